@@ -1,0 +1,179 @@
+#pragma once
+
+// The program's one shared state: the scheme model, the analysis settings, the parameter
+// bindings and the small variables that tie the screens together. One State is created at
+// start-up and passed by reference; tests make their own.
+
+#include <cstdint>
+#include <string>
+
+#include "core/indexed_array.h"
+
+namespace vorelin {
+
+inline constexpr int kMaxBlocks = 100;
+inline constexpr int kNodeCount = 100;
+inline constexpr int kCoefRows = 200;
+inline constexpr int kCoefsPerRow = 6;
+inline constexpr int kMaxDegree = 20;
+inline constexpr int kPolyCoefs = kMaxDegree + 1;
+
+enum class BlockKind : std::int16_t {
+    None = 0,
+    Linear = 1,
+    Inverter = 2,
+    ShortLine = 3,
+    LongLine = 4,
+    MacroBlock = 5,
+};
+
+struct Block {
+    std::int16_t fromNode = 0;
+    std::int16_t toNode = 0;
+    BlockKind kind = BlockKind::None;
+    friend bool operator==(const Block&, const Block&) = default;
+};
+
+// Coefficient k (1..6) of a row is the coefficient of p^(k-1).
+using CoefRow = IndexedArray<double, 1, kCoefsPerRow>;
+
+struct SchemeModel {
+    IndexedArray<Block, 1, kMaxBlocks> Blocks;
+    std::int16_t BlockCount = 0;
+    // Row i (1..100) is the numerator of block i, row i + 100 its denominator.
+    IndexedArray<CoefRow, 1, kCoefRows> Coef;
+    std::int16_t InputNode = 0;
+    std::int16_t OutputNode = 0;
+    friend bool operator==(const SchemeModel&, const SchemeModel&) = default;
+};
+
+inline constexpr int NumeratorRow(int block) { return block; }
+inline constexpr int DenominatorRow(int block) { return block + kMaxBlocks; }
+
+// Coefficients in descending powers: c[1] is the coefficient of s^degree.
+using PolyCoefs = IndexedArray<double, 1, kPolyCoefs>;
+
+struct EquivalentTF {
+    PolyCoefs Num;
+    std::int16_t NumDeg = 0;
+    PolyCoefs Den;
+    std::int16_t DenDeg = 0;
+};
+
+// A reference to one block coefficient; row 0 or index 0 means unbound.
+struct CoefRef {
+    std::int16_t row = 0;    // 1..200 as in Coef
+    std::int16_t index = 0;  // 1..6
+    bool IsBound() const { return row != 0 && index != 0; }
+    friend bool operator==(const CoefRef&, const CoefRef&) = default;
+};
+
+struct ParamRange {
+    double min = 0;
+    double max = 0;
+    double step = 0;
+};
+
+enum class FrequencyKind : std::int16_t {
+    AmplitudePhase = 1,
+    RealFrequency = 2,
+    PhaseFrequency = 3,
+    AmplitudeFrequency = 4,
+    LogAmplitudeFrequency = 5,
+    LogPhaseFrequency = 6,
+};
+
+struct AnalysisSettings {
+    double FreqStart = 0;
+    double FreqFinish = 0;
+    std::int16_t FreqKind = 1;   // FrequencyKind 1..6
+    std::int16_t InputKind = 1;  // 1..5
+    double SimTime = 0;
+    double SimStep = 0;
+    double RootPmin = 0;
+    double RootPmax = 0;
+    double StabPmin1 = 0;
+    double StabPmax1 = 0;
+    double StabPmin2 = 0;
+    double StabPmax2 = 0;
+    double StabStep = 0;
+    std::int16_t OptMethod = 1;  // 1 Rosenbrock, 2 simplex, 3 Gauss
+    std::int16_t OptSteps = 0;
+    std::int16_t OutputForm = 1;  // 1 picture, 2 table
+    std::int16_t OutputCancelled = 0;
+};
+
+struct ParameterBindings {
+    CoefRef RootParam;
+    CoefRef StabParam1;
+    CoefRef StabParam2;
+    IndexedArray<CoefRef, 1, 5> OptParam;
+    std::int16_t OptParamCount = 0;
+    IndexedArray<ParamRange, 1, 5> OptParamRange;
+    // 0 editing, 1 RootParam, 2/3 StabParam1/2, 6..10 OptParam entry mode - 5.
+    std::int16_t ParamSelectMode = 0;
+};
+
+struct PixelPos {
+    std::int16_t x = 24;
+    std::int16_t y = 18;
+    friend bool operator==(const PixelPos&, const PixelPos&) = default;
+};
+
+// The scheme editor keeps its marker and a pending long line between visits.
+struct SchemeEditorState {
+    PixelPos MarkerPos;
+    PixelPos PrevPos;
+    PixelPos LongLineStart;
+    std::int16_t LongLinePending = 0;
+    std::int16_t EditSlot = 0;
+};
+
+struct ScreenState {
+    std::int16_t MainChoice = 1;
+    std::int16_t MainMenuDrawn = 0;  // the main menu's first-time flag
+    std::int16_t ScreenId = 0;
+    std::int16_t MenuItem = 0;
+    std::string EntryText;
+    std::int16_t EntryKey = 0;
+    std::int16_t ResultsReady = 0;
+    std::int16_t Transformed = 0;
+    std::int16_t OptRunning = 0;
+    std::int16_t OptTarget = 0;
+    std::string SelectedFile;
+};
+
+struct RootSet {
+    IndexedArray<double, 1, kPolyCoefs> RootRe;
+    IndexedArray<double, 1, kPolyCoefs> RootIm;
+};
+
+struct State {
+    SchemeModel model;
+    AnalysisSettings settings;
+    ParameterBindings bindings;
+    SchemeEditorState schemeEditor;
+    ScreenState screen;
+    EquivalentTF tf;
+    std::int16_t TransformCycles = 0;
+    std::int16_t OrderOverflow = 0;
+    RootSet roots;
+};
+
+// Sets every variable to its start value.
+void InitialiseState(State& state);
+
+// Node n (1..100) lies in row (n-1) div 10 and column (n-1) mod 10, centre (24 + 48c, 18 + 32r).
+PixelPos NodePosition(int node);
+// The node under a pixel position of the grid.
+int NodeAt(int x, int y);
+inline int NodeAt(PixelPos p) { return NodeAt(p.x, p.y); }
+// Column letter (A..K without J) and row digit; empty for node 0.
+std::string NodeName(int node);
+
+// Unbinds RootParam, StabParam1, StabParam2 and all five OptParam entries.
+void ClearBindings(ParameterBindings& bindings);
+// Zeroes coefficient rows 1..n and 101..100 + n.
+void ClearCoefficients(SchemeModel& model, int n);
+
+}  // namespace vorelin

@@ -1,0 +1,132 @@
+#pragma once
+
+// The graphics kernel: a 16-colour, 4-plane framebuffer with pages, reached through one entry
+// point that takes a KernelCommand. The application draws only through the thin calls at the
+// end of this file, each of which fills a command and runs it.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "graphics/display.h"
+
+namespace vorelin {
+
+inline constexpr int kKernelParamWords = 264;
+
+struct KernelCommand {
+    std::int16_t op = 0;
+    std::int16_t count = 0;
+    // Parameter words p0..p263; results come back in the same words. OutText keeps its
+    // character bytes here instead (ParamBytes()).
+    std::array<std::int16_t, kKernelParamWords> p{};
+
+    std::uint8_t* ParamBytes() { return reinterpret_cast<std::uint8_t*>(p.data()); }
+    const std::uint8_t* ParamBytes() const { return reinterpret_cast<const std::uint8_t*>(p.data()); }
+};
+
+enum class KernelOp : std::int16_t {
+    SetMode = 0,
+    ClearPage = 1,
+    SetPaletteEntry = 2,
+    GetPaletteEntry = 3,
+    SetWriteMode = 4,
+    SetColor = 5,
+    MoveTo = 6,
+    DrawLine = 7,
+    DrawPolyline = 8,
+    FillPolygon = 9,
+    FrameRect = 10,
+    FillRect = 11,
+    FloodFill = 12,
+    DrawRun = 13,
+    SetLineStyle = 14,
+    SetFillPattern = 15,
+    SetBackground = 16,
+    OutText = 17,
+    SelectFont = 18,
+    GetImage = 19,
+    PutImage = 20,
+    GetPackedImage = 21,
+    PutPackedImage = 22,
+    CopyBlock = 23,
+    SetPlaneEnable = 24,
+    SetPlaneMask = 25,
+    SetPages = 26,
+    ShowPage = 27,
+    PanTo = 28,
+    WaitRetrace = 29,
+    GetVideoMemory = 30,
+    SetSplitLine = 31,
+    SetLineWidth = 32,
+    SelectRomFont = 33,
+    BlockStore = 34,
+    ReadLightPen = 35,
+    Pointer = 36,
+    SetSpriteClip = 37,
+    MakeShadedDisc = 38,
+    DrawSprite = 39,
+    GetPixel = 40,
+    PutPixel = 41,
+    GetPosition = 42,
+    GetModeInfo = 43,
+    WaitScanLines = 44,
+};
+
+enum class WriteMode : std::int16_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
+
+inline constexpr int kVideoPlaneBytes = 65536;
+using VideoPlane = std::array<std::uint8_t, kVideoPlaneBytes>;
+
+class KernelImpl;
+
+class GraphicsKernel final : public Display {
+public:
+    GraphicsKernel();
+    ~GraphicsKernel() override;
+    GraphicsKernel(const GraphicsKernel&) = delete;
+    GraphicsKernel& operator=(const GraphicsKernel&) = delete;
+
+    // The entry point. An operation code outside 0..44 does nothing.
+    void Execute(KernelCommand& command);
+
+    // Display (for the host).
+    std::uint64_t Revision() const override;
+    void Capture(DisplayFrame& frame) const override;
+
+    // Inspection, for tests and tools; no drawing state changes.
+    const std::array<VideoPlane, 4>& VideoMemory() const;
+    // Colour of pixel (x, y) of a page of the current mode, ignoring the pointer; -1 outside.
+    int PagePixel(int page, int x, int y) const;
+    int Width() const;
+    int Height() const;
+
+private:
+    KernelImpl* impl_;
+};
+
+// The application's calls.
+void OpenGraphics(GraphicsKernel& k, int mode);
+void CloseGraphics(GraphicsKernel& k);
+void SetWriteMode(GraphicsKernel& k, WriteMode mode);
+void SetColor(GraphicsKernel& k, int colour);
+void MoveTo(GraphicsKernel& k, int x, int y);
+void DrawLine(GraphicsKernel& k, int x, int y);
+void LineTo(GraphicsKernel& k, int x, int y);
+void Rectangle(GraphicsKernel& k, int x0, int y0, int x1, int y1, bool filled);
+void FillRect(GraphicsKernel& k, int x0, int y0, int x1, int y1);
+void FrameRect(GraphicsKernel& k, int x0, int y0, int x1, int y1);
+void FloodFill(GraphicsKernel& k, int x, int y);
+void SetLineStyle(GraphicsKernel& k, int pattern);  // -1 solid
+void SetBackground(GraphicsKernel& k, int colour);  // negative: transparent
+void OutText(GraphicsKernel& k, std::string_view cp866Text);
+void SetPages(GraphicsKernel& k, int readPage, int writePage);
+void ShowPage(GraphicsKernel& k, int page);
+void SelectRomFont(GraphicsKernel& k, int glyphHeight, int makeCurrent);
+enum class BlockDirection { Restore = 0, Save = 1 };
+void BlockStore(GraphicsKernel& k, int width, int rows, int offset, BlockDirection direction);
+void ShowPointer(GraphicsKernel& k, int x, int y);
+void HidePointer(GraphicsKernel& k);
+int GetPixel(GraphicsKernel& k, int x, int y);
+
+}  // namespace vorelin

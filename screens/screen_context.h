@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/state.h"
+#include "graphics/kernel.h"
+#include "host/host.h"
+
+namespace vorelin {
+
+// Everything a screen works with: the shared state, the kernel it draws through, the host it
+// reads keys from and sounds through, and the working directory that holds the program's files
+// (vorelin.str, vorelin.hlp, the *.mod and *.mac libraries).
+struct ScreenContext {
+    State& state;
+    GraphicsKernel& gfx;
+    Host& host;
+    std::filesystem::path workDir;
+};
+
+}  // namespace vorelin
