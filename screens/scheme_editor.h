@@ -5,10 +5,20 @@
 namespace vorelin {
 
 // Runs the scheme editor on the model editor's grid until the person leaves it with Esc and
-// the scheme passes the exit checks.
+// the scheme passes the exit checks. It first raises the key-list panel into the upper right
+// panel, writes its status line over the command bar and draws the marker at MarkerPos.
+//
+// On return the marker box is still drawn and the key list still shown: the caller removes the
+// marker with EraseMarker and clears the key-list panel itself (write mode 0, colour 7
+// FillRect (488, 18, 637, 129)). SchemeEditor leaves write mode 3 (exclusive-or) and colour 15.
 void SchemeEditor(ScreenContext& ctx);
 
+// Draws the marker box at MarkerPos in exclusive-or mode with colour 15; called once after
+// SchemeEditor returns, it removes the marker. Leaves write mode 3 and colour 15.
+void EraseMarker(ScreenContext& ctx);
+
 // Draws the figure of every block 1..BlockCount (exclusive-or, so a second call erases them).
+// The caller sets write mode 3 and colour 15; the editor's marker state is not changed.
 void DrawAllBlocks(ScreenContext& ctx);
 
 enum class NodeMark { Input = 1, Output = 2 };
