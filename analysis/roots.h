@@ -1,0 +1,15 @@
+#pragma once
+
+// All roots of a characteristic polynomial, real and complex.
+
+#include "core/state.h"
+
+namespace vorelin {
+
+// Roots of den (coefficients 1..denDeg + 1, descending powers) at indexes 1..denDeg; every other
+// entry is 0. Factors are found one after another (a real root or a quadratic factor), each
+// filling the highest free indexes; a complex pair has +Im at the higher index. Zero constant
+// terms give roots 0; an all-zero polynomial gives no roots (all entries 0).
+RootSet FindRoots(const PolyCoefs& den, int denDeg);
+
+}  // namespace vorelin
