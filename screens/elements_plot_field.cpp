@@ -1,0 +1,41 @@
+#include "screens/elements.h"
+
+namespace vorelin {
+
+void PlotField(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetPages(k, 1, 1);
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 1);
+    FillRect(k, 55, 15, 520, 315);
+    SetColor(k, 0);
+    for (int i = 1; i <= 7; ++i) {
+        MoveTo(k, 55 + 58 * i, 15);
+        DrawLine(k, 55 + 58 * i, 315);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        MoveTo(k, 55, 15 + 43 * i);
+        DrawLine(k, 520, 15 + 43 * i);
+    }
+
+    // The field goes to page 0 through the off-screen store.
+    MoveTo(k, 56, 15);
+    BlockStore(k, 462, 302, kStoreArea, BlockDirection::Save);
+    SetPages(k, 0, 0);
+    BlockStore(k, 462, 301, kStoreArea, BlockDirection::Restore);
+
+    SetColor(k, 1);
+    MoveTo(k, 55, 15);
+    DrawLine(k, 55, 315);
+    MoveTo(k, 520, 15);
+    DrawLine(k, 520, 315);
+    SetColor(k, 0);
+    FillRect(k, 1, 6, 52, 320);
+    FillRect(k, 1, 320, 550, 330);
+    SetColor(k, 4);
+    FillRect(k, 250, 333, 268, 343);
+    FillRect(k, 470, 333, 488, 343);
+    SetColor(k, 15);
+}
+
+}  // namespace vorelin
