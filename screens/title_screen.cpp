@@ -1,0 +1,133 @@
+#include "screens/title_screen.h"
+
+#include <array>
+
+#include "core/cp866.h"
+#include "screens/elements.h"
+#include "screens/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kItemCount = 6;
+
+inline constexpr auto kItem1 = "Редактор модели"_cp866;
+inline constexpr auto kItem2 = "Частотные характеристики"_cp866;
+inline constexpr auto kItem3 = "Переходные процессы"_cp866;
+inline constexpr auto kItem4 = "Распределение корней"_cp866;
+inline constexpr auto kItem5 = "Области устойчивости"_cp866;
+inline constexpr auto kItem6 = "Выход"_cp866;
+inline constexpr std::array<std::string_view, kItemCount> kItems = {
+    kItem1.view(), kItem2.view(), kItem3.view(), kItem4.view(), kItem5.view(), kItem6.view()};
+
+int ItemTop(int item) {
+    return 175 + 23 * (item - 1);
+}
+
+void DrawBar(GraphicsKernel& k, int item) {
+    FillRect(k, 323, ItemTop(item), 528, ItemTop(item) + 14);
+}
+
+// Who made the program and which version it is, at the left under the title panel.
+void DrawIdentification(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetBackground(k, -1);
+    SetColor(k, 14);
+    TextAt(ctx, 56, 200, "   В О Р Е Л И Н"_cp866);
+    SetColor(k, 15);
+    TextAt(ctx, 56, 214, "     версия 2.1"_cp866);
+    TextAt(ctx, 56, 236, "Анализ линейных систем"_cp866);
+    TextAt(ctx, 56, 250, "автоматического"_cp866);
+    TextAt(ctx, 56, 264, "управления"_cp866);
+}
+
+void DrawTitleScreen(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetColor(k, 0);
+    FillRect(k, 0, 0, 639, 349);
+    SetColor(k, 7);
+    FillRect(k, 300, 157, 550, 320);
+    FillRect(k, 90, 20, 550, 130);
+    Bevel(ctx, BevelStyle::Raised, 90, 20, 550, 130);
+    Bevel(ctx, BevelStyle::Sunken, 96, 24, 545, 126);
+    Bevel(ctx, BevelStyle::Raised, 300, 157, 550, 320);
+    Bevel(ctx, BevelStyle::Raised, 220, 67, 410, 83);
+    DrawIdentification(ctx);
+    for (int i = 1; i <= kItemCount; ++i) {
+        Bevel(ctx, BevelStyle::Raised, 323, ItemTop(i), 528, ItemTop(i) + 14);
+    }
+    SetBackground(k, 7);
+    SetColor(k, 0);
+    for (int i = 1; i <= kItemCount; ++i) {
+        TextAt(ctx, 332, ItemTop(i), kItems[static_cast<std::size_t>(i - 1)]);
+    }
+    SetColor(k, 1);
+    TextAt(ctx, 160, 30, "  Анализ и оптимизация линейных систем"_cp866);
+    TextAt(ctx, 160, 45, "       автоматического управления"_cp866);
+    SetColor(k, 14);
+    TextAt(ctx, 240, 68, "<< В О Р Е Л И Н >>"_cp866);
+    SetColor(k, 1);
+    TextAt(ctx, 130, 90, "Программа для персонального компьютера IBM PC/AT"_cp866);
+    TextAt(ctx, 270, 105, "Версия 2.1"_cp866);
+    SetColor(k, 14);
+    SetWriteMode(k, WriteMode::Xor);
+    DrawBar(k, ctx.state.screen.MainChoice);
+}
+
+void RunKeys(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    std::int16_t& choice = ctx.state.screen.MainChoice;
+    SetColor(k, 14);
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.Is(KeyByte::Enter))
+            break;
+        if (!key.Is(ScanCode::Up) && !key.Is(ScanCode::Down))
+            continue;
+        Beep(ctx, BeepKind::Click);
+        const int old = choice;
+        if (key.Is(ScanCode::Up)) {
+            choice = static_cast<std::int16_t>(choice <= 1 ? kItemCount : choice - 1);
+        } else {
+            choice = static_cast<std::int16_t>(choice >= kItemCount ? 1 : choice + 1);
+        }
+        DrawBar(k, old);
+        DrawBar(k, choice);
+    }
+    SetWriteMode(k, WriteMode::Replace);
+}
+
+}  // namespace
+
+void Bevel(ScreenContext& ctx, BevelStyle style, int x1, int y1, int x2, int y2) {
+    GraphicsKernel& k = ctx.gfx;
+    const int light = style == BevelStyle::Raised ? 15 : 8;
+    const int dark = style == BevelStyle::Raised ? 8 : 15;
+    SetColor(k, dark);
+    FillRect(k, x2 + 1, y1 - 4, x2 + 6, y2);
+    FillRect(k, x1 - 5, y2 + 1, x2 + 6, y2 + 4);
+    SetColor(k, light);
+    FillRect(k, x1 - 5, y1 - 4, x1 - 1, y2);
+    FillRect(k, x1 - 1, y1 - 4, x2, y1 - 1);
+    MoveTo(k, x1 - 2, y2 + 1);
+    LineTo(k, x1 - 5, y2 + 4);
+    DrawLine(k, x1 - 5, y2 + 1);
+    FloodFill(k, x1 - 4, y2 + 2);
+    MoveTo(k, x2 + 1, y1 - 1);
+    LineTo(k, x2 + 4, y1 - 4);
+    DrawLine(k, x2 + 1, y1 - 4);
+    FloodFill(k, x2 + 2, y1 - 3);
+}
+
+void MainMenu(ScreenContext& ctx, MainMenuMode mode) {
+    if (mode != MainMenuMode::KeysOnly) {
+        DrawTitleScreen(ctx);
+        if (mode == MainMenuMode::DrawOnly)
+            return;
+        ShowPage(ctx.gfx, 0);
+    }
+    RunKeys(ctx);
+}
+
+}  // namespace vorelin

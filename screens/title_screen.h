@@ -1,0 +1,27 @@
+#pragma once
+
+// The title screen with the main menu, the program's home screen.
+
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+enum class MainMenuMode {
+    // Draw the title screen on the write page, show page 0 and run the keys.
+    DrawAndRun = 0,
+    // The title screen is already shown: run the keys only.
+    KeysOnly = 1,
+    // Draw the title screen on the write page and return (the caller brings it on with
+    // CurtainClose (0, 0, 639, 349)); leaves write mode 3.
+    DrawOnly = 2,
+};
+
+// Runs the main menu; the chosen item (1..6) is left in MainChoice, which is also the item
+// highlighted when it starts. Only Enter leaves the key loop; it leaves write mode 0.
+void MainMenu(ScreenContext& ctx, MainMenuMode mode);
+
+enum class BevelStyle { Raised = 0, Sunken = 1 };
+// The raised or sunken edge around the rectangle (x1, y1)-(x2, y2).
+void Bevel(ScreenContext& ctx, BevelStyle style, int x1, int y1, int x2, int y2);
+
+}  // namespace vorelin
