@@ -1,0 +1,171 @@
+#include "screens/model_editor_params.h"
+
+#include "core/number_format.h"
+#include "core/scheme_checks.h"
+#include "screens/elements.h"
+#include "screens/keys.h"
+#include "screens/library_operations.h"
+#include "screens/model_editor_binding.h"
+#include "screens/model_editor_layout.h"
+#include "screens/model_editor_selection.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kFlashCount = 20;
+constexpr int kFlashPauseMs = 30;
+constexpr int kValueWidth = 10;
+
+class ParameterStepRunner {
+  public:
+    explicit ParameterStepRunner(ScreenContext& ctx)
+        : ctx_(ctx), gfx_(ctx.gfx), model_(ctx.state.model), bindings_(ctx.state.bindings) {}
+
+    void Run() {
+        DrawSelectionBar(ctx_);
+        Select(FirstSelectableBlock(model_));
+        DrawFrame(selected_);
+        for (;;) {
+            const Key key = ReadKey(ctx_.host);
+            if (!key.extended) {
+                if (key.Is(KeyByte::Enter))
+                    OpenSelected();
+                continue;
+            }
+            switch (static_cast<ScanCode>(key.code)) {
+                case ScanCode::Left:
+                    MoveSelection(PreviousSelectableBlock(model_, selected_));
+                    break;
+                case ScanCode::Right:
+                    MoveSelection(NextSelectableBlock(model_, selected_));
+                    break;
+                case ScanCode::F9:
+                    if (!InBindingMode())
+                        ClearCoefficients(model_, model_.BlockCount);
+                    break;
+                case ScanCode::F10:
+                    if (!InBindingMode())
+                        HelpScreen(ctx_, 2, 1);
+                    break;
+                case ScanCode::F2:
+                    if (CheckAndFinish())
+                        return;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+  private:
+    bool InBindingMode() const { return bindings_.ParamSelectMode > 0; }
+
+    // The ends of the selected block become the scheme editor's marker positions.
+    void Select(int block) {
+        selected_ = block;
+        const Block& b = model_.Blocks[block];
+        if (b.fromNode >= 1 && b.fromNode <= kNodeCount)
+            ctx_.state.schemeEditor.PrevPos = NodePosition(b.fromNode);
+        if (b.toNode >= 1 && b.toNode <= kNodeCount)
+            ctx_.state.schemeEditor.MarkerPos = NodePosition(b.toNode);
+    }
+
+    void DrawFrame(int block) {
+        const auto frame = BlockFrame(model_, block);
+        if (frame)
+            FrameRect(gfx_, frame->x0, frame->y0, frame->x1, frame->y1);
+    }
+
+    void MoveSelection(int block) {
+        DrawFrame(selected_);
+        Select(block);
+        DrawFrame(selected_);
+    }
+
+    void OpenSelected() {
+        const BlockKind kind = model_.Blocks[selected_].kind;
+        if (kind == BlockKind::MacroBlock) {
+            LoadMacro(ctx_, selected_);
+        } else if (kind == BlockKind::Linear) {
+            EnterCoefficients();
+        }
+    }
+
+    // F2: a linear block with an all-zero row is pointed out and keeps the step open.
+    bool CheckAndFinish() {
+        const int bad = FirstLinearBlockWithZeroRow(model_);
+        if (bad != 0) {
+            ShowMessageAndWait(ctx_, 20, 0);
+            SetWriteMode(gfx_, WriteMode::Xor);
+            SetColor(gfx_, 15);
+            for (int i = 0; i < kFlashCount; ++i) {
+                DrawFrame(bad);
+                Beep(ctx_, BeepKind::Click);
+                ctx_.host.Pause(kFlashPauseMs);
+            }
+            return false;
+        }
+        DrawFrame(selected_);
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetColor(gfx_, 7);
+        FillRect(gfx_, 488, 158, 637, 319);
+        return true;
+    }
+
+    void ShowValues() {
+        SetColor(gfx_, 0);
+        SetBackground(gfx_, 7);
+        for (int row = kFirstFieldRow; row <= kLastFieldRow; row += kFieldRowStep) {
+            const CoefRef ref = CoefficientOfField(selected_, row);
+            const double value = model_.Coef[ref.row][ref.index];
+            if (value != 0.0)
+                TextAt(ctx_, kValueColumn, row, FormatScientific(value, kValueWidth));
+        }
+    }
+
+    void EnterCoefficients() {
+        SetWriteMode(gfx_, WriteMode::Replace);
+        DrawEntryBar(ctx_);
+        ShowValues();
+        ScreenState& screen = ctx_.state.screen;
+        int row = kFirstFieldRow;
+        for (;;) {
+            NumberField(ctx_, 0, 7, 1, kValueColumn, row);
+            const auto key = static_cast<EntryKeyCode>(screen.EntryKey);
+            const CoefRef ref = CoefficientOfField(selected_, row);
+            if (key == EntryKeyCode::Bind) {
+                const int line = BindCoefficient(bindings_, ref);
+                if (line > 0)
+                    BindingLine(ctx_, ref, line);
+            }
+            if (!screen.EntryText.empty() && !InBindingMode()) {
+                model_.Coef[ref.row][ref.index] = ParseReal(screen.EntryText);
+            }
+            if (key == EntryKeyCode::Up)
+                row = FieldRowAbove(row);
+            if (key == EntryKeyCode::DownOrEnter)
+                row = FieldRowBelow(row);
+            if (key == EntryKeyCode::Esc || key == EntryKeyCode::Bind)
+                break;
+        }
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetColor(gfx_, 7);
+        FillRect(gfx_, 535, 158, 637, 319);
+        DrawSelectionBar(ctx_);
+    }
+
+    ScreenContext& ctx_;
+    GraphicsKernel& gfx_;
+    SchemeModel& model_;
+    ParameterBindings& bindings_;
+    int selected_ = 0;
+};
+
+}  // namespace
+
+void ParameterStep(ScreenContext& ctx) {
+    ParameterStepRunner(ctx).Run();
+}
+
+}  // namespace vorelin

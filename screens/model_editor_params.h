@@ -1,0 +1,16 @@
+#pragma once
+
+// The model editor's parameter step: the person selects Linear and MacroBlock blocks with the
+// arrow keys, types the coefficients of a linear block, loads a macro into a macro-block, or
+// in binding mode points at the coefficients an analysis is to vary.
+
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+// Runs until F2 finds every linear block with a non-zero numerator and denominator row; the
+// scheme must hold at least one selectable block. Ends with the lower panel cleared and write
+// mode 0.
+void ParameterStep(ScreenContext& ctx);
+
+}  // namespace vorelin

@@ -1,0 +1,28 @@
+#pragma once
+
+// The model editor's transformation (F6) and the window that shows the equivalent transfer
+// function's coefficients.
+
+#include "screens/screen_context.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+
+// Takes a transformation's outcome into the state. On success the common factors p are
+// cancelled, the function is stored and Transformed is set; returns 0. On failure returns the
+// message to show (22 order too high, 21 not reducible) and keeps the last good function.
+int AcceptTransformResult(State& state, const TransformResult& result);
+
+// Transforms the scheme; a failure is shown with its message. Returns whether it succeeded.
+bool TransformForEditor(ScreenContext& ctx);
+
+enum class ResultChoice { SaveMacro, Return, MainMenu };
+
+// Composes the result window on page 1, brings it in with the curtain and waits for F1, F2 or
+// Esc. F2 takes the window away again; after F1 and Esc it stays for the caller.
+ResultChoice ResultWindow(ScreenContext& ctx);
+
+// Takes the result window away (the curtain closes over it).
+void CloseResultWindow(ScreenContext& ctx);
+
+}  // namespace vorelin
