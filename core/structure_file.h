@@ -17,7 +17,9 @@ namespace vorelin {
 
 enum class LoadStatus { Loaded, Unreadable, Malformed };
 
-inline constexpr int StructureRecordCount(int blockCount) { return 15 * blockCount + 9; }
+inline constexpr int StructureRecordCount(int blockCount) {
+    return 15 * blockCount + 9;
+}
 
 // The records SaveStructure writes.
 std::vector<double> StructureRecords(const SchemeModel& model);
