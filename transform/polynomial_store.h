@@ -20,7 +20,7 @@ inline constexpr int kScratchSlot = 0;
 inline constexpr int kStoreSlots = 2 * kMaxBlocks;
 
 class PolynomialStore {
-public:
+  public:
     // Every slot zero with degree 0, OrderOverflow 0.
     void Reset();
 
@@ -42,7 +42,7 @@ public:
 
     std::int16_t OrderOverflow() const { return orderOverflow_; }
 
-private:
+  private:
     IndexedArray<Polynomial, kScratchSlot, kStoreSlots> slots_;
     std::int16_t orderOverflow_ = 0;
 };

@@ -1,0 +1,393 @@
+#include "transform/transform_scheme.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "transform/polynomial_store.h"
+#include "transform/work_list.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kCycleLimit = 100;
+
+bool IsLive(const WorkBlock& b) {
+    return b.kind != WorkKind::Removed;
+}
+
+class Reduction {
+  public:
+    explicit Reduction(const SchemeModel& model) : model_(model) {}
+
+    TransformResult Run();
+
+  private:
+    enum class Pass { Changed, Unchanged, Overflow };
+
+    bool Prepare();  // false when the scheme is refused
+    bool ParallelCombine(int a, int b);
+    Pass ParallelPass();
+    // Joins series junctions until none is left or one entry remains.
+    Pass SeriesPass();
+    bool FindSeriesJunction(int& ending, int& starting) const;
+    Pass LoopPass();
+    bool CloseLoop(int m, int m2);
+    bool MoveSummingPoint();
+    void FormResult(TransformResult& result) const;
+
+    WorkBlock& Entry(int i) { return list_.entries[i]; }
+    const WorkBlock& Entry(int i) const { return list_.entries[i]; }
+    int Count() const { return list_.count; }
+
+    const SchemeModel& model_;
+    WorkList list_;
+    PolynomialStore store_;
+    int maxNode_ = 0;
+    int summingNode_ = 1;
+    TransformStatus refusal_ = TransformStatus::Ok;
+};
+
+bool Reduction::Prepare() {
+    store_.Reset();
+    const int n = model_.BlockCount;
+    for (int i = 1; i <= n; ++i) {
+        const Block& b = model_.Blocks[i];
+        WorkKind kind = WorkKind::Removed;
+        switch (b.kind) {
+            case BlockKind::Linear:
+            case BlockKind::MacroBlock:
+                kind = WorkKind::Linear;
+                break;
+            case BlockKind::Inverter:
+                kind = WorkKind::Inverter;
+                break;
+            case BlockKind::ShortLine:
+            case BlockKind::LongLine:
+                kind = WorkKind::Line;
+                break;
+            case BlockKind::None:
+                break;
+        }
+        Entry(i) = WorkBlock{b.fromNode, b.toNode, kind, 0};
+    }
+    for (int i = 1; i <= n; ++i) {
+        WorkBlock& w = Entry(i);
+        if (w.kind == WorkKind::Inverter) {
+            w.slot = static_cast<std::int16_t>(i);
+            store_.SetConstant(i, -1);
+            store_.SetConstant(i + kMaxBlocks, 1);
+        } else if (w.kind == WorkKind::Linear) {
+            w.slot = static_cast<std::int16_t>(i);
+            store_.LoadRow(i, model_.Coef[NumeratorRow(i)]);
+            store_.LoadRow(i + kMaxBlocks, model_.Coef[DenominatorRow(i)]);
+        }
+    }
+    // A line is a block with transfer function 1.
+    for (int i = 1; i <= n; ++i) {
+        WorkBlock& w = Entry(i);
+        if (w.kind == WorkKind::Line) {
+            w.kind = WorkKind::Linear;
+            w.slot = static_cast<std::int16_t>(i);
+            store_.SetConstant(i, 1);
+            store_.SetConstant(i + kMaxBlocks, 1);
+        }
+    }
+    list_.count = n;
+    Compact(list_);
+
+    // Without a block leaving the input node there is no entry to form the result from.
+    if (Count() == 0) {
+        refusal_ = TransformStatus::NoBlocks;
+        return false;
+    }
+    bool inputFed = false;
+    for (int i = 1; i <= Count(); ++i)
+        inputFed = inputFed || Entry(i).fromNode == model_.InputNode;
+    if (!inputFed) {
+        refusal_ = TransformStatus::NoInputBlock;
+        return false;
+    }
+
+    Arrange(list_, model_.InputNode, model_.OutputNode);
+    maxNode_ = Renumber(list_, model_.OutputNode);
+    return true;
+}
+
+bool Reduction::ParallelCombine(int a, int b) {
+    const int da = store_[a + kMaxBlocks].degree;
+    const int db = store_[b + kMaxBlocks].degree;
+    const int aDen = a + kMaxBlocks;
+    const int bDen = b + kMaxBlocks;
+    if (da == db) {
+        const PolyCoefs& ca = store_[aDen].c;
+        const PolyCoefs& cb = store_[bDen].c;
+        if (std::equal(ca.begin(), ca.begin() + da + 1, cb.begin())) {
+            store_.AddScaled(a, b, a, 1);
+            return true;
+        }
+    } else if (da < db) {
+        // The larger denominator a multiple of the smaller one: Na * Q + Nb over Db.
+        if (store_.Divide(bDen, aDen, kScratchSlot)) {
+            if (!store_.Multiply(a, kScratchSlot, kScratchSlot))
+                return false;
+            store_.AddScaled(b, kScratchSlot, a, 1);
+            store_[aDen] = store_[bDen];
+            return true;
+        }
+    } else {
+        if (store_.Divide(aDen, bDen, kScratchSlot)) {
+            if (!store_.Multiply(b, kScratchSlot, b))
+                return false;
+            store_.AddScaled(a, b, a, 1);
+            return true;
+        }
+    }
+    // (Na Db + Da Nb) / (Da Db)
+    if (!store_.Multiply(a, bDen, a))
+        return false;
+    if (!store_.Multiply(aDen, b, b))
+        return false;
+    if (!store_.Multiply(aDen, bDen, aDen))
+        return false;
+    store_.AddScaled(a, b, a, 1);
+    return true;
+}
+
+Reduction::Pass Reduction::ParallelPass() {
+    bool changed = false;
+    for (int i = 1; i <= Count() - 1; ++i) {
+        for (int k = i + 1; k <= Count(); ++k) {
+            WorkBlock& x = Entry(i);
+            WorkBlock& y = Entry(k);
+            if (x.fromNode != y.fromNode || x.toNode != y.toNode || !IsLive(x) || !IsLive(y)) {
+                continue;
+            }
+            if (!ParallelCombine(x.slot, y.slot))
+                return Pass::Overflow;
+            y.kind = WorkKind::Removed;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return Pass::Unchanged;
+    Compact(list_);
+    return Pass::Changed;
+}
+
+bool Reduction::FindSeriesJunction(int& ending, int& starting) const {
+    const int n = Count();
+    for (int m = 2; m <= n; ++m) {
+        const int c = Entry(m).fromNode;
+        if (c == maxNode_)
+            continue;
+        if (n != 2) {
+            bool otherStarts = false;
+            for (int j = 1; j <= n && !otherStarts; ++j) {
+                otherStarts = j != m && Entry(j).fromNode == c;
+            }
+            if (otherStarts)
+                continue;
+        }
+        int endingCount = 0;
+        int last = 0;
+        for (int j = 1; j <= n; ++j) {
+            if (Entry(j).toNode == c) {
+                ++endingCount;
+                last = j;
+            }
+        }
+        if (endingCount != 1)
+            continue;
+        ending = last;
+        starting = m;
+        return true;
+    }
+    return false;
+}
+
+Reduction::Pass Reduction::SeriesPass() {
+    bool changed = false;
+    int j = 0;
+    int m = 0;
+    while (FindSeriesJunction(j, m)) {
+        const int a = Entry(j).slot;
+        const int b = Entry(m).slot;
+        if (!store_.Multiply(a, b, a))
+            return Pass::Overflow;
+        if (!store_.Multiply(a + kMaxBlocks, b + kMaxBlocks, a + kMaxBlocks)) {
+            return Pass::Overflow;
+        }
+        Entry(j).toNode = Entry(m).toNode;
+        Entry(m).kind = WorkKind::Removed;
+        changed = true;
+        Compact(list_);
+        if (Count() < 2)
+            break;
+    }
+    return changed ? Pass::Changed : Pass::Unchanged;
+}
+
+bool Reduction::CloseLoop(int m, int m2) {
+    const int i = Entry(m).fromNode < Entry(m).toNode ? m : m2;
+    const int k = i == m ? m2 : m;
+    const int a = Entry(i).slot;
+    const int b = Entry(k).slot;
+    Entry(k).kind = WorkKind::Removed;
+
+    // Wi / (1 - Wi Wk) = Ni Dk / (Di Dk - Ni Nk)
+    if (!store_.Multiply(a, b, kScratchSlot))
+        return false;
+    if (!store_.Multiply(a + kMaxBlocks, b + kMaxBlocks, a + kMaxBlocks))
+        return false;
+    store_.AddScaled(a + kMaxBlocks, kScratchSlot, a + kMaxBlocks, -1);
+    if (!store_.Multiply(a, b + kMaxBlocks, a))
+        return false;
+
+    // A closed loop that nothing enters or leaves at its ends is turned round.
+    bool connected = false;
+    for (int t = 1; t <= Count() && !connected; ++t) {
+        if (t == i || t == k)
+            continue;
+        connected = Entry(t).toNode == Entry(i).fromNode || Entry(t).fromNode == Entry(i).toNode;
+    }
+    if (!connected)
+        std::swap(Entry(i).fromNode, Entry(i).toNode);
+    return true;
+}
+
+Reduction::Pass Reduction::LoopPass() {
+    bool changed = false;
+    const int n = Count();
+    for (int m = 1; m <= n - 1; ++m) {
+        for (int m2 = 1; m2 <= n; ++m2) {
+            const WorkBlock& x = Entry(m);
+            const WorkBlock& y = Entry(m2);
+            if (x.fromNode != y.toNode || x.toNode != y.fromNode || !IsLive(x) || !IsLive(y)) {
+                continue;
+            }
+            if (!CloseLoop(m, m2))
+                return Pass::Overflow;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return Pass::Unchanged;
+    Compact(list_);
+    return Pass::Changed;
+}
+
+bool Reduction::MoveSummingPoint() {
+    ++summingNode_;
+    if (summingNode_ > maxNode_)
+        return true;
+    const int v = summingNode_;
+    int p = 0;
+    for (int i = 1; i <= Count() && p == 0; ++i) {
+        if (Entry(i).toNode == v)
+            p = i;
+    }
+    if (p == 0)
+        return true;
+    const int a = Entry(p).fromNode;
+    const int q = Entry(p).slot;
+    // Every other block into v now ends at a, divided by Wp.
+    for (int k = 1; k <= Count(); ++k) {
+        WorkBlock& w = Entry(k);
+        if (w.toNode != v || w.fromNode == a)
+            continue;
+        w.kind = WorkKind::Linear;
+        w.toNode = static_cast<std::int16_t>(a);
+        const int r = w.slot;
+        if (!store_.Multiply(r, q + kMaxBlocks, r))
+            return false;
+        if (!store_.Multiply(r + kMaxBlocks, q, r + kMaxBlocks))
+            return false;
+    }
+    return true;
+}
+
+void Reduction::FormResult(TransformResult& result) const {
+    const int a = Entry(1).slot;
+    const Polynomial& num = store_[a];
+    const Polynomial& den = store_[a + kMaxBlocks];
+    EquivalentTF& tf = result.tf;
+    tf = EquivalentTF{};
+    for (int i = 1; i <= num.degree + 1; ++i)
+        tf.Num[i] = num.c[i];
+    for (int i = 1; i <= den.degree + 1; ++i)
+        tf.Den[i] = den.c[i];
+    tf.NumDeg = num.degree;
+    tf.DenDeg = den.degree;
+    NormalisePair(tf.Num, tf.NumDeg, tf.Den, tf.DenDeg);
+}
+
+TransformResult Reduction::Run() {
+    TransformResult result;
+    if (!Prepare()) {
+        result.status = refusal_;
+        return result;
+    }
+    auto overflow = [&] {
+        result.OrderOverflow = store_.OrderOverflow();
+        result.status = TransformStatus::OrderOverflow;
+        return result;
+    };
+
+    for (;;) {
+        ++result.TransformCycles;
+        if (result.TransformCycles > kCycleLimit) {
+            result.status = TransformStatus::CycleLimit;
+            const int linear = static_cast<int>(
+                std::count_if(list_.entries.begin(), list_.entries.begin() + Count(),
+                              [](const WorkBlock& b) { return b.kind == WorkKind::Linear; }));
+            // A single linear entry still gives a result, but the limit counts as a failure.
+            if (linear == 1) {
+                list_.count = 1;
+                FormResult(result);
+            }
+            return result;
+        }
+        if (Count() < 2)
+            break;
+
+        const Pass parallel = ParallelPass();
+        if (parallel == Pass::Overflow)
+            return overflow();
+        if (Count() == 1)
+            break;
+
+        const Pass series = SeriesPass();
+        if (series == Pass::Overflow)
+            return overflow();
+        if (Count() < 2)
+            continue;
+
+        const Pass loop = LoopPass();
+        if (loop == Pass::Overflow)
+            return overflow();
+
+        if (parallel == Pass::Unchanged && series == Pass::Unchanged && loop == Pass::Unchanged) {
+            if (!MoveSummingPoint())
+                return overflow();
+        }
+    }
+    FormResult(result);
+    return result;
+}
+
+}  // namespace
+
+TransformResult TransformScheme(const SchemeModel& model) {
+    return Reduction(model).Run();
+}
+
+void CancelCommonFactorsP(EquivalentTF& tf) {
+    while (tf.NumDeg > 0 && tf.DenDeg > 0 && tf.Num[tf.NumDeg + 1] == 0.0 &&
+           tf.Den[tf.DenDeg + 1] == 0.0) {
+        --tf.NumDeg;
+        --tf.DenDeg;
+    }
+}
+
+}  // namespace vorelin
