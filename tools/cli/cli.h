@@ -1,0 +1,27 @@
+#pragma once
+
+// vorelin-cli: the model computations from the command line.
+//
+//   vorelin-cli import MODEL.txt OUT.mod   text model -> model file
+//   vorelin-cli export FILE.mod            model file -> text model on standard output
+//   vorelin-cli tf FILE                    equivalent transfer function, ascending powers
+//   vorelin-cli roots FILE                 roots of its denominator, one "re im" a line
+//
+// FILE is a model or structure file, or a text model when its name ends in ".txt".
+// Exit status: 0 done; 1 the scheme was refused (its message on standard error); 2 a file could
+// not be read, parsed or written, or the command line is wrong.
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace vorelin {
+
+inline constexpr int kCliOk = 0;
+inline constexpr int kCliRefused = 1;
+inline constexpr int kCliFileError = 2;
+
+// args are the words after the program name.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace vorelin
