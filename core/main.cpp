@@ -1,0 +1,28 @@
+// vorelin: the program in a desktop window. It takes no arguments; its files live in the
+// current directory.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/program.h"
+#include "graphics/kernel.h"
+#include "host/desktop_host.h"
+
+int main() {
+    vorelin::GraphicsKernel kernel;
+    std::string error;
+    auto host = vorelin::CreateDesktopHost(kernel, error);
+    if (!host) {
+        while (!error.empty() && (error.back() == '\n' || error.back() == '\r'))
+            error.pop_back();
+        std::fprintf(stderr, "vorelin: %s\n", error.c_str());
+        return 2;
+    }
+    std::error_code cwdError;
+    std::filesystem::path workDir = std::filesystem::current_path(cwdError);
+    if (cwdError)
+        workDir = ".";
+    return vorelin::RunProgram(kernel, *host, workDir);
+}

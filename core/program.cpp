@@ -1,0 +1,90 @@
+#include "core/program.h"
+
+#include <memory>
+#include <system_error>
+
+#include "core/state.h"
+#include "core/structure_file.h"
+#include "screens/elements.h"
+#include "screens/keys.h"
+#include "screens/model_editor.h"
+#include "screens/screen_context.h"
+#include "screens/title_screen.h"
+
+namespace vorelin {
+
+namespace {
+
+enum class MenuChoice {
+    ModelEditor = 1,
+    FrequencyResponse = 2,
+    TransientResponse = 3,
+    RootDistribution = 4,
+    StabilityRegions = 5,
+    Exit = 6,
+};
+
+inline constexpr int kNotTransformedMessage = 7;
+inline constexpr int kMenuMessageShift = 80;
+
+void StartUp(State& state, const std::filesystem::path& structureFile) {
+    InitialiseState(state);
+    state.screen.MainChoice = 1;
+    state.screen.MainMenuDrawn = 0;
+    state.model.InputNode = 0;
+    state.model.OutputNode = 0;
+    std::error_code error;
+    // A refused file leaves the model empty; the program runs on.
+    if (std::filesystem::is_regular_file(structureFile, error)) {
+        LoadStructure(state.model, structureFile);
+    }
+}
+
+void RefuseAnalysis(ScreenContext& ctx) {
+    ShowMessage(ctx, kNotTransformedMessage, kMenuMessageShift);
+    ReadKey(ctx.host);
+    HideMessage(ctx, kNotTransformedMessage, kMenuMessageShift);
+}
+
+// Returns when the person chooses "Выход".
+void MainLoop(ScreenContext& ctx) {
+    ScreenState& screen = ctx.state.screen;
+    for (;;) {
+        MainMenu(ctx, screen.MainMenuDrawn ? MainMenuMode::KeysOnly : MainMenuMode::DrawAndRun);
+        const auto choice = static_cast<MenuChoice>(screen.MainChoice);
+        if (choice == MenuChoice::Exit)
+            return;
+        if (choice == MenuChoice::ModelEditor) {
+            ModelEditor(ctx);
+        } else if (!screen.Transformed) {
+            RefuseAnalysis(ctx);
+        }
+        // The analyses open here once they are built; until then the menu stays as it is.
+        screen.MainMenuDrawn = 1;
+        SetWriteMode(ctx.gfx, WriteMode::Xor);
+    }
+}
+
+}  // namespace
+
+int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir) {
+    const std::filesystem::path structureFile = workDir / kStructureFileName;
+    auto state = std::make_unique<State>();
+    StartUp(*state, structureFile);
+
+    OpenGraphics(gfx, 1);
+    ShowPage(gfx, 1);
+    ScreenContext ctx{*state, gfx, host, workDir};
+    try {
+        MainLoop(ctx);
+    } catch (const QuitRequest&) {
+        // The same exit as "Выход": the model is saved below.
+    }
+
+    // A failed save is not reported; the previous file stays whole.
+    SaveStructure(state->model, structureFile);
+    CloseGraphics(gfx);
+    return 0;
+}
+
+}  // namespace vorelin

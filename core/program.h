@@ -1,0 +1,21 @@
+#pragma once
+
+// The program from start to exit: the shared state set up, the model of the last run brought
+// back from vorelin.str, the main menu run again and again, and at the end the model saved and
+// the display handed back.
+
+#include <filesystem>
+
+#include "graphics/kernel.h"
+#include "host/host.h"
+
+namespace vorelin {
+
+inline constexpr char kStructureFileName[] = "vorelin.str";
+
+// Runs the whole program on the given kernel and host, with its files in workDir. Leaving
+// through the menu's "Выход" or a quit request from the host (window closed, SIGTERM, end of a
+// key script) saves the model. Returns the exit status, 0.
+int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir);
+
+}  // namespace vorelin
