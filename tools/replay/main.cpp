@@ -1,0 +1,84 @@
+// vorelin-replay [--dir DIR] SCRIPT: runs the whole program headless in the working directory
+// DIR (default: the current one) with its keys taken from SCRIPT. When the script runs out the
+// program is asked to quit, saves its model and ends.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "core/program.h"
+#include "graphics/kernel.h"
+#include "host/headless_host.h"
+#include "tools/replay/key_script.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kShotFailed = 1;
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: vorelin-replay [--dir DIR] SCRIPT\n"
+           "Runs vorelin headless in DIR (default: the current directory) with the keys of\n"
+           "SCRIPT: key names (Up Down Left Right PgUp PgDn F1..F10 Enter Esc Backspace Space),\n"
+           "\"text\", shot FILE.png, repeat N KEY, busy KEY; # starts a comment.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path workDir = ".";
+    std::filesystem::path scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(std::cout);
+            return 0;
+        }
+        if (arg == "--dir" && i + 1 < argc) {
+            workDir = argv[++i];
+        } else if (scriptPath.empty() && !arg.starts_with("--")) {
+            scriptPath = arg;
+        } else {
+            PrintUsage(std::cerr);
+            return kUsageError;
+        }
+    }
+    if (scriptPath.empty()) {
+        PrintUsage(std::cerr);
+        return kUsageError;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(workDir, error)) {
+        std::cerr << "vorelin-replay: " << workDir.string() << " is not a directory\n";
+        return kUsageError;
+    }
+    std::ifstream scriptFile(scriptPath, std::ios::binary);
+    if (!scriptFile) {
+        std::cerr << "vorelin-replay: cannot read " << scriptPath.string() << "\n";
+        return kUsageError;
+    }
+    const std::string scriptText{std::istreambuf_iterator<char>(scriptFile),
+                                 std::istreambuf_iterator<char>()};
+    const vorelin::ParsedScript script = vorelin::ParseKeyScript(scriptText);
+    if (script.error) {
+        std::cerr << "vorelin-replay: " << scriptPath.string() << ":" << script.error->line << ": "
+                  << script.error->message << "\n";
+        return kUsageError;
+    }
+
+    vorelin::GraphicsKernel kernel;
+    vorelin::HeadlessHost host(kernel);
+    vorelin::QueueScript(host, script.steps, workDir);
+    const int status = vorelin::RunProgram(kernel, host, workDir);
+    for (const auto& shot : host.ShotsFailed()) {
+        std::cerr << "vorelin-replay: could not write " << shot.string() << "\n";
+    }
+    if (status == 0 && !host.ShotsFailed().empty())
+        return kShotFailed;
+    return status;
+}
