@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "graphics/display.h"
@@ -22,7 +24,9 @@ struct KernelCommand {
     std::array<std::int16_t, kKernelParamWords> p{};
 
     std::uint8_t* ParamBytes() { return reinterpret_cast<std::uint8_t*>(p.data()); }
-    const std::uint8_t* ParamBytes() const { return reinterpret_cast<const std::uint8_t*>(p.data()); }
+    const std::uint8_t* ParamBytes() const {
+        return reinterpret_cast<const std::uint8_t*>(p.data());
+    }
 };
 
 enum class KernelOp : std::int16_t {
@@ -78,10 +82,21 @@ enum class WriteMode : std::int16_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
 inline constexpr int kVideoPlaneBytes = 65536;
 using VideoPlane = std::array<std::uint8_t, kVideoPlaneBytes>;
 
+// A handle occupies two parameter words, low word first.
+inline void PutHandle(KernelCommand& command, int word, std::uint32_t handle) {
+    command.p[static_cast<std::size_t>(word)] = static_cast<std::int16_t>(handle & 0xFFFF);
+    command.p[static_cast<std::size_t>(word) + 1] = static_cast<std::int16_t>(handle >> 16);
+}
+inline std::uint32_t HandleAt(const KernelCommand& command, int word) {
+    const auto low = static_cast<std::uint16_t>(command.p[static_cast<std::size_t>(word)]);
+    const auto high = static_cast<std::uint16_t>(command.p[static_cast<std::size_t>(word) + 1]);
+    return static_cast<std::uint32_t>(low) | static_cast<std::uint32_t>(high) << 16;
+}
+
 class KernelImpl;
 
 class GraphicsKernel final : public Display {
-public:
+  public:
     GraphicsKernel();
     ~GraphicsKernel() override;
     GraphicsKernel(const GraphicsKernel&) = delete;
@@ -101,8 +116,16 @@ public:
     int Width() const;
     int Height() const;
 
-private:
-    KernelImpl* impl_;
+    // Images, fonts and sprites live in the caller's memory; commands name them by a handle
+    // (see PutHandle). The memory must outlive the handle's registration.
+    std::uint32_t RegisterBuffer(std::span<std::uint8_t> bytes);
+    void ReleaseBuffer(std::uint32_t handle);
+    // The bytes behind a handle, including the ones the kernel hands out (character sets, mode
+    // names); empty when the handle is unknown.
+    std::span<const std::uint8_t> BufferBytes(std::uint32_t handle) const;
+
+  private:
+    std::unique_ptr<KernelImpl> impl_;
 };
 
 // The application's calls.
@@ -127,6 +150,10 @@ enum class BlockDirection { Restore = 0, Save = 1 };
 void BlockStore(GraphicsKernel& k, int width, int rows, int offset, BlockDirection direction);
 void ShowPointer(GraphicsKernel& k, int x, int y);
 void HidePointer(GraphicsKernel& k);
+void SetPointerColours(GraphicsKernel& k, int inner, int outline);
+// Mask rows are 16-bit words, bit 15 the leftmost pixel; the hot spot is within the 16 x 16 box.
+void SetPointerShape(GraphicsKernel& k, const std::array<std::uint16_t, 16>& outline,
+                     const std::array<std::uint16_t, 16>& inner, int hotX, int hotY);
 int GetPixel(GraphicsKernel& k, int x, int y);
 
 }  // namespace vorelin
