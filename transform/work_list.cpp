@@ -44,6 +44,26 @@ void Arrange(WorkList& list, int inputNode, int outputNode) {
             seen.push_back(state);
         }
     }
+    // A block from the input met at position n is taken to the front, which can leave the last
+    // position without a block into the output; fill it without disturbing the first.
+    if (n < 2 || e[n].toNode == outputNode)
+        return;
+    for (int k = n - 1; k >= 2; --k) {
+        if (e[k].toNode == outputNode) {
+            std::swap(e[k], e[n]);
+            return;
+        }
+    }
+    if (e[1].toNode != outputNode)
+        return;
+    for (int k = n; k >= 2; --k) {
+        if (e[k].fromNode == inputNode) {
+            std::swap(e[1], e[n]);
+            if (k != n)
+                std::swap(e[1], e[k]);
+            return;
+        }
+    }
 }
 
 int Renumber(WorkList& list, int outputNode) {
@@ -54,6 +74,10 @@ int Renumber(WorkList& list, int outputNode) {
     int maxNode = 0;
     int counter = 1;
     auto renumber = [&](std::int16_t node) {
+        // A scheme with a dangling branch can have more nodes than blocks; its extra nodes must
+        // not share the output's number.
+        if (node != outputNode && counter == n + 1)
+            ++counter;
         const int newNumber = node == outputNode ? n + 1 : counter;
         if (node == outputNode)
             maxNode = n + 1;

@@ -30,6 +30,7 @@ void Compact(WorkList& list);
 
 // Puts a block that leaves the input node first and a block that enters the output node last.
 // When the exchanges would go round in a circle they stop; both ends are then already in place.
+// Both ends are placed whenever two different blocks can fill them.
 void Arrange(WorkList& list, int inputNode, int outputNode);
 
 // Numbers the nodes by first appearance (fromNode fields in order, then toNode fields), the
