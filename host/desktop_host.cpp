@@ -1,0 +1,360 @@
+#include "host/desktop_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+
+#include "host/frame_conversion.h"
+#include "host/frame_layout.h"
+#include "host/key_translation.h"
+#include "host/speaker.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr const char* kWindowTitle = "vorelin";
+// Room left on the desktop for the window's title bar and frame.
+constexpr int kDecorationAllowance = 64;
+constexpr PixelSize kMinimumWindow{320, 240};
+// Keys typed ahead while the program is busy; more are dropped rather than replayed for ages.
+constexpr std::size_t kKeyBufferLimit = 64;
+// While waiting for a key: how often to look round (quit requests from signals, idle speaker).
+constexpr int kWaitSliceMs = 100;
+// While the program computes: how often KeyWaiting reads events and shows the picture.
+constexpr double kPumpIntervalMs = 4;
+constexpr double kFrameIntervalMs = 1000.0 / 60;
+
+// The picture's size on a 4:3 monitor: the width kept, the lines stretched (640 x 480).
+PixelSize LogicalSize(int frameWidth) {
+    return {frameWidth, frameWidth * kDisplayAspect.h / kDisplayAspect.w};
+}
+
+class DesktopHost final : public Host {
+  public:
+    explicit DesktopHost(const Display& display)
+        : display_(display), epoch_(std::chrono::steady_clock::now()) {}
+    ~DesktopHost() override;
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Opens the window; false with `error` set when it cannot.
+    bool Open(std::string& error);
+
+    int ReadKey() override;
+    bool KeyWaiting() override;
+    void StartTone(int hertz) override;
+    void StopTone() override;
+    void Pause(int milliseconds) override;
+    double NowMs() override;
+    void Present() override { ShowIfChanged(); }
+
+  private:
+    void HandleEvent(const SDL_Event& event);
+    void HandleKeyDown(const SDL_KeyboardEvent& key);
+    void HandleText(const char* text);
+    void PushKey(const std::vector<std::uint8_t>& bytes);
+    // Waits up to timeoutMs for events and handles all that came.
+    void WaitForEvents(int timeoutMs);
+    void DrainEvents();
+    void ShowIfChanged();
+    void UploadFrame();
+    void Draw();
+    void ToggleFullscreen();
+
+    const Display& display_;
+    const std::chrono::steady_clock::time_point epoch_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    PixelSize textureSize_{};
+    std::unique_ptr<Speaker> speaker_;
+
+    DisplayFrame frame_;
+    bool frameShown_ = false;  // the texture holds a picture of shownRevision_
+    std::uint64_t shownRevision_ = 0;
+    bool redrawNeeded_ = true;  // the window lost its contents (exposed, resized)
+    double lastPumpMs_ = -kPumpIntervalMs;
+    double lastShownMs_ = -kFrameIntervalMs;
+
+    std::deque<std::uint8_t> keys_;
+    char dropText_ = 0;
+    bool quitRequested_ = false;
+};
+
+bool DesktopHost::Open(std::string& error) {
+    auto fail = [&error](const char* what, bool withReason) {
+        std::string reason = withReason ? SDL_GetError() : "";
+        std::replace(reason.begin(), reason.end(), '\n', ' ');
+        error = std::string("vorelin: ") + what + (reason.empty() ? "" : " (" + reason + ")") +
+                "; without a display, run the program headless with vorelin-replay";
+        return false;
+    };
+    // SDL turns SIGINT and SIGTERM into a quit event, which ends the program like closing the
+    // window does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // Only drivers that show something: SDL would otherwise fall back to an invisible window.
+    // Wayland is tried only where a session could have one; its library complains on standard
+    // error otherwise, and the person should see one clear line.
+    const bool waylandPossible =
+        std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandPossible ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail("no display to open a window on", false);
+    videoStarted_ = true;
+
+    SDL_Rect usable{};
+    PixelSize area{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        area = {usable.w - kDecorationAllowance / 4, usable.h - kDecorationAllowance};
+    }
+    const PixelSize size = InitialWindowSize(LogicalSize(640), area);
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr)
+        return fail("cannot open a window", true);
+    SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
+
+    // No vertical sync: presenting must never hold up the program's drawing.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr)
+        return fail("cannot draw into the window", true);
+
+    // Keyboard only: mouse events would just wake the key wait.
+    for (const Uint32 type :
+         {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+    speaker_ = std::make_unique<Speaker>(epoch_);
+    SDL_StartTextInput();
+    ShowIfChanged();
+    return true;
+}
+
+DesktopHost::~DesktopHost() {
+    speaker_.reset();
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+double DesktopHost::NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - epoch_)
+        .count();
+}
+
+int DesktopHost::ReadKey() {
+    for (;;) {
+        if (quitRequested_)
+            throw QuitRequest{};
+        if (!keys_.empty()) {
+            const std::uint8_t byte = keys_.front();
+            keys_.pop_front();
+            return byte;
+        }
+        ShowIfChanged();
+        speaker_->Rest();
+        WaitForEvents(kWaitSliceMs);
+    }
+}
+
+bool DesktopHost::KeyWaiting() {
+    const double now = NowMs();
+    if (now - lastPumpMs_ >= kPumpIntervalMs) {
+        lastPumpMs_ = now;
+        DrainEvents();
+    }
+    if (now - lastShownMs_ >= kFrameIntervalMs)
+        ShowIfChanged();
+    // A quit request counts as a key, so a long computation soon reaches a ReadKey.
+    return quitRequested_ || !keys_.empty();
+}
+
+void DesktopHost::StartTone(int hertz) {
+    speaker_->SetTone(hertz);
+}
+
+void DesktopHost::StopTone() {
+    speaker_->SetTone(0);
+}
+
+void DesktopHost::Pause(int milliseconds) {
+    const double end = NowMs() + milliseconds;
+    for (;;) {
+        ShowIfChanged();
+        const double left = end - NowMs();
+        if (left <= 0)
+            break;
+        WaitForEvents(static_cast<int>(std::ceil(left)));
+    }
+}
+
+void DesktopHost::WaitForEvents(int timeoutMs) {
+    // Given an event to fill, SDL really sleeps until an event or the timeout.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+        HandleEvent(event);
+        DrainEvents();
+    }
+}
+
+void DesktopHost::DrainEvents() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        HandleEvent(event);
+    }
+}
+
+void DesktopHost::HandleEvent(const SDL_Event& event) {
+    // The text a key types comes right after the key itself, or not at all.
+    if (event.type != SDL_TEXTINPUT)
+        dropText_ = 0;
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                quitRequested_ = true;
+            redrawNeeded_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            frameShown_ = false;  // the texture's contents are gone
+            redrawNeeded_ = true;
+            break;
+        case SDL_KEYDOWN:
+            HandleKeyDown(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+    const TranslatedKey translated =
+        TranslateKeyDown(key.keysym.sym, key.keysym.scancode, key.keysym.mod, key.repeat != 0);
+    dropText_ = translated.dropText;
+    switch (translated.action) {
+        case KeyAction::Deliver:
+            PushKey(translated.bytes);
+            break;
+        case KeyAction::ToggleFullscreen:
+            ToggleFullscreen();
+            break;
+        case KeyAction::Ignore:
+            break;
+    }
+}
+
+void DesktopHost::HandleText(const char* text) {
+    const char drop = dropText_;
+    dropText_ = 0;
+    if (drop != 0 && text[0] == drop && text[1] == '\0')
+        return;
+    for (const std::uint8_t byte : TranslateTextInput(text))
+        PushKey({byte});
+}
+
+void DesktopHost::PushKey(const std::vector<std::uint8_t>& bytes) {
+    if (keys_.size() + bytes.size() > kKeyBufferLimit)
+        return;
+    keys_.insert(keys_.end(), bytes.begin(), bytes.end());
+}
+
+void DesktopHost::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawNeeded_ = true;
+}
+
+void DesktopHost::ShowIfChanged() {
+    const std::uint64_t revision = display_.Revision();
+    const bool changed = !frameShown_ || revision != shownRevision_;
+    if (!changed && !redrawNeeded_)
+        return;
+    if (changed) {
+        display_.Capture(frame_);
+        shownRevision_ = revision;
+        UploadFrame();
+        frameShown_ = true;
+    }
+    Draw();
+    redrawNeeded_ = false;
+    lastShownMs_ = NowMs();
+}
+
+void DesktopHost::UploadFrame() {
+    const bool hasPicture = !frame_.textMode && frame_.width > 0 && frame_.height > 0 &&
+                            frame_.pixels.size() == static_cast<std::size_t>(frame_.width) *
+                                                        static_cast<std::size_t>(frame_.height);
+    if (!hasPicture) {
+        if (texture_ != nullptr)
+            SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        textureSize_ = {};
+        return;
+    }
+    if (texture_ == nullptr || textureSize_ != PixelSize{frame_.width, frame_.height}) {
+        if (texture_ != nullptr)
+            SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height);
+        if (texture_ == nullptr) {
+            textureSize_ = {};
+            return;
+        }
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        textureSize_ = {frame_.width, frame_.height};
+    }
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0)
+        return;
+    ConvertFrameToArgb(frame_, static_cast<std::uint32_t*>(pixels),
+                       pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UnlockTexture(texture_);
+}
+
+void DesktopHost::Draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ != nullptr) {
+        int outW = 0;
+        int outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        const PixelRect place = LetterboxRect(outW, outH);
+        const SDL_Rect destination{place.x, place.y, place.w, place.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> CreateDesktopHost(const Display& display, std::string& error) {
+    auto host = std::make_unique<DesktopHost>(display);
+    if (!host->Open(error))
+        return nullptr;
+    error.clear();
+    return host;
+}
+
+}  // namespace vorelin
