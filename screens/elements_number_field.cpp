@@ -78,8 +78,9 @@ void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
             DrawCursor(k, fg, cx, y);
         } else if (IsNumberChar(key) && text.size() < kMaxEntryChars) {
             if (!oldValueWiped) {
+                // Down to the glyphs' bottom row (y + 11), so no line of the old digits stays.
                 SetColor(k, bg);
-                FillRect(k, x, y - 1, x + 90, y + 10);
+                FillRect(k, x, y - 1, x + 90, y + 11);
                 oldValueWiped = true;
             }
             const char c = static_cast<char>(key.code);

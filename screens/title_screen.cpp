@@ -78,6 +78,8 @@ void DrawTitleScreen(ScreenContext& ctx) {
 void RunKeys(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     std::int16_t& choice = ctx.state.screen.MainChoice;
+    // The bar is exclusive-or; callers leave that mode set, this makes sure of it.
+    SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 14);
     for (;;) {
         const Key key = ReadKey(ctx.host);
