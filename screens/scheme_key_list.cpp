@@ -1,12 +1,12 @@
 #include "screens/scheme_key_list.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/cp866.h"
 #include "screens/elements.h"
+#include "screens/elements_pace.h"
 
 namespace vorelin {
 
@@ -17,8 +17,10 @@ constexpr int kPanelTop = 18;
 constexpr int kPanelBottom = 130;
 constexpr int kPanelWidth = 136;
 constexpr int kPanelRows = 112;
-// The rise takes about this long on a real display; the headless clock makes it instant.
+// The rise takes about this long on a real display; the headless clock makes it instant. The
+// pace is kept every few rows, which is still more often than a display shows frames.
 constexpr double kRiseMs = 200.0;
+constexpr int kRowsPerPacedStep = 8;
 
 constexpr auto kLinear = "Линейный блок"_cp866;
 constexpr auto kInverter = "Инвертер"_cp866;
@@ -56,14 +58,12 @@ void RaiseSchemeKeyList(ScreenContext& ctx) {
     MoveTo(gfx, kPanelLeft, kPanelTop);
     BlockStore(gfx, kPanelWidth, kPanelRows, kStoreArea, BlockDirection::Save);
     SetPages(gfx, 0, 0);
-    const double start = ctx.host.NowMs();
+    AnimationPace pace(ctx.host, kRiseMs, kPanelRows);
     for (int i = 1; i <= kPanelRows; ++i) {
         MoveTo(gfx, kPanelLeft, kPanelBottom - i);
         BlockStore(gfx, kPanelWidth, i, kStoreArea, BlockDirection::Restore);
-        const double due = start + kRiseMs * i / kPanelRows;
-        const double now = ctx.host.NowMs();
-        if (now < due)
-            ctx.host.Pause(static_cast<int>(std::ceil(due - now)));
+        if (i % kRowsPerPacedStep == 0)
+            pace.StepDone(i);
     }
 }
 
