@@ -31,7 +31,7 @@ constexpr double kFrameIntervalMs = 1000.0 / 60;
 
 // The picture's size on a 4:3 monitor: the width kept, the lines stretched (640 x 480).
 PixelSize LogicalSize(int frameWidth) {
-    return {frameWidth, frameWidth * kDisplayAspect.h / kDisplayAspect.w};
+    return {frameWidth, frameWidth * kDisplayRatio.h / kDisplayRatio.w};
 }
 
 class DesktopHost final : public Host {

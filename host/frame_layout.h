@@ -20,10 +20,10 @@ struct PixelSize {
 };
 
 // The picture's shape on a monitor: 4:3 whatever the number of lines (350 lines are stretched).
-inline constexpr PixelSize kDisplayAspect{4, 3};
+inline constexpr PixelSize kDisplayRatio{4, 3};
 
-// The largest rectangle of the given aspect inside an output of outW x outH, centred.
-PixelRect LetterboxRect(int outW, int outH, PixelSize aspect = kDisplayAspect);
+// The largest rectangle of the given ratio inside an output of outW x outH, centred.
+PixelRect LetterboxRect(int outW, int outH, PixelSize ratio = kDisplayRatio);
 
 // The window's first size for a picture shown at logical size `logical` (640 x 480 for the
 // 640 x 350 page): twice that when it fits into `area`, else the largest of its shape that does.
