@@ -1,0 +1,88 @@
+// The key script language of vorelin-replay.
+
+#include "tools/replay/key_script.h"
+
+#include <gtest/gtest.h>
+
+namespace vorelin {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+ScriptStep KeyStep(Bytes bytes) {
+    return {ScriptStepKind::Key, std::move(bytes), {}};
+}
+ScriptStep BusyStep(Bytes bytes) {
+    return {ScriptStepKind::BusyKey, std::move(bytes), {}};
+}
+ScriptStep ShotStep(std::string path) {
+    return {ScriptStepKind::Shot, {}, path};
+}
+
+TEST(KeyScript, KeyNamesGiveTheirBytes) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"Up", {0, 72}},   {"Down", {0, 80}}, {"Left", {0, 75}},  {"Right", {0, 77}},
+        {"PgUp", {0, 73}}, {"PgDn", {0, 81}}, {"F1", {0, 59}},    {"F10", {0, 68}},
+        {"Enter", {13}},   {"Esc", {27}},     {"Backspace", {8}}, {"Space", {32}},
+        {"enter", {13}},   {"f5", {0, 63}},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript parsed = ParseKeyScript(c.name);
+        ASSERT_FALSE(parsed.error) << c.name;
+        EXPECT_EQ(parsed.steps, std::vector<ScriptStep>{KeyStep(c.bytes)}) << c.name;
+    }
+}
+
+TEST(KeyScript, TextShotsRepeatsBusyKeysAndComments) {
+    const ParsedScript parsed = ParseKeyScript(
+        "\"-1.5\" # typed\n"
+        "shot a.png repeat 2 Down\n"
+        "busy Esc \"Ок\" \"a \\\"b\\\\\" repeat 0 Up repeat 2 \"xy\" shot \"with space.png\"");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    const std::vector<ScriptStep> expected = {
+        KeyStep({'-'}),    KeyStep({'1'}),
+        KeyStep({'.'}),    KeyStep({'5'}),
+        ShotStep("a.png"), KeyStep({0, 80}),
+        KeyStep({0, 80}),  BusyStep({27}),
+        KeyStep({0x8E}),   KeyStep({0xAA}),  // code page 866 "О", "к"
+        KeyStep({'a'}),    KeyStep({' '}),
+        KeyStep({'"'}),    KeyStep({'b'}),
+        KeyStep({'\\'}),   KeyStep({'x'}),
+        KeyStep({'y'}),    KeyStep({'x'}),
+        KeyStep({'y'}),    ShotStep("with space.png"),
+    };
+    EXPECT_EQ(parsed.steps, expected);
+}
+
+TEST(KeyScript, ErrorsNameTheirLineAndLeaveNoSteps) {
+    const struct {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"Enter\nEnterr", 2}, {"a", 1},
+        {"Up\n\n\"open", 3},  {"shot", 1},
+        {"shot picture", 1},  {"Down shot Enter", 1},
+        {"repeat Up", 1},     {"repeat -1 Up", 1},
+        {"repeat 3", 1},      {"repeat 2 Upp", 1},
+        {"busy", 1},          {"\"日本\"", 1},
+        {"\"\t\"", 1},        {"Up#comment\nF11", 2},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript parsed = ParseKeyScript(c.script);
+        ASSERT_TRUE(parsed.error) << c.script;
+        EXPECT_EQ(parsed.error->line, c.line) << c.script;
+        EXPECT_TRUE(parsed.steps.empty()) << c.script;
+    }
+}
+
+TEST(KeyScript, AnEmptyScriptIsFine) {
+    const ParsedScript parsed = ParseKeyScript("  # nothing\n\n");
+    EXPECT_FALSE(parsed.error);
+    EXPECT_TRUE(parsed.steps.empty());
+}
+
+}  // namespace
+}  // namespace vorelin
