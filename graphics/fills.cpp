@@ -38,14 +38,26 @@ void KernelImpl::FillSpan(int y, int x0, int x1, WriteMode op, std::uint8_t plan
     const std::uint32_t rowStart = ByteAddress(write_, 0, y);
     const int first = x0 >> 3;
     const int last = x1 >> 3;
-    for (int c = first; c <= last; ++c) {
-        std::uint8_t mask = keep;
-        if (c == first)
-            mask &= static_cast<std::uint8_t>(0xFF >> (x0 & 7));
-        if (c == last)
-            mask &= static_cast<std::uint8_t>(0xFF << (7 - (x1 & 7)));
-        vram_.Write(rowStart + static_cast<std::uint32_t>(c), mask, source, op, planeMask);
+    const auto leftMask = static_cast<std::uint8_t>(0xFF >> (x0 & 7));
+    const auto rightMask = static_cast<std::uint8_t>(0xFF << (7 - (x1 & 7)));
+    if (first == last) {
+        vram_.Write(rowStart + static_cast<std::uint32_t>(first),
+                    static_cast<std::uint8_t>(leftMask & rightMask & keep), source, op, planeMask);
+        return;
     }
+    // A partial left byte, whole middle bytes, a partial right byte.
+    vram_.Write(rowStart + static_cast<std::uint32_t>(first),
+                static_cast<std::uint8_t>(leftMask & keep), source, op, planeMask);
+    if (keep == 0xFF) {
+        vram_.WriteRun(rowStart + static_cast<std::uint32_t>(first + 1), last - first - 1, source,
+                       op, planeMask);
+    } else {
+        for (int c = first + 1; c < last; ++c) {
+            vram_.Write(rowStart + static_cast<std::uint32_t>(c), keep, source, op, planeMask);
+        }
+    }
+    vram_.Write(rowStart + static_cast<std::uint32_t>(last),
+                static_cast<std::uint8_t>(rightMask & keep), source, op, planeMask);
 }
 
 void KernelImpl::FillRect(int x0, int y0, int x1, int y1) {

@@ -28,19 +28,16 @@ void KernelImpl::BlockStore(int width, int rows, int offset, bool save) {
     const int columns = width_ / 8;
     const int firstRow = std::max(0, -y);
     const int endRow = std::min(rows, page.lines - y);
-    for (int i = firstRow; i < endRow; ++i) {
-        const int row = y + i;
-        for (int j = 0; j < rowBytes; ++j) {
-            const int column = FloorDiv8(x) + j;
-            if (column < 0 || column >= columns)
-                continue;
-            const std::uint32_t onPage = ByteAddress(page, column * 8, row);
-            const std::uint32_t packed = packedStart + static_cast<std::uint32_t>(i * rowBytes + j);
-            if (save) {
-                vram_.CopyByte(onPage, packed);
-            } else {
-                vram_.CopyByte(packed, onPage);
-            }
+    const int firstColumn = FloorDiv8(x);
+    const int j0 = std::max(0, -firstColumn);
+    const int j1 = std::min(rowBytes, columns - firstColumn);
+    for (int i = firstRow; i < endRow && j0 < j1; ++i) {
+        const std::uint32_t onPage = ByteAddress(page, (firstColumn + j0) * 8, y + i);
+        const std::uint32_t packed = packedStart + static_cast<std::uint32_t>(i * rowBytes + j0);
+        if (save) {
+            vram_.CopyBytes(onPage, packed, j1 - j0);
+        } else {
+            vram_.CopyBytes(packed, onPage, j1 - j0);
         }
     }
     if (save) {

@@ -270,13 +270,6 @@ void KernelImpl::Run(KernelOp op, KernelCommand& c) {
     }
 }
 
-void KernelImpl::WritePixel(int x, int y, int colour, WriteMode op) {
-    if (!InPage(write_, x, y))
-        return;
-    vram_.Write(ByteAddress(write_, x, y), static_cast<std::uint8_t>(0x80 >> (x & 7)),
-                SpreadColour(colour), op, planeMask_);
-}
-
 void KernelImpl::SetMode(int mode) {
     if (mode < 0 || mode >= kModeCount)
         mode = kDefaultGraphicsMode;

@@ -104,7 +104,12 @@ class KernelImpl {
     }
     WriteMode RasterOp() const { return static_cast<WriteMode>(rasterOp_ & 3); }
     // One pixel of the write page under op; pixels outside it are not drawn.
-    void WritePixel(int x, int y, int colour, WriteMode op);
+    void WritePixel(int x, int y, int colour, WriteMode op) {
+        if (!InPage(write_, x, y))
+            return;
+        vram_.Write(ByteAddress(write_, x, y), static_cast<std::uint8_t>(0x80 >> (x & 7)),
+                    SpreadColour(colour), op, planeMask_);
+    }
 
     // Lines (lines.cpp).
     void PlotLinePixel(int x, int y);

@@ -4,8 +4,10 @@
 // of: up to 8 pixels of one byte offset, selected by a bit mask, combined with the present
 // pixels by a raster operation, in the planes a plane mask enables.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/kernel.h"
 
@@ -51,13 +53,50 @@ class PlanarMemory {
     // Combines `source` into the pixels of byte `offset` that `mask` selects.
     void Write(std::uint32_t offset, std::uint8_t mask, const PlaneBytes& source, WriteMode op,
                std::uint8_t planeMask) {
-        offset &= kVideoAddressMask;
+        switch (op) {
+            case WriteMode::Replace:
+                return WriteWith<WriteMode::Replace>(offset, mask, source, planeMask);
+            case WriteMode::And:
+                return WriteWith<WriteMode::And>(offset, mask, source, planeMask);
+            case WriteMode::Or:
+                return WriteWith<WriteMode::Or>(offset, mask, source, planeMask);
+            case WriteMode::Xor:
+                return WriteWith<WriteMode::Xor>(offset, mask, source, planeMask);
+        }
+    }
+
+    // Combines `source` into every pixel of `count` consecutive bytes from `offset`.
+    void WriteRun(std::uint32_t offset, int count, const PlaneBytes& source, WriteMode op,
+                  std::uint8_t planeMask) {
         for (int k = 0; k < 4; ++k) {
             if (!((planeMask >> k) & 1))
                 continue;
-            std::uint8_t& cell = planes_[static_cast<std::size_t>(k)][offset];
-            const std::uint8_t combined = Combine(cell, source[static_cast<std::size_t>(k)], op);
-            cell = static_cast<std::uint8_t>((cell & ~mask) | (combined & mask));
+            const std::uint8_t value = source[static_cast<std::size_t>(k)];
+            std::uint8_t* plane = planes_[static_cast<std::size_t>(k)].data();
+            std::uint32_t at = offset & kVideoAddressMask;
+            for (int left = count; left > 0;) {
+                const int chunk = std::min<int>(left, static_cast<int>(kVideoPlaneBytes - at));
+                std::uint8_t* p = plane + at;
+                switch (op) {
+                    case WriteMode::Replace:
+                        std::memset(p, value, static_cast<std::size_t>(chunk));
+                        break;
+                    case WriteMode::And:
+                        for (int i = 0; i < chunk; ++i)
+                            p[i] &= value;
+                        break;
+                    case WriteMode::Or:
+                        for (int i = 0; i < chunk; ++i)
+                            p[i] |= value;
+                        break;
+                    case WriteMode::Xor:
+                        for (int i = 0; i < chunk; ++i)
+                            p[i] ^= value;
+                        break;
+                }
+                left -= chunk;
+                at = 0;
+            }
         }
     }
 
@@ -87,7 +126,41 @@ class PlanarMemory {
             plane[to & kVideoAddressMask] = plane[from & kVideoAddressMask];
     }
 
+    // Copies `count` bytes in all four planes, byte after byte from the first, as the
+    // adapter's latches do (so an overlapping copy upwards repeats what it has written).
+    void CopyBytes(std::uint32_t from, std::uint32_t to, int count) {
+        if (count <= 0)
+            return;
+        from &= kVideoAddressMask;
+        to &= kVideoAddressMask;
+        const auto n = static_cast<std::uint32_t>(count);
+        const bool wraps = from + n > kVideoPlaneBytes || to + n > kVideoPlaneBytes;
+        const bool likeMemmove = to <= from || to >= from + n;
+        for (auto& plane : planes_) {
+            if (!wraps && likeMemmove) {
+                std::memmove(plane.data() + to, plane.data() + from, n);
+            } else {
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    plane[(to + i) & kVideoAddressMask] = plane[(from + i) & kVideoAddressMask];
+                }
+            }
+        }
+    }
+
   private:
+    template <WriteMode Op>
+    void WriteWith(std::uint32_t offset, std::uint8_t mask, const PlaneBytes& source,
+                   std::uint8_t planeMask) {
+        offset &= kVideoAddressMask;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!((planeMask >> k) & 1))
+                continue;
+            std::uint8_t& cell = planes_[k][offset];
+            const std::uint8_t combined = Combine(cell, source[k], Op);
+            cell = static_cast<std::uint8_t>((cell & ~mask) | (combined & mask));
+        }
+    }
+
     std::array<VideoPlane, 4> planes_{};
 };
 
