@@ -112,6 +112,7 @@ class GraphicsKernel final : public Display {
     // Inspection, for tests and tools; no drawing state changes.
     const std::array<VideoPlane, 4>& VideoMemory() const;
     // Colour of pixel (x, y) of a page of the current mode, ignoring the pointer; -1 outside.
+    // A page number the mode does not have means the whole window, as for SetPages.
     int PagePixel(int page, int x, int y) const;
     int Width() const;
     int Height() const;

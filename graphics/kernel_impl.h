@@ -16,6 +16,11 @@
 
 namespace vorelin {
 
+// The current position is a pair of 16-bit words; moving it past their range wraps around.
+constexpr int Wrap16(int v) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+}
+
 // A page: where it starts in video memory, how many lines drawing may reach, and how many
 // words ClearPage clears.
 struct PageWindow {

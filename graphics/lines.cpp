@@ -91,22 +91,22 @@ void KernelImpl::DrawRun(int colour, int length, int direction) {
         case 0:
             // Rightward runs are the one kind that takes the fill pattern.
             FillSpan(curY_, curX_, curX_ + length - 1, RasterOp(), planeMask_, true);
-            curX_ += length;
+            curX_ = Wrap16(curX_ + length);
             break;
         case 1:
             for (int i = 0; i < length; ++i)
                 WritePixel(curX_ - i, curY_, colour_, RasterOp());
-            curX_ -= length;
+            curX_ = Wrap16(curX_ - length);
             break;
         case 2:
             for (int i = 0; i < length; ++i)
                 WritePixel(curX_, curY_ - i, colour_, RasterOp());
-            curY_ -= length;
+            curY_ = Wrap16(curY_ - length);
             break;
         default:
             for (int i = 0; i < length; ++i)
                 WritePixel(curX_, curY_ + i, colour_, RasterOp());
-            curY_ += length;
+            curY_ = Wrap16(curY_ + length);
             break;
     }
 }

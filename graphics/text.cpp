@@ -69,7 +69,7 @@ void KernelImpl::OutText(const KernelCommand& c) {
             }
         }
     }
-    curX_ += kCellWidth * n;
+    curX_ = Wrap16(curX_ + kCellWidth * n);
 }
 
 void KernelImpl::SelectRomFont(KernelCommand& c) {
