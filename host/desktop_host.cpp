@@ -161,6 +161,9 @@ int DesktopHost::ReadKey() {
         if (quitRequested_)
             throw QuitRequest{};
         if (!keys_.empty()) {
+            // Typed ahead: the program need not wait, but the picture still follows.
+            if (NowMs() - lastShownMs_ >= kFrameIntervalMs)
+                ShowIfChanged();
             const std::uint8_t byte = keys_.front();
             keys_.pop_front();
             return byte;
