@@ -1,6 +1,8 @@
 #include "transform/transform_scheme.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "transform/polynomial_store.h"
@@ -11,9 +13,45 @@ namespace vorelin {
 namespace {
 
 constexpr int kCycleLimit = 100;
+constexpr int kMaxNodeNumber = 2 * kMaxBlocks + 1;
 
 bool IsLive(const WorkBlock& b) {
     return b.kind != WorkKind::Removed;
+}
+
+// A block's two ends packed into one number.
+constexpr std::uint32_t EndsKey(std::int16_t from, std::int16_t to) {
+    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(from)) << 16) |
+           static_cast<std::uint16_t>(to);
+}
+constexpr std::uint32_t EndsKey(const WorkBlock& b) {
+    return EndsKey(b.fromNode, b.toNode);
+}
+
+using EndsKeys = IndexedArray<std::uint32_t, 1, kMaxBlocks>;
+
+// Quick tests whether a pass can find anything at all; most cycles of a long reduction find
+// nothing, and the passes themselves compare every pair.
+std::array<std::uint32_t, kMaxBlocks> SortedKeys(const EndsKeys& keys, int n) {
+    std::array<std::uint32_t, kMaxBlocks> sorted{};
+    std::copy(keys.begin(), keys.begin() + n, sorted.begin());
+    std::sort(sorted.begin(), sorted.begin() + n);
+    return sorted;
+}
+
+bool HasDuplicate(const EndsKeys& keys, int n) {
+    const auto sorted = SortedKeys(keys, n);
+    return std::adjacent_find(sorted.begin(), sorted.begin() + n) != sorted.begin() + n;
+}
+
+bool HasReversedPair(const EndsKeys& keys, int n) {
+    const auto sorted = SortedKeys(keys, n);
+    for (int m = 1; m <= n; ++m) {
+        const std::uint32_t reversed = (keys[m] << 16) | (keys[m] >> 16);
+        if (std::binary_search(sorted.begin(), sorted.begin() + n, reversed))
+            return true;
+    }
+    return false;
 }
 
 class Reduction {
@@ -155,17 +193,21 @@ bool Reduction::ParallelCombine(int a, int b) {
 }
 
 Reduction::Pass Reduction::ParallelPass() {
+    const int n = Count();
+    // The ends do not change during this pass; compare them packed.
+    EndsKeys ends;
+    for (int j = 1; j <= n; ++j)
+        ends[j] = EndsKey(Entry(j));
+    if (!HasDuplicate(ends, n))
+        return Pass::Unchanged;
     bool changed = false;
-    for (int i = 1; i <= Count() - 1; ++i) {
-        for (int k = i + 1; k <= Count(); ++k) {
-            WorkBlock& x = Entry(i);
-            WorkBlock& y = Entry(k);
-            if (x.fromNode != y.fromNode || x.toNode != y.toNode || !IsLive(x) || !IsLive(y)) {
+    for (int i = 1; i <= n - 1; ++i) {
+        for (int k = i + 1; k <= n; ++k) {
+            if (ends[k] != ends[i] || !IsLive(Entry(i)) || !IsLive(Entry(k)))
                 continue;
-            }
-            if (!ParallelCombine(x.slot, y.slot))
+            if (!ParallelCombine(Entry(i).slot, Entry(k).slot))
                 return Pass::Overflow;
-            y.kind = WorkKind::Removed;
+            Entry(k).kind = WorkKind::Removed;
             changed = true;
         }
     }
@@ -177,29 +219,25 @@ Reduction::Pass Reduction::ParallelPass() {
 
 bool Reduction::FindSeriesJunction(int& ending, int& starting) const {
     const int n = Count();
+    // How many entries start and end at each node; renumbered nodes stay below 2n + 2.
+    IndexedArray<std::int16_t, 0, kMaxNodeNumber> starts;
+    IndexedArray<std::int16_t, 0, kMaxNodeNumber> ends;
+    for (int j = 1; j <= n; ++j) {
+        ++starts[Entry(j).fromNode];
+        ++ends[Entry(j).toNode];
+    }
     for (int m = 2; m <= n; ++m) {
         const int c = Entry(m).fromNode;
         if (c == maxNode_)
             continue;
-        if (n != 2) {
-            bool otherStarts = false;
-            for (int j = 1; j <= n && !otherStarts; ++j) {
-                otherStarts = j != m && Entry(j).fromNode == c;
-            }
-            if (otherStarts)
-                continue;
-        }
-        int endingCount = 0;
-        int last = 0;
-        for (int j = 1; j <= n; ++j) {
-            if (Entry(j).toNode == c) {
-                ++endingCount;
-                last = j;
-            }
-        }
-        if (endingCount != 1)
+        if (n != 2 && starts[c] > 1)
+            continue;  // another entry also starts at c
+        if (ends[c] != 1)
             continue;
-        ending = last;
+        for (int j = 1; j <= n; ++j) {
+            if (Entry(j).toNode == c)
+                ending = j;
+        }
         starting = m;
         return true;
     }
@@ -257,18 +295,26 @@ bool Reduction::CloseLoop(int m, int m2) {
 }
 
 Reduction::Pass Reduction::LoopPass() {
-    bool changed = false;
     const int n = Count();
+    EndsKeys ends;
+    for (int j = 1; j <= n; ++j)
+        ends[j] = EndsKey(Entry(j));
+    if (!HasReversedPair(ends, n))
+        return Pass::Unchanged;
+    bool changed = false;
     for (int m = 1; m <= n - 1; ++m) {
+        // The entry that runs from m's end back to m's start.
+        std::uint32_t back = EndsKey(Entry(m).toNode, Entry(m).fromNode);
         for (int m2 = 1; m2 <= n; ++m2) {
-            const WorkBlock& x = Entry(m);
-            const WorkBlock& y = Entry(m2);
-            if (x.fromNode != y.toNode || x.toNode != y.fromNode || !IsLive(x) || !IsLive(y)) {
+            if (ends[m2] != back || !IsLive(Entry(m)) || !IsLive(Entry(m2)))
                 continue;
-            }
             if (!CloseLoop(m, m2))
                 return Pass::Overflow;
             changed = true;
+            // Closing may turn the forward entry round.
+            ends[m] = EndsKey(Entry(m));
+            ends[m2] = EndsKey(Entry(m2));
+            back = EndsKey(Entry(m).toNode, Entry(m).fromNode);
         }
     }
     if (!changed)

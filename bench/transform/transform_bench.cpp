@@ -1,0 +1,149 @@
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "core/scheme_checks.h"
+#include "core/state.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+namespace {
+
+class SchemeBuilder {
+  public:
+    SchemeBuilder& Add(int from, int to, BlockKind kind, std::initializer_list<double> num = {1},
+                       std::initializer_list<double> den = {1}) {
+        const int i = ++model_.BlockCount;
+        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
+        int k = 1;
+        for (const double c : num)
+            model_.Coef[NumeratorRow(i)][k++] = c;
+        k = 1;
+        for (const double c : den)
+            model_.Coef[DenominatorRow(i)][k++] = c;
+        return *this;
+    }
+    int Count() const { return model_.BlockCount; }
+    SchemeModel Build(int input, int output) {
+        model_.InputNode = static_cast<std::int16_t>(input);
+        model_.OutputNode = static_cast<std::int16_t>(output);
+        return model_;
+    }
+
+  private:
+    SchemeModel model_;
+};
+
+// Ten blocks: a lag, a two-block forward path with an inner feedback loop, an outer loop.
+SchemeModel TenBlocks() {
+    return SchemeBuilder()
+        .Add(11, 12, BlockKind::ShortLine)
+        .Add(12, 13, BlockKind::Linear, {20}, {1})
+        .Add(13, 14, BlockKind::Linear, {1}, {1, 0.5})
+        .Add(14, 15, BlockKind::Linear, {1}, {0, 1})
+        .Add(14, 24, BlockKind::Inverter)
+        .Add(24, 23, BlockKind::ShortLine)
+        .Add(23, 13, BlockKind::ShortLine)
+        .Add(15, 5, BlockKind::Inverter)
+        .Add(5, 2, BlockKind::LongLine)
+        .Add(2, 12, BlockKind::ShortLine)
+        .Build(11, 15);
+}
+
+// 94 blocks in a chain, then interlaced loops that reduce only after the summing point has been
+// moved past every chain node: all 100 blocks, the full 101 cycles.
+SchemeModel LateInterlacedLoops() {
+    SchemeBuilder b;
+    for (int node = 1; node <= 94; ++node)
+        b.Add(node, node + 1, BlockKind::Linear);
+    b.Add(95, 96, BlockKind::Linear, {1}, {1, 1})
+        .Add(96, 97, BlockKind::Linear, {1}, {2, 1})
+        .Add(97, 98, BlockKind::Linear, {1}, {3, 1})
+        .Add(98, 99, BlockKind::Linear, {1}, {1})
+        .Add(97, 95, BlockKind::Inverter)
+        .Add(98, 96, BlockKind::Inverter);
+    return b.Build(1, 99);
+}
+
+// 50 nodes, each with two lines in and two out (to the next node and to the thirteenth next):
+// nothing joins in series or in parallel, the list stays long and every one of the 101 cycles
+// scans it all. The slowest of the regular schemes tried (rings of 20 to 50 nodes with 2 to 5
+// blocks per node, various strides and kinds).
+SchemeModel DenseRing() {
+    SchemeBuilder b;
+    for (int node = 1; node <= 50; ++node) {
+        b.Add(node, node % 50 + 1, BlockKind::ShortLine);
+        b.Add(node, (node + 12) % 50 + 1, BlockKind::ShortLine);
+    }
+    return b.Build(1, 26);
+}
+
+// 100 random blocks over 25 nodes (a path through all of them, a way back to the input, the rest
+// at random), which passes the editors' checks but never reduces: the summing-point moves keep
+// creating parallel blocks and loops, so the passes do their full work in many of the 101
+// cycles. Among the slowest of some 6000 such schemes tried.
+SchemeModel RandomTangle() {
+    constexpr int kNodes = 25;
+    std::mt19937 random(1657);
+    std::set<std::pair<int, int>> joined;
+    SchemeBuilder b;
+    auto add = [&](int from, int to) {
+        if (from == to || joined.count({from, to}) || joined.count({to, from}) ||
+            b.Count() == kMaxBlocks) {
+            return;
+        }
+        joined.insert({from, to});
+        const unsigned kind = random() % 3;
+        const double lag = 1.0 + random() % 5;
+        const double p = random() % 2;
+        b.Add(from, to,
+              kind == 0   ? BlockKind::Linear
+              : kind == 1 ? BlockKind::Inverter
+                          : BlockKind::ShortLine,
+              {1}, {lag, p});
+    };
+    for (int node = 1; node < kNodes; ++node)
+        add(node, node + 1);
+    add(kNodes, 1);
+    while (b.Count() < kMaxBlocks) {
+        const int from = 1 + static_cast<int>(random() % kNodes);
+        add(from, 1 + static_cast<int>(random() % kNodes));
+    }
+    return b.Build(1, kNodes);
+}
+
+void Transform(benchmark::State& state, const SchemeModel& model) {
+    for (auto _ : state) {
+        TransformResult r = TransformScheme(model);
+        benchmark::DoNotOptimize(r);
+    }
+    const TransformResult r = TransformScheme(model);
+    state.counters["cycles"] = r.TransformCycles;
+    state.counters["status"] = static_cast<double>(r.status);
+    state.counters["exitCheck"] = CheckSchemeForExit(model).message;
+}
+
+void BM_TransformTenBlocks(benchmark::State& state) {
+    Transform(state, TenBlocks());
+}
+void BM_TransformHundredLateLoops(benchmark::State& state) {
+    Transform(state, LateInterlacedLoops());
+}
+void BM_TransformHundredDenseRing(benchmark::State& state) {
+    Transform(state, DenseRing());
+}
+
+void BM_TransformHundredRandomTangle(benchmark::State& state) {
+    Transform(state, RandomTangle());
+}
+
+BENCHMARK(BM_TransformTenBlocks);
+BENCHMARK(BM_TransformHundredLateLoops);
+BENCHMARK(BM_TransformHundredDenseRing);
+BENCHMARK(BM_TransformHundredRandomTangle);
+
+}  // namespace
+}  // namespace vorelin
