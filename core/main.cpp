@@ -17,7 +17,10 @@ int main() {
     if (!host) {
         while (!error.empty() && (error.back() == '\n' || error.back() == '\r'))
             error.pop_back();
-        std::fprintf(stderr, "vorelin: %s\n", error.c_str());
+        if (error.empty())
+            error = "vorelin: cannot open a window; run the program headless with vorelin-replay";
+        // The host's text names the program already.
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     std::error_code cwdError;
