@@ -59,6 +59,14 @@ TEST(FindRoots, NoRootsForConstantOrZeroPolynomials) {
     }
 }
 
+TEST(FindRoots, DivergingIterationStillEnds) {
+    // The iteration overflows to not-a-number and the tolerance loosens without bound; the
+    // search must give up rather than run for ever.
+    const RootSet r = Roots({1e300, 1, 1, 1, 1e-300});
+    for (int at = 5; at <= kPolyCoefs; ++at)
+        EXPECT_EQ(r.RootRe[at], 0);
+}
+
 // The polynomial with the given roots, descending powers.
 std::vector<double> WithRoots(const std::vector<std::complex<double>>& roots) {
     std::vector<std::complex<double>> c{1.0};
