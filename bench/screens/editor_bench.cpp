@@ -122,7 +122,7 @@ void BM_ModelEditorOpens(benchmark::State& bench) {
         bench.SetIterationTime(s.host.UntilFirstWait(start));
     }
 }
-BENCHMARK(BM_ModelEditorOpens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelEditorOpens)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 // F9 in the scheme editor: every figure is erased and the table cleared.
 void BM_SchemeEditorClearsAllFigures(benchmark::State& bench) {
@@ -134,7 +134,10 @@ void BM_SchemeEditorClearsAllFigures(benchmark::State& bench) {
         bench.SetIterationTime(s.host.KeyToPicture(0));
     }
 }
-BENCHMARK(BM_SchemeEditorClearsAllFigures)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchemeEditorClearsAllFigures)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // A marker step in the scheme editor beside 100 figures.
 void BM_SchemeEditorMarkerStep(benchmark::State& bench) {
@@ -146,7 +149,10 @@ void BM_SchemeEditorMarkerStep(benchmark::State& bench) {
         bench.SetIterationTime(s.host.KeyToPicture(0));
     }
 }
-BENCHMARK(BM_SchemeEditorMarkerStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchemeEditorMarkerStep)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // F2 of the model editor's menu: the coefficient labels rise and the first block is framed.
 void BM_ModelEditorParameterStepOpens(benchmark::State& bench) {
@@ -157,7 +163,10 @@ void BM_ModelEditorParameterStepOpens(benchmark::State& bench) {
         bench.SetIterationTime(s.host.KeyToPicture(0));
     }
 }
-BENCHMARK(BM_ModelEditorParameterStepOpens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelEditorParameterStepOpens)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // An arrow key of the block selection: one frame off, the next one on.
 void BM_ModelEditorSelectsNextBlock(benchmark::State& bench) {
@@ -169,7 +178,10 @@ void BM_ModelEditorSelectsNextBlock(benchmark::State& bench) {
         bench.SetIterationTime(s.host.KeyToPicture(1));
     }
 }
-BENCHMARK(BM_ModelEditorSelectsNextBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelEditorSelectsNextBlock)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // F6 and the result window of a 100-block scheme (the transformation included).
 void BM_ModelEditorTransformsAndShowsTheResult(benchmark::State& bench) {
@@ -182,6 +194,7 @@ void BM_ModelEditorTransformsAndShowsTheResult(benchmark::State& bench) {
 }
 BENCHMARK(BM_ModelEditorTransformsAndShowsTheResult)
     ->UseManualTime()
+    ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
