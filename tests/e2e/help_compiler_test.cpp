@@ -3,6 +3,7 @@
 #include "tools/helpc/help_compiler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -41,7 +42,7 @@ TEST(HelpCompiler, TheWrittenRecordsReadBackAsTopics) {
     const CompiledHelp help = CompileHelp("@2\nодин\nдва\n@5\nтри\n");
     ASSERT_FALSE(help.error);
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "helpc_roundtrip.hlp";
+        std::filesystem::temp_directory_path() / ("helpc-" + std::to_string(::getpid()) + ".hlp");
     {
         std::ofstream out(file, std::ios::binary);
         for (const HelpRecord& record : help.records)

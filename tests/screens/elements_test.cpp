@@ -2,6 +2,7 @@
 // take, what they leave in the shared state and what they give back of the screen.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -75,7 +76,8 @@ class ElementsTest : public ::testing::Test {
     }
     static fs::path FreshWorkDir() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        return fs::temp_directory_path() / ("vorelin-elements-" + std::string(test->name()));
+        return fs::temp_directory_path() /
+               ("vorelin-elements-" + std::to_string(::getpid()) + "-" + std::string(test->name()));
     }
     ~ElementsTest() override { fs::remove_all(workDir); }
 
