@@ -17,12 +17,13 @@ void SchemeEditor(ScreenContext& ctx);
 // SchemeEditor returns, it removes the marker. Leaves write mode 3 and colour 15.
 void EraseMarker(ScreenContext& ctx);
 
-// Draws the figure of every block 1..BlockCount (exclusive-or, so a second call erases them).
-// The caller sets write mode 3 and colour 15; the editor's marker state is not changed.
+// Draws the figure of every block 1..BlockCount in exclusive-or with colour 15, so a second call
+// erases them; leaves write mode 3 and colour 15. The editor's marker state is not changed.
 void DrawAllBlocks(ScreenContext& ctx);
 
 enum class NodeMark { Input = 1, Output = 2 };
-// Draws the mark of InputNode or OutputNode in exclusive-or and leaves colour 15.
+// Draws the mark of InputNode or OutputNode in exclusive-or (colour 14); nothing when that node
+// is not set. Leaves write mode 3 and colour 15.
 void DrawNodeMark(ScreenContext& ctx, NodeMark which);
 
 }  // namespace vorelin
