@@ -2,7 +2,9 @@
 
 namespace vorelin {
 
-int Cp866ByteOf(char32_t codePoint) { return cp866_detail::ByteOf(codePoint); }
+int Cp866ByteOf(char32_t codePoint) {
+    return cp866_detail::ByteOf(codePoint);
+}
 
 std::string Utf8ToCp866(std::string_view utf8) {
     std::string out;

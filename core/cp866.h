@@ -17,14 +17,15 @@ namespace cp866_detail {
 
 // Unicode code points of the bytes 0x80..0xFF.
 inline constexpr std::array<char32_t, 128> kHighHalf = {
-    U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З', U'И', U'Й', U'К', U'Л', U'М', U'Н', U'О', U'П',
-    U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц', U'Ч', U'Ш', U'Щ', U'Ъ', U'Ы', U'Ь', U'Э', U'Ю', U'Я',
-    U'а', U'б', U'в', U'г', U'д', U'е', U'ж', U'з', U'и', U'й', U'к', U'л', U'м', U'н', U'о', U'п',
-    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
-    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
-    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
-    U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я',
-    U'Ё', U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў', U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
+    U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З',      U'И', U'Й', U'К', U'Л', U'М', U'Н', U'О',
+    U'П', U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц',      U'Ч', U'Ш', U'Щ', U'Ъ', U'Ы', U'Ь', U'Э',
+    U'Ю', U'Я', U'а', U'б', U'в', U'г', U'д', U'е',      U'ж', U'з', U'и', U'й', U'к', U'л', U'м',
+    U'н', U'о', U'п', U'░', U'▒', U'▓', U'│', U'┤',      U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗',
+    U'╝', U'╜', U'╛', U'┐', U'└', U'┴', U'┬', U'├',      U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩',
+    U'╦', U'╠', U'═', U'╬', U'╧', U'╨', U'╤', U'╥',      U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘',
+    U'┌', U'█', U'▄', U'▌', U'▐', U'▀', U'р', U'с',      U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш',
+    U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я', U'Ё',      U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў',
+    U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
 };
 
 // The arrows live at 0x18..0x1B in the program's font.
@@ -36,10 +37,12 @@ constexpr int ByteOf(char32_t cp) {
         return static_cast<int>(cp);
     }
     for (int i = 0; i < 4; ++i) {
-        if (kArrows[static_cast<std::size_t>(i)] == cp) return 0x18 + i;
+        if (kArrows[static_cast<std::size_t>(i)] == cp)
+            return 0x18 + i;
     }
     for (int i = 0; i < 128; ++i) {
-        if (kHighHalf[static_cast<std::size_t>(i)] == cp) return 0x80 + i;
+        if (kHighHalf[static_cast<std::size_t>(i)] == cp)
+            return 0x80 + i;
     }
     return -1;
 }
@@ -66,9 +69,11 @@ constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     }
     ++i;
     for (int k = 0; k < extra; ++k, ++i) {
-        if (i >= s.size()) return 0xFFFFFFFF;
+        if (i >= s.size())
+            return 0xFFFFFFFF;
         const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return 0xFFFFFFFF;
+        if ((b & 0xC0) != 0x80)
+            return 0xFFFFFFFF;
         cp = (cp << 6) | (b & 0x3F);
     }
     return cp;

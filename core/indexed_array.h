@@ -12,7 +12,7 @@ template <class T, int First, int Last>
 class IndexedArray {
     static_assert(Last >= First);
 
-public:
+  public:
     static constexpr int kFirst = First;
     static constexpr int kLast = Last;
     static constexpr int kSize = Last - First + 1;
@@ -35,7 +35,7 @@ public:
 
     friend constexpr bool operator==(const IndexedArray&, const IndexedArray&) = default;
 
-private:
+  private:
     std::array<T, kSize> items_{};
 };
 

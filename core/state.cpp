@@ -2,7 +2,9 @@
 
 namespace vorelin {
 
-void InitialiseState(State& state) { state = State{}; }
+void InitialiseState(State& state) {
+    state = State{};
+}
 
 PixelPos NodePosition(int node) {
     const int r = (node - 1) / 10;
@@ -10,10 +12,13 @@ PixelPos NodePosition(int node) {
     return PixelPos{static_cast<std::int16_t>(24 + 48 * c), static_cast<std::int16_t>(18 + 32 * r)};
 }
 
-int NodeAt(int x, int y) { return (y / 32) * 10 + (x / 48) + 1; }
+int NodeAt(int x, int y) {
+    return (y / 32) * 10 + (x / 48) + 1;
+}
 
 std::string NodeName(int node) {
-    if (node < 1 || node > kNodeCount) return {};
+    if (node < 1 || node > kNodeCount)
+        return {};
     static constexpr char kColumns[] = "ABCDEFGHIK";
     const int r = (node - 1) / 10;
     const int c = (node - 1) % 10;

@@ -47,8 +47,12 @@ struct SchemeModel {
     friend bool operator==(const SchemeModel&, const SchemeModel&) = default;
 };
 
-inline constexpr int NumeratorRow(int block) { return block; }
-inline constexpr int DenominatorRow(int block) { return block + kMaxBlocks; }
+inline constexpr int NumeratorRow(int block) {
+    return block;
+}
+inline constexpr int DenominatorRow(int block) {
+    return block + kMaxBlocks;
+}
 
 // Coefficients in descending powers: c[1] is the coefficient of s^degree.
 using PolyCoefs = IndexedArray<double, 1, kPolyCoefs>;
@@ -167,7 +171,9 @@ void InitialiseState(State& state);
 PixelPos NodePosition(int node);
 // The node under a pixel position of the grid.
 int NodeAt(int x, int y);
-inline int NodeAt(PixelPos p) { return NodeAt(p.x, p.y); }
+inline int NodeAt(PixelPos p) {
+    return NodeAt(p.x, p.y);
+}
 // Column letter (A..K without J) and row digit; empty for node 0.
 std::string NodeName(int node);
 

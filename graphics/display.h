@@ -25,7 +25,7 @@ struct DisplayFrame {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Grows whenever anything that is or may become visible changes.
     virtual std::uint64_t Revision() const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/kernel_impl.h"
+#include "graphics/line_steps.h"
 
 namespace vorelin {
 
@@ -94,39 +95,18 @@ void KernelImpl::FillPolygon(const KernelCommand& c) {
     ResetSpanTables(rows);
     // The outline is stepped like a line, but its pixels widen the row spans instead of being
     // drawn. Only pixels inside the page count, so the spans come out clipped to it.
-    auto trace = [&](int x0, int y0, int x1, int y1) {
-        const int dx = x1 - x0;
-        const int dy = y1 - y0;
-        const int sx = dx < 0 ? -1 : 1;
-        const int sy = dy < 0 ? -1 : 1;
-        const bool xMajor = std::abs(dx) >= std::abs(dy);
-        const int major = xMajor ? std::abs(dx) : std::abs(dy);
-        const int minor = xMajor ? std::abs(dy) : std::abs(dx);
-        int e = 2 * minor - major;
-        int x = x0;
-        int y = y0;
-        for (int i = 0; i <= major; ++i) {
-            if (y >= 0 && y < rows && x >= 0 && x < width_) {
-                auto& left = spanLeft_[static_cast<std::size_t>(y)];
-                auto& right = spanRight_[static_cast<std::size_t>(y)];
-                left = static_cast<std::int16_t>(std::min<int>(left, x));
-                right = static_cast<std::int16_t>(std::max<int>(right, x));
-            }
-            if (e < 0) {
-                x += xMajor ? sx : 0;
-                y += xMajor ? 0 : sy;
-                e += 2 * minor;
-            } else {
-                x += sx;
-                y += sy;
-                e += 2 * (minor - major);
-            }
+    auto widenSpan = [&](int x, int y) {
+        if (y >= 0 && y < rows && x >= 0 && x < width_) {
+            auto& left = spanLeft_[static_cast<std::size_t>(y)];
+            auto& right = spanRight_[static_cast<std::size_t>(y)];
+            left = static_cast<std::int16_t>(std::min<int>(left, x));
+            right = static_cast<std::int16_t>(std::max<int>(right, x));
         }
     };
     int fromX = curX_;
     int fromY = curY_;
     for (int i = 0; i < points; ++i) {
-        trace(fromX, fromY, pointX(i), pointY(i));
+        StepLine(fromX, fromY, pointX(i), pointY(i), widenSpan);
         fromX = pointX(i);
         fromY = pointY(i);
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "graphics/kernel_impl.h"
+#include "graphics/line_steps.h"
 
 namespace vorelin {
 
@@ -27,30 +28,7 @@ void KernelImpl::PlotLinePixel(int x, int y) {
 }
 
 void KernelImpl::LineSegment(int x0, int y0, int x1, int y1) {
-    const int dx = x1 - x0;
-    const int dy = y1 - y0;
-    const int sx = dx < 0 ? -1 : 1;
-    const int sy = dy < 0 ? -1 : 1;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const int major = xMajor ? std::abs(dx) : std::abs(dy);
-    const int minor = xMajor ? std::abs(dy) : std::abs(dx);
-    const int straightX = xMajor ? sx : 0;
-    const int straightY = xMajor ? 0 : sy;
-    int e = 2 * minor - major;
-    int x = x0;
-    int y = y0;
-    for (int i = 0; i <= major; ++i) {
-        PlotLinePixel(x, y);
-        if (e < 0) {
-            x += straightX;
-            y += straightY;
-            e += 2 * minor;
-        } else {
-            x += sx;
-            y += sy;
-            e += 2 * (minor - major);
-        }
-    }
+    StepLine(x0, y0, x1, y1, [this](int x, int y) { PlotLinePixel(x, y); });
 }
 
 void KernelImpl::DrawPolyline(const KernelCommand& c) {

@@ -40,7 +40,7 @@ enum class KeyByte : std::uint8_t {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Waits for the next key byte (0..255) and returns it; an extended key gives 0, then its

@@ -14,13 +14,16 @@ TEST(Cp866, CompileTimeLiteralGivesCodePageBytes) {
 TEST(Cp866, RoundTripsEveryByteAboveControlCodes) {
     std::string all;
     for (int b = 0x18; b < 0x100; ++b) {
-        if (b >= 0x1C && b < 0x20) continue;
+        if (b >= 0x1C && b < 0x20)
+            continue;
         all.push_back(static_cast<char>(b));
     }
     EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(all)), all);
 }
 
-TEST(Cp866, UnknownCharacterBecomesQuestionMark) { EXPECT_EQ(Utf8ToCp866("a€b"), "a?b"); }
+TEST(Cp866, UnknownCharacterBecomesQuestionMark) {
+    EXPECT_EQ(Utf8ToCp866("a€b"), "a?b");
+}
 
 }  // namespace
 }  // namespace vorelin

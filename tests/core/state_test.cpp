@@ -39,7 +39,8 @@ TEST(State, StartValues) {
 
 TEST(State, ClearCoefficientsTouchesOnlyTheFirstBlocks) {
     SchemeModel m;
-    for (int r = 1; r <= kCoefRows; ++r) m.Coef[r][1] = r;
+    for (int r = 1; r <= kCoefRows; ++r)
+        m.Coef[r][1] = r;
     ClearCoefficients(m, 2);
     EXPECT_EQ(m.Coef[1][1], 0);
     EXPECT_EQ(m.Coef[2][1], 0);
