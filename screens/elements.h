@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "core/messages.h"
 #include "screens/screen_context.h"
 
 namespace vorelin {
@@ -31,8 +32,6 @@ void ShowMessage(ScreenContext& ctx, int number, int shift);
 void HideMessage(ScreenContext& ctx, int number, int shift);
 // ShowMessage, one key, HideMessage.
 void ShowMessageAndWait(ScreenContext& ctx, int number, int shift);
-// The text of a message (code page 866); empty for a number without a text.
-std::string_view MessageText(int number);
 
 // The vertical menu of an analysis screen; result in ctx.state.screen.MenuItem.
 void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "analysis/roots.h"
+#include "core/cp866.h"
+#include "core/messages.h"
 #include "core/scheme_checks.h"
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "core/text_model.h"
-#include "tools/cli/cli_messages.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
@@ -76,7 +77,9 @@ std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& e
 }
 
 void Refusal(std::ostream& err, int message, std::string_view detail = {}) {
-    err << CliMessageText(message);
+    // The panel's texts are centred with leading spaces; a terminal line needs none.
+    const std::string text = Cp866ToUtf8(MessageText(message));
+    err << text.substr(std::min(text.find_first_not_of(' '), text.size()));
     if (!detail.empty())
         err << ' ' << detail;
     err << '\n';
