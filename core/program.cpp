@@ -34,9 +34,14 @@ void StartUp(State& state, const std::filesystem::path& structureFile) {
     state.model.InputNode = 0;
     state.model.OutputNode = 0;
     std::error_code error;
-    // A refused file leaves the model empty; the program runs on.
-    if (std::filesystem::is_regular_file(structureFile, error)) {
-        LoadStructure(state.model, structureFile);
+    if (!std::filesystem::is_regular_file(structureFile, error))
+        return;
+    // A refused file leaves the model empty and the program runs on. The exit saves the model
+    // over vorelin.str, so the refused file is first put aside where the person can find it.
+    if (LoadStructure(state.model, structureFile) == LoadStatus::Malformed) {
+        std::filesystem::path refused = structureFile;
+        refused += kRefusedSuffix;
+        std::filesystem::rename(structureFile, refused, error);
     }
 }
 

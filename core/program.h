@@ -12,6 +12,8 @@
 namespace vorelin {
 
 inline constexpr char kStructureFileName[] = "vorelin.str";
+// A structure file refused at start-up is kept under its name with this suffix.
+inline constexpr char kRefusedSuffix[] = ".bad";
 
 // Runs the whole program on the given kernel and host, with its files in workDir. Leaving
 // through the menu's "Выход" or a quit request from the host (window closed, SIGTERM, end of a

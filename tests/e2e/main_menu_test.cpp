@@ -137,13 +137,14 @@ TEST(MainMenuE2E, ARestartBringsTheModelBackButNotTheTransformation) {
     EXPECT_EQ(loaded, model);
 }
 
-TEST(MainMenuE2E, AMalformedStructureFileLeavesTheModelEmpty) {
+TEST(MainMenuE2E, AMalformedStructureFileLeavesTheModelEmptyAndIsKeptAside) {
     e2e::Workspace ws;
     ws.WriteFile("vorelin.str", "not a model");
     const e2e::RunResult run = ws.Run("shot title.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(HighlightedItem(ws.Shot("title.png")), 1);
     EXPECT_EQ(ws.ReadFile("vorelin.str")->size(), 54u);
+    EXPECT_EQ(ws.ReadFile("vorelin.str.bad"), "not a model");
 }
 
 TEST(MainMenuE2E, AQuitRequestDuringTheMessageStillSavesTheModel) {
