@@ -1,12 +1,12 @@
 #include "screens/model_editor_layout.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/cp866.h"
 #include "screens/elements.h"
 #include "screens/model_editor_binding.h"
 #include "screens/model_editor_selection.h"
+#include "screens/panel_rise.h"
 
 namespace vorelin {
 
@@ -16,9 +16,6 @@ constexpr int kPanelLeft = 488;
 constexpr int kPanelTop = 158;
 constexpr int kPanelWidth = 80;
 constexpr int kPanelRows = 162;
-constexpr int kPanelBottom = 320;
-// The labels rise in about this long on a real display; the headless clock makes it instant.
-constexpr double kRiseMs = 200.0;
 
 bool InBindingMode(const ScreenContext& ctx) {
     return ctx.state.bindings.ParamSelectMode > 0;
@@ -136,18 +133,7 @@ void RaiseCoefficientLabels(ScreenContext& ctx) {
     SetBackground(gfx, 7);
     FillRect(gfx, 485, 157, 638, 320);
     DrawCoefficientLabels(ctx);
-    MoveTo(gfx, kPanelLeft, kPanelTop);
-    BlockStore(gfx, kPanelWidth, kPanelRows, kStoreArea, BlockDirection::Save);
-    SetPages(gfx, 0, 0);
-    const double start = ctx.host.NowMs();
-    for (int i = 1; i <= kPanelRows; ++i) {
-        MoveTo(gfx, kPanelLeft, kPanelBottom - i);
-        BlockStore(gfx, kPanelWidth, i, kStoreArea, BlockDirection::Restore);
-        const double due = start + kRiseMs * i / kPanelRows;
-        const double now = ctx.host.NowMs();
-        if (now < due)
-            ctx.host.Pause(static_cast<int>(std::ceil(due - now)));
-    }
+    RisePanelIntoView(ctx, kPanelLeft, kPanelTop, kPanelWidth, kPanelRows);
 }
 
 void DrawSelectionBar(ScreenContext& ctx) {

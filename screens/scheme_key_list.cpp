@@ -6,7 +6,7 @@
 
 #include "core/cp866.h"
 #include "screens/elements.h"
-#include "screens/elements_pace.h"
+#include "screens/panel_rise.h"
 
 namespace vorelin {
 
@@ -14,13 +14,8 @@ namespace {
 
 constexpr int kPanelLeft = 488;
 constexpr int kPanelTop = 18;
-constexpr int kPanelBottom = 130;
 constexpr int kPanelWidth = 136;
 constexpr int kPanelRows = 112;
-// The rise takes about this long on a real display; the headless clock makes it instant. The
-// pace is kept every few rows, which is still more often than a display shows frames.
-constexpr double kRiseMs = 200.0;
-constexpr int kRowsPerPacedStep = 8;
 
 constexpr auto kLinear = "Линейный блок"_cp866;
 constexpr auto kInverter = "Инвертер"_cp866;
@@ -53,18 +48,8 @@ void ComposeKeyList(ScreenContext& ctx) {
 }  // namespace
 
 void RaiseSchemeKeyList(ScreenContext& ctx) {
-    GraphicsKernel& gfx = ctx.gfx;
     ComposeKeyList(ctx);
-    MoveTo(gfx, kPanelLeft, kPanelTop);
-    BlockStore(gfx, kPanelWidth, kPanelRows, kStoreArea, BlockDirection::Save);
-    SetPages(gfx, 0, 0);
-    AnimationPace pace(ctx.host, kRiseMs, kPanelRows);
-    for (int i = 1; i <= kPanelRows; ++i) {
-        MoveTo(gfx, kPanelLeft, kPanelBottom - i);
-        BlockStore(gfx, kPanelWidth, i, kStoreArea, BlockDirection::Restore);
-        if (i % kRowsPerPacedStep == 0)
-            pace.StepDone(i);
-    }
+    RisePanelIntoView(ctx, kPanelLeft, kPanelTop, kPanelWidth, kPanelRows);
 }
 
 void DrawSchemeStatusLine(ScreenContext& ctx) {
