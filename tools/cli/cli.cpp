@@ -146,29 +146,42 @@ int Export(const std::string& path, std::ostream& out, std::ostream& err) {
     return kCliOk;
 }
 
-int PrintTransferFunction(const std::string& path, std::ostream& out, std::ostream& err) {
+// Reads any model file and transforms it; on failure the exit status to end with.
+struct TransformOutcome {
+    std::optional<EquivalentTF> tf;
+    int status = kCliOk;
+};
+
+TransformOutcome ReadAndTransform(const std::string& path, std::ostream& err) {
     const auto model = ReadAnyModel(path, err);
     if (!model)
-        return kCliFileError;
-    const auto tf = Transform(*model, err);
-    if (!tf)
-        return kCliRefused;
-    PrintAscending(out, "num", tf->Num, tf->NumDeg);
-    PrintAscending(out, "den", tf->Den, tf->DenDeg);
+        return {std::nullopt, kCliFileError};
+    auto tf = Transform(*model, err);
+    return {tf, tf ? kCliOk : kCliRefused};
+}
+
+int PrintTransferFunction(const std::string& path, std::ostream& out, std::ostream& err) {
+    const TransformOutcome t = ReadAndTransform(path, err);
+    if (!t.tf)
+        return t.status;
+    PrintAscending(out, "num", t.tf->Num, t.tf->NumDeg);
+    PrintAscending(out, "den", t.tf->Den, t.tf->DenDeg);
     return kCliOk;
 }
 
 int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err) {
-    const auto model = ReadAnyModel(path, err);
-    if (!model)
-        return kCliFileError;
-    const auto tf = Transform(*model, err);
-    if (!tf)
-        return kCliRefused;
-    const RootSet roots = FindRoots(tf->Den, tf->DenDeg);
-    for (int i = 1; i <= tf->DenDeg; ++i) {
-        out << Number(roots.RootRe[i]) << ' ' << Number(roots.RootIm[i]) << '\n';
+    const TransformOutcome t = ReadAndTransform(path, err);
+    if (!t.tf)
+        return t.status;
+    const EquivalentTF& tf = *t.tf;
+    // A denominator that is zero throughout has no roots, not DenDeg roots at 0.
+    if (std::all_of(tf.Den.begin(), tf.Den.begin() + tf.DenDeg + 1,
+                    [](double c) { return c == 0.0; })) {
+        return kCliOk;
     }
+    const RootSet roots = FindRoots(tf.Den, tf.DenDeg);
+    for (int i = 1; i <= tf.DenDeg; ++i)
+        out << Number(roots.RootRe[i]) << ' ' << Number(roots.RootIm[i]) << '\n';
     return kCliOk;
 }
 
