@@ -8,6 +8,7 @@
 
 #include "host/png_reader.h"
 #include "tests/host/fake_display.h"
+#include "tests/host/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -20,13 +21,7 @@ constexpr std::uint8_t kEsc = static_cast<std::uint8_t>(KeyByte::Esc);
 
 class HeadlessHostTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vorelin_headless_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = testing::FreshScratchDir("vorelin_headless_"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path dir_;

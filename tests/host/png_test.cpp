@@ -8,19 +8,14 @@
 #include "host/png_reader.h"
 #include "host/png_writer.h"
 #include "tests/host/fake_display.h"
+#include "tests/host/scratch_dir.h"
 
 namespace vorelin {
 namespace {
 
 class PngTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vorelin_png_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = testing::FreshScratchDir("vorelin_png_"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path dir_;
