@@ -1,5 +1,6 @@
 #include "core/structure_file.h"
 
+#include <cstdint>
 #include <system_error>
 
 #include "core/real6.h"
@@ -95,15 +96,21 @@ LoadStatus ApplyStructureRecords(SchemeModel& model, std::span<const double> rec
 }
 
 LoadStatus LoadStructure(SchemeModel& model, const std::filesystem::path& path) {
-    const auto records = ReadRealRecords(path);
-    if (!records) {
-        // A readable file whose size is not a whole number of records is malformed.
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        const bool regular = std::filesystem::is_regular_file(path, ec);
-        return (regular && size % kRecordBytes != 0) ? LoadStatus::Malformed
-                                                     : LoadStatus::Unreadable;
+    // The size decides before anything is read, so that no file larger than a model of 100
+    // blocks is ever taken into memory.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return LoadStatus::Unreadable;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return LoadStatus::Unreadable;
+    if (size % kRecordBytes != 0 ||
+        size > static_cast<std::uintmax_t>(kRecordBytes) * StructureRecordCount(kMaxBlocks)) {
+        return LoadStatus::Malformed;
     }
+    const auto records = ReadRealRecords(path);
+    if (!records)
+        return LoadStatus::Unreadable;
     return ApplyStructureRecords(model, *records);
 }
 

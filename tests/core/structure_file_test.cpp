@@ -178,6 +178,12 @@ TEST_F(StructureFileTest, MalformedFilesAreRefusedWhole) {
         EXPECT_EQ(LoadStructure(m, Path("bad.str")), LoadStatus::Malformed);
         EXPECT_EQ(m, FullModel());
     }
+
+    // A huge file is refused by its size, without being read (sparse: no disk space used).
+    fs::resize_file(Path("bad.str"), std::uintmax_t{6} << 32);
+    SchemeModel m = FullModel();
+    EXPECT_EQ(LoadStructure(m, Path("bad.str")), LoadStatus::Malformed);
+    EXPECT_EQ(m, FullModel());
 }
 
 TEST_F(StructureFileTest, MissingFileOrDirectoryIsUnreadable) {
