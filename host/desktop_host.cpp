@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 
 #include "host/frame_conversion.h"
 #include "host/frame_layout.h"
+#include "host/key_buffer.h"
 #include "host/key_translation.h"
 #include "host/speaker.h"
 
@@ -57,7 +57,6 @@ class DesktopHost final : public Host {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
-    void PushKey(const std::vector<std::uint8_t>& bytes);
     // Waits up to timeoutMs for events and handles all that came.
     void WaitForEvents(int timeoutMs);
     void DrainEvents();
@@ -82,8 +81,7 @@ class DesktopHost final : public Host {
     double lastPumpMs_ = -kPumpIntervalMs;
     double lastShownMs_ = -kFrameIntervalMs;
 
-    std::deque<std::uint8_t> keys_;
-    char dropText_ = 0;
+    KeyBuffer keys_{kKeyBufferLimit};
     bool quitRequested_ = false;
 };
 
@@ -160,13 +158,11 @@ int DesktopHost::ReadKey() {
     for (;;) {
         if (quitRequested_)
             throw QuitRequest{};
-        if (!keys_.empty()) {
+        if (!keys_.Empty()) {
             // Typed ahead: the program need not wait, but the picture still follows.
             if (NowMs() - lastShownMs_ >= kFrameIntervalMs)
                 ShowIfChanged();
-            const std::uint8_t byte = keys_.front();
-            keys_.pop_front();
-            return byte;
+            return keys_.Pop();
         }
         ShowIfChanged();
         speaker_->Rest();
@@ -183,7 +179,7 @@ bool DesktopHost::KeyWaiting() {
     if (now - lastShownMs_ >= kFrameIntervalMs)
         ShowIfChanged();
     // A quit request counts as a key, so a long computation soon reaches a ReadKey.
-    return quitRequested_ || !keys_.empty();
+    return quitRequested_ || !keys_.Empty();
 }
 
 void DesktopHost::StartTone(int hertz) {
@@ -223,9 +219,8 @@ void DesktopHost::DrainEvents() {
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
-    // The text a key types comes right after the key itself, or not at all.
-    if (event.type != SDL_TEXTINPUT)
-        dropText_ = 0;
+    if (event.type != SDL_TEXTINPUT && event.type != SDL_KEYDOWN)
+        keys_.OnOtherEvent();
     switch (event.type) {
         case SDL_QUIT:
             quitRequested_ = true;
@@ -254,32 +249,13 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
 void DesktopHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     const TranslatedKey translated =
         TranslateKeyDown(key.keysym.sym, key.keysym.scancode, key.keysym.mod, key.repeat != 0);
-    dropText_ = translated.dropText;
-    switch (translated.action) {
-        case KeyAction::Deliver:
-            PushKey(translated.bytes);
-            break;
-        case KeyAction::ToggleFullscreen:
-            ToggleFullscreen();
-            break;
-        case KeyAction::Ignore:
-            break;
-    }
+    keys_.OnKeyDown(translated);
+    if (translated.action == KeyAction::ToggleFullscreen)
+        ToggleFullscreen();
 }
 
 void DesktopHost::HandleText(const char* text) {
-    const char drop = dropText_;
-    dropText_ = 0;
-    if (drop != 0 && text[0] == drop && text[1] == '\0')
-        return;
-    for (const std::uint8_t byte : TranslateTextInput(text))
-        PushKey({byte});
-}
-
-void DesktopHost::PushKey(const std::vector<std::uint8_t>& bytes) {
-    if (keys_.size() + bytes.size() > kKeyBufferLimit)
-        return;
-    keys_.insert(keys_.end(), bytes.begin(), bytes.end());
+    keys_.OnText(text);
 }
 
 void DesktopHost::ToggleFullscreen() {

@@ -23,8 +23,9 @@ struct KeypadKey {
     char digit;
 };
 
-// The keypad moves whatever the NumLock state. (SDL's NumLock flag is not to be trusted: it
-// follows the key's presses, not the keyboard's lamp.)
+// The keypad's movement keys. SDL's NumLock flag is not to be trusted (it follows the key's
+// presses, not the keyboard's lamp), so a key press moves unless the text input that follows
+// it shows that NumLock typed a digit.
 constexpr std::array<KeypadKey, 6> kKeypadKeys = {{
     {SDL_SCANCODE_KP_8, ScanCode::Up, '8'},
     {SDL_SCANCODE_KP_2, ScanCode::Down, '2'},
@@ -82,7 +83,7 @@ TranslatedKey TranslateKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint
         if (pad.scancode == scancode) {
             out.action = KeyAction::Deliver;
             out.bytes = Extended(pad.code);
-            out.dropText = pad.digit;
+            out.keypadDigit = pad.digit;
             return out;
         }
     }

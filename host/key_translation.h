@@ -17,9 +17,9 @@ enum class KeyAction { Ignore, Deliver, ToggleFullscreen };
 struct TranslatedKey {
     KeyAction action = KeyAction::Ignore;
     std::vector<std::uint8_t> bytes;
-    // A keypad key used for moving also types its digit while NumLock is on; that text event,
-    // if it is the very next event, is dropped.
-    char dropText = 0;
+    // A keypad key used for moving also types this digit while NumLock is on; when that text
+    // follows at once, the digit stands instead of the movement (KeyBuffer).
+    char keypadDigit = 0;
 };
 
 // A key press (or its repetition while held) from SDL_KEYDOWN. Characters are not delivered

@@ -17,7 +17,7 @@ struct KeyCase {
     SDL_Scancode scancode;
     std::uint16_t modifiers;
     Bytes bytes;
-    char dropText;
+    char keypadDigit;
 };
 
 TEST(KeyTranslationTest, TheProgramsKeysGiveTheirBytes) {
@@ -49,7 +49,7 @@ TEST(KeyTranslationTest, TheProgramsKeysGiveTheirBytes) {
             const TranslatedKey t = TranslateKeyDown(c.key, c.scancode, c.modifiers, repeat);
             EXPECT_EQ(t.action, KeyAction::Deliver) << c.name;
             EXPECT_EQ(t.bytes, c.bytes) << c.name;
-            EXPECT_EQ(t.dropText, c.dropText) << c.name;
+            EXPECT_EQ(t.keypadDigit, c.keypadDigit) << c.name;
         }
     }
 }
