@@ -62,7 +62,8 @@ bool SaveMacroFile(const EquivalentTF& tf, const std::filesystem::path& path) {
 LoadStatus LoadMacroIntoBlock(SchemeModel& model, int block, const std::filesystem::path& path) {
     if (block < 1 || block > kMaxBlocks)
         return LoadStatus::Malformed;
-    const std::optional<std::vector<double>> records = ReadRealRecords(path);
+    const std::optional<std::vector<double>> records =
+        ReadRealRecords(path, static_cast<std::size_t>(kMacroRecordCount));
     if (!records)
         return LoadStatus::Unreadable;
     if (records->size() < static_cast<std::size_t>(kMacroRecordCount)) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
@@ -31,20 +32,25 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::optional<std::vector<double>> ReadRealRecords(const std::filesystem::path& path) {
+std::optional<std::vector<double>> ReadRealRecords(const std::filesystem::path& path,
+                                                   std::size_t maxRecords) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size % kRecordBytes != 0)
+        return std::nullopt;
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(size / kRecordBytes, maxRecords));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-    if (in.bad() || bytes.size() % kRecordBytes != 0)
+    std::vector<char> bytes(count * kRecordBytes);
+    if (count > 0 && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
 
     std::vector<double> records;
-    records.reserve(bytes.size() / kRecordBytes);
+    records.reserve(count);
     for (std::size_t at = 0; at < bytes.size(); at += kRecordBytes) {
         Real6Bytes r{};
         for (std::size_t i = 0; i < r.size(); ++i)

@@ -156,6 +156,17 @@ TEST_F(LibraryFilesTest, RecordsBeyondTheFortySecondAreIgnored) {
     EXPECT_EQ(model.Coef[DenominatorRow(1)][1], 9);
 }
 
+TEST_F(LibraryFilesTest, AHugeMacroFileCostsOnlyItsFirstRecords) {
+    const fs::path path = dir_ / "huge.mac";
+    std::vector<double> records(kMacroRecordCount, 0.0);
+    records[0] = 3;
+    ASSERT_TRUE(WriteRealRecords(path, records));
+    fs::resize_file(path, std::uintmax_t{24} << 30);  // sparse: takes no disk space
+    SchemeModel model;
+    ASSERT_EQ(LoadMacroIntoBlock(model, 1, path), LoadStatus::Loaded);
+    EXPECT_EQ(model.Coef[NumeratorRow(1)][1], 3);
+}
+
 TEST_F(LibraryFilesTest, LibraryListsOrdinaryFilesOfItsKindSortedByName) {
     for (const char* name : {"motor.mod", "Beta.mod", "alpha.mod", "UPPER.MOD", "lag.mac", "mod",
                              ".mod", "notes.txt", "motor.mod.bak"}) {
