@@ -135,6 +135,9 @@ class ModelEditorScreen {
 
     MenuOutcome Transform() {
         SetChoice(EditorChoice::Transform);
+        // A linear block without coefficients would reduce the scheme to 0 / 0.
+        if (ReportLinearBlockWithZeroRow(ctx_))
+            return MenuOutcome::Stay;
         if (!TransformForEditor(ctx_))
             return MenuOutcome::Stay;
         switch (ResultWindow(ctx_)) {

@@ -16,6 +16,14 @@ namespace {
 constexpr int kFlashCount = 20;
 constexpr int kFlashPauseMs = 30;
 constexpr int kValueWidth = 10;
+constexpr int kZeroRowMessage = 20;
+
+// The exclusive-or frame around a block; drawing it again removes it.
+void DrawBlockFrame(ScreenContext& ctx, int block) {
+    const auto frame = BlockFrame(ctx.state.model, block);
+    if (frame)
+        FrameRect(ctx.gfx, frame->x0, frame->y0, frame->x1, frame->y1);
+}
 
 class ParameterStepRunner {
   public:
@@ -71,11 +79,7 @@ class ParameterStepRunner {
             ctx_.state.schemeEditor.MarkerPos = NodePosition(b.toNode);
     }
 
-    void DrawFrame(int block) {
-        const auto frame = BlockFrame(model_, block);
-        if (frame)
-            FrameRect(gfx_, frame->x0, frame->y0, frame->x1, frame->y1);
-    }
+    void DrawFrame(int block) { DrawBlockFrame(ctx_, block); }
 
     void MoveSelection(int block) {
         DrawFrame(selected_);
@@ -94,18 +98,8 @@ class ParameterStepRunner {
 
     // F2: a linear block with an all-zero row is pointed out and keeps the step open.
     bool CheckAndFinish() {
-        const int bad = FirstLinearBlockWithZeroRow(model_);
-        if (bad != 0) {
-            ShowMessageAndWait(ctx_, 20, 0);
-            SetWriteMode(gfx_, WriteMode::Xor);
-            SetColor(gfx_, 15);
-            for (int i = 0; i < kFlashCount; ++i) {
-                DrawFrame(bad);
-                Beep(ctx_, BeepKind::Click);
-                ctx_.host.Pause(kFlashPauseMs);
-            }
+        if (ReportLinearBlockWithZeroRow(ctx_))
             return false;
-        }
         DrawFrame(selected_);
         SetWriteMode(gfx_, WriteMode::Replace);
         SetColor(gfx_, 7);
@@ -166,6 +160,21 @@ class ParameterStepRunner {
 
 void ParameterStep(ScreenContext& ctx) {
     ParameterStepRunner(ctx).Run();
+}
+
+bool ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
+    const int bad = FirstLinearBlockWithZeroRow(ctx.state.model);
+    if (bad == 0)
+        return false;
+    ShowMessageAndWait(ctx, kZeroRowMessage, 0);
+    SetWriteMode(ctx.gfx, WriteMode::Xor);
+    SetColor(ctx.gfx, 15);
+    for (int i = 0; i < kFlashCount; ++i) {
+        DrawBlockFrame(ctx, bad);
+        Beep(ctx, BeepKind::Click);
+        ctx.host.Pause(kFlashPauseMs);
+    }
+    return true;
 }
 
 }  // namespace vorelin

@@ -13,4 +13,8 @@ namespace vorelin {
 // mode 0.
 void ParameterStep(ScreenContext& ctx);
 
+// The first Linear block whose numerator or denominator row is all zero is shown with message
+// 20 and its frame flashes; returns whether there was one. Leaves write mode 3 and colour 15.
+bool ReportLinearBlockWithZeroRow(ScreenContext& ctx);
+
 }  // namespace vorelin

@@ -386,20 +386,31 @@ TEST(ModelEditorTest, FailedTransformationsShowTheirMessageAndStayInTheMenu) {
     struct Case {
         const char* what;
         int message;
+        void (*build)(EditorSession&);
     };
-    const Case cases[] = {{"five fifth-order blocks in series", 22},
-                          {"a block that lies on no path", 21}};
+    const Case cases[] = {
+        {"five fifth-order blocks in series", 22,
+         [](EditorSession& s) {
+             for (int i = 1; i <= 5; ++i)
+                 s.AddBlock(i, i + 1, BlockKind::Linear, {1}, {1, 1, 1, 1, 1, 1});
+             s.state.model.InputNode = 1;
+             s.state.model.OutputNode = 6;
+         }},
+        {"a block that lies on no path", 21,
+         [](EditorSession& s) {
+             s.AddFeedbackExample();
+             s.AddBlock(5, 6, BlockKind::Linear, {1}, {1});
+         }},
+        // Checked before transforming, which would give 0 / 0.
+        {"a linear block without its denominator", 20,
+         [](EditorSession& s) {
+             s.AddFeedbackExample();
+             s.state.model.Coef[DenominatorRow(2)].Fill(0.0);
+         }},
+    };
     for (const Case& c : cases) {
         EditorSession s;
-        if (c.message == 22) {
-            for (int i = 1; i <= 5; ++i)
-                s.AddBlock(i, i + 1, BlockKind::Linear, {1}, {1, 1, 1, 1, 1, 1});
-            s.state.model.InputNode = 1;
-            s.state.model.OutputNode = 6;
-        } else {
-            s.AddFeedbackExample();
-            s.AddBlock(5, 6, BlockKind::Linear, {1}, {1});
-        }
+        c.build(s);
         s.Press(ScanCode::F6);
         s.Shot("message.png");
         s.Byte('q');
