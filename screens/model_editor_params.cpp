@@ -1,6 +1,7 @@
 #include "screens/model_editor_params.h"
 
 #include "core/number_format.h"
+#include "core/real6.h"
 #include "core/scheme_checks.h"
 #include "screens/elements.h"
 #include "screens/keys.h"
@@ -134,7 +135,8 @@ class ParameterStepRunner {
                     BindingLine(ctx_, ref, line);
             }
             if (!screen.EntryText.empty() && !InBindingMode()) {
-                model_.Coef[ref.row][ref.index] = ParseReal(screen.EntryText);
+                // Held as it will be saved, so a model computes the same after a save and load.
+                model_.Coef[ref.row][ref.index] = RoundToReal6(ParseReal(screen.EntryText));
             }
             if (key == EntryKeyCode::Up)
                 row = FieldRowAbove(row);

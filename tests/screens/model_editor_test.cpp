@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/real6.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -209,6 +211,24 @@ TEST(ModelEditorTest, CoefficientEntryStoresTypedValuesAndWrapsBetweenP0AndQ5) {
 
     EXPECT_EQ(s.state.model.Coef[NumeratorRow(1)], Row({4, 2, -1.5}));
     EXPECT_EQ(s.state.model.Coef[DenominatorRow(1)], Row({0, 0, 0, 0, 0, 7}));
+}
+
+TEST(ModelEditorTest, TypedValuesAreHeldAsTheyWillBeSaved) {
+    EditorSession s;
+    s.AddBlock(1, 2, BlockKind::Linear);
+    s.Press(ScanCode::F2);
+    s.Enter();
+    s.Type("0.1");  // not exact in the file's 40-bit fraction
+    for (int i = 0; i < 6; ++i)
+        s.Press(ScanCode::Down);
+    s.Type("1");  // Q0
+    s.Esc();
+    s.Press(ScanCode::F2);
+    s.Press(ScanCode::F7);
+    ASSERT_TRUE(s.Run());
+    const double stored = s.state.model.Coef[NumeratorRow(1)][1];
+    EXPECT_EQ(stored, FromReal6(ToReal6(0.1)));
+    EXPECT_NE(stored, 0.1);
 }
 
 TEST(ModelEditorTest, ValuesOfTheSelectedBlockAreShownInScientificNotation) {
