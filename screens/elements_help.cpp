@@ -2,8 +2,8 @@
 #include <span>
 
 #include "core/cp866.h"
+#include "core/help_file.h"
 #include "screens/elements.h"
-#include "screens/help_file.h"
 #include "screens/keys.h"
 
 namespace vorelin {

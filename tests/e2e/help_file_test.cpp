@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "core/help_file.h"
 #include "screens/elements.h"
-#include "screens/help_file.h"
 
 namespace vorelin {
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/cp866.h"
+#include "core/help_file.h"
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "screens/elements.h"
-#include "screens/help_file.h"
 #include "screens/title_screen.h"
 
 namespace vorelin {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/help_file.h"
+#include "core/help_file.h"
 
 namespace vorelin {
 

@@ -1,4 +1,4 @@
-#include "screens/help_file.h"
+#include "core/help_file.h"
 
 #include <algorithm>
 #include <fstream>
