@@ -152,6 +152,65 @@ struct RootSet {
     IndexedArray<double, 1, kPolyCoefs> RootIm;
 };
 
+// The curve of the last frequency or transient computation: frequency characteristics fill
+// rows 1..101 (Freq only for the amplitude-phase kind), the transient process up to 200 rows.
+inline constexpr int kCurveRows = 200;
+inline constexpr int kFrequencyPoints = 101;
+inline constexpr int kDesiredPoints = 101;
+// Marks a desired point as not set; also the preset of the running plot limits.
+inline constexpr double kNotSet = -32000;
+inline constexpr double kLimitPreset = 32000;
+
+struct CurveRow {
+    double X = 0;
+    double Y = 0;
+    double Freq = 0;
+};
+using CurveTable = IndexedArray<CurveRow, 1, kCurveRows>;
+
+struct PlotLimits {
+    double Xmin = 0;
+    double Xmax = 0;
+    double Ymin = 0;
+    double Ymax = 0;
+};
+
+// The desired characteristic: point i belongs to row i of the curve; DesiredX(i) = kNotSet
+// marks it as not set.
+struct DesiredCurve {
+    IndexedArray<double, 1, kDesiredPoints> DesiredX;
+    IndexedArray<double, 1, kDesiredPoints> DesiredY;
+    DesiredCurve() { DesiredX.Fill(kNotSet); }
+};
+
+inline constexpr int kRootSteps = 25;
+
+// The 25 stored root sets of the root distribution and where the browsing stands.
+struct RootLocus {
+    IndexedArray<RootSet, 1, kRootSteps> RootLocusTable;
+    std::int16_t RootStep = 0;  // 1..25; 0 before the first computation of the run
+    double RootParamValue = 0;
+    double RootParamStep = 0;
+    PlotLimits RootLimits;  // the limits the shown distribution was scaled with
+};
+
+struct AnalysisResults {
+    CurveTable curve;
+    std::int16_t CurvePointCount = 0;
+    PlotLimits limits;
+    double Deviation = 0;
+    DesiredCurve desired;
+    RootLocus locus;
+};
+
+// The mapping of the last scale drawn: pixel = origin + value * scale (y downwards).
+struct PlotScale {
+    double ScaleX = 1;
+    double ScaleY = 1;
+    std::int16_t OriginX = 0;
+    std::int16_t OriginY = 0;
+};
+
 struct State {
     SchemeModel model;
     AnalysisSettings settings;
@@ -162,6 +221,8 @@ struct State {
     std::int16_t TransformCycles = 0;
     std::int16_t OrderOverflow = 0;
     RootSet roots;
+    AnalysisResults results;
+    PlotScale plotScale;
 };
 
 // Sets every variable to its start value.

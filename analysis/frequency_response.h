@@ -1,0 +1,33 @@
+#pragma once
+
+// The six frequency characteristics of the equivalent transfer function over 101 frequencies.
+
+#include "core/state.h"
+
+namespace vorelin {
+
+struct WValue {
+    double re = 0;
+    double im = 0;
+};
+
+// W(jw), the powers of w built by repeated multiplication; a denominator whose real or
+// imaginary part exceeds 1e19 gives W = 0.
+WValue EvaluateW(const EquivalentTF& tf, double omega);
+
+// The angle of x + jy in (-2 pi, 0], from the fixed decimal constants.
+double PhaseAngle(double x, double y);
+
+// Whether the settings' range can be computed for their FreqKind; message 2 otherwise.
+bool FrequencyRangeValid(const AnalysisSettings& settings);
+
+// Fills rows 1..101 of the curve with the characteristic of settings.FreqKind (Freq only for
+// the amplitude-phase kind). Only for a range FrequencyRangeValid accepts. Nothing infinite or
+// not-a-number is ever stored.
+void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& settings,
+                              CurveTable& curve);
+
+// The optimisation criterion: the sum over the set desired points i of |DesiredY(i) - Y(i)|.
+double CurveDeviation(const CurveTable& curve, const DesiredCurve& desired);
+
+}  // namespace vorelin

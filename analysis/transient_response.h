@@ -1,0 +1,42 @@
+#pragma once
+
+// The response of the equivalent transfer function to one of five inputs, by explicit Euler
+// steps on its controllable canonical form.
+
+#include <cstdint>
+
+#include "core/state.h"
+
+namespace vorelin {
+
+// What the integration tells its caller while it runs.
+class TransientObserver {
+  public:
+    virtual ~TransientObserver() = default;
+    // A row was stored (row = 1..200).
+    virtual void PointStored(int row, double t, double y) = 0;
+    // Asked after every step; true ends the run (Esc). Must cost next to nothing.
+    virtual bool StopRequested() = 0;
+};
+
+// 0 when the model can be simulated, otherwise the number of the message that refuses it.
+int TransientRefusal(const EquivalentTF& tf);
+
+enum class TransientEnd {
+    Finished,  // t passed SimTime
+    Stopped,   // the observer asked to stop
+    Diverged,  // the next value would not have been finite; the run ends at the last one
+};
+
+struct TransientOutcome {
+    TransientEnd end = TransientEnd::Finished;
+    std::int16_t CurvePointCount = 0;
+};
+
+// Clears rows 1..101, then stores the decimated points. May round settings.SimTime as the
+// decimation demands. The caller guarantees SimTime > 0, 0 < SimStep < SimTime and
+// TransientRefusal(tf) == 0.
+TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,
+                                  CurveTable& curve, TransientObserver& observer);
+
+}  // namespace vorelin

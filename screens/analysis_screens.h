@@ -1,0 +1,24 @@
+#pragma once
+
+// The four analysis screens: frame, menu, settings forms and the checks before computing.
+
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+enum class AnalysisScreen { Frequency = 1, Transient = 2, RootDistribution = 3, Stability = 4 };
+
+// Each runs until "Глав.меню" and returns with the main menu on the screen.
+void FrequencyScreen(ScreenContext& ctx);
+void TransientScreen(ScreenContext& ctx);
+void RootScreen(ScreenContext& ctx);
+void StabilityScreen(ScreenContext& ctx);
+
+void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen);
+void ChooseFrequencyKind(ScreenContext& ctx);
+// Form 0 frequency range, 1 root distribution limits, 2 and 3 the stability limits.
+void RangeForm(ScreenContext& ctx, int form);
+// Form 0 SimTime, 1 SimStep, 2 StabStep, 3 OptSteps.
+void ValueForm(ScreenContext& ctx, int form);
+
+}  // namespace vorelin

@@ -1,0 +1,13 @@
+#pragma once
+
+// The paged table of the last result, exchanged with the graph through the hidden page.
+
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+// Kinds 1..6 the frequency characteristic of that FreqKind, 7 the roots of the current step of
+// the root distribution, 8 the transient process. Returns on Esc (kind 7: on any key).
+void ShowTable(ScreenContext& ctx, int kind);
+
+}  // namespace vorelin
