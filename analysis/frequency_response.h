@@ -12,7 +12,8 @@ struct WValue {
 };
 
 // W(jw), the powers of w built by repeated multiplication; a denominator whose real or
-// imaginary part exceeds 1e19 gives W = 0.
+// imaginary part exceeds 1e19 gives W = 0, and so does a zero of the denominator at jw (the
+// grid evaluates such a point a millionth of a step further on). Always finite.
 WValue EvaluateW(const EquivalentTF& tf, double omega);
 
 // The angle of x + jy in (-2 pi, 0], from the fixed decimal constants.
