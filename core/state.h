@@ -207,8 +207,8 @@ struct AnalysisResults {
 struct PlotScale {
     double ScaleX = 1;
     double ScaleY = 1;
-    std::int16_t OriginX = 0;
-    std::int16_t OriginY = 0;
+    std::int32_t OriginX = 0;
+    std::int32_t OriginY = 0;
 };
 
 struct State {
