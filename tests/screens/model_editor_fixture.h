@@ -98,11 +98,13 @@ struct EditorSession {
     ScreenContext ctx;
 };
 
-// A text as the kernel draws it with an opaque background, on a scratch kernel.
+// A text as the kernel draws it with an opaque background, on a scratch kernel, in the 8x14
+// character set or the 8x8 one.
 struct TextPicture {
-    TextPicture(int x_, int y_, std::string_view cp866, int fg, int bg)
+    TextPicture(int x_, int y_, std::string_view cp866, int fg, int bg, int glyphHeight = 14)
         : x(x_), y(y_), width(8 * static_cast<int>(cp866.size())) {
         OpenGraphics(gfx, 1);
+        SelectRomFont(gfx, glyphHeight, 1);
         SetBackground(gfx, bg);
         SetColor(gfx, fg);
         MoveTo(gfx, x, y);

@@ -1,0 +1,61 @@
+#pragma once
+
+// The arithmetic of a graph's scale, free of drawing: the decimal exponents, the tick label
+// values and the mapping of values onto the plot area.
+
+#include <array>
+#include <string>
+
+#include "core/state.h"
+
+namespace vorelin {
+
+// The plot area: columns 55..520 and rows 15..315.
+inline constexpr int kPlotLeft = 55;
+inline constexpr int kPlotRight = 520;
+inline constexpr int kPlotTop = 15;
+inline constexpr int kPlotBottom = 315;
+inline constexpr int kPlotWidth = 465;
+inline constexpr int kPlotHeight = 300;
+
+inline constexpr int kYLabelCount = 8;
+inline constexpr int kXLabelCount = 5;
+
+// Decimal logarithms of the logarithmic characteristics go back to frequencies through this
+// divisor, not through lg e.
+inline constexpr double kLogDivisor = 0.43429;
+
+struct ScaleLayout {
+    int exponentX = 0;
+    int exponentY = 0;
+    // Top (yMax) to bottom (yMin), divided by 10^exponentY.
+    std::array<double, kYLabelCount> yLabels{};
+    // Left (xMin) to right (xMax), divided by 10^exponentX; for the logarithmic kinds the
+    // frequencies themselves.
+    std::array<double, kXLabelCount> xLabels{};
+    PlotScale scale;
+};
+
+// Kinds 5 and 6 have decimal logarithms of the frequency on the x axis.
+bool IsLogarithmicKind(int kind);
+// The frequency of a logarithmic x value.
+double FrequencyOfLog(double x);
+
+// The power of ten a limit pair is shown in: the limit of larger magnitude (the maximum on a
+// tie) is divided by 10 until it is at most 1 in magnitude; never scaled up.
+struct DecimalScale {
+    int exponent = 0;
+    double factor = 1;  // 10^exponent
+};
+DecimalScale DecimalExponent(double low, double high);
+
+// Needs low != high on both axes.
+ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, double yMax);
+
+// Nearest integer, halves away from zero; out-of-range values stop at the int limits.
+int RoundHalfAway(double value);
+
+// Fixed point, width 6, three decimals, rounding halves away from zero.
+std::string FormatTickLabel(double value);
+
+}  // namespace vorelin

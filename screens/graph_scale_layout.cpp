@@ -1,0 +1,70 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/number_format.h"
+#include "screens/graph_scale.h"
+
+namespace vorelin {
+
+bool IsLogarithmicKind(int kind) {
+    return kind == static_cast<int>(FrequencyKind::LogAmplitudeFrequency) ||
+           kind == static_cast<int>(FrequencyKind::LogPhaseFrequency);
+}
+
+double FrequencyOfLog(double x) {
+    return std::exp(x / kLogDivisor);
+}
+
+DecimalScale DecimalExponent(double low, double high) {
+    double a = std::fabs(low) > std::fabs(high) ? low : high;
+    DecimalScale result;
+    // An infinite limit would never come down to 1.
+    while (std::fabs(a) > 1 && std::isfinite(a)) {
+        a /= 10;
+        ++result.exponent;
+        result.factor *= 10;
+    }
+    return result;
+}
+
+ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, double yMax) {
+    ScaleLayout layout;
+    const DecimalScale x = DecimalExponent(xMin, xMax);
+    const DecimalScale y = DecimalExponent(yMin, yMax);
+    layout.exponentX = x.exponent;
+    layout.exponentY = y.exponent;
+
+    const double stepY = std::fabs(yMax - yMin) / (kYLabelCount - 1) / y.factor;
+    for (int i = 0; i < kYLabelCount; ++i)
+        layout.yLabels[static_cast<std::size_t>(i)] = yMax / y.factor - i * stepY;
+
+    // A label on every second of the eight grid columns.
+    const double stepX = std::fabs(xMax - xMin) / 8 / x.factor;
+    for (int i = 0; i < kXLabelCount; ++i) {
+        const double value = xMin / x.factor + 2 * i * stepX;
+        layout.xLabels[static_cast<std::size_t>(i)] =
+            IsLogarithmicKind(kind) ? FrequencyOfLog(value * x.factor) : value;
+    }
+
+    PlotScale& s = layout.scale;
+    s.ScaleX = kPlotWidth / std::fabs(xMax - xMin);
+    s.ScaleY = kPlotHeight / std::fabs(yMax - yMin);
+    s.OriginX = RoundHalfAway(kPlotLeft - s.ScaleX * xMin);
+    s.OriginY = RoundHalfAway(kPlotBottom + s.ScaleY * yMin);
+    return layout;
+}
+
+int RoundHalfAway(double value) {
+    constexpr double kLow = std::numeric_limits<int>::min();
+    constexpr double kHigh = std::numeric_limits<int>::max();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::round(std::clamp(value, kLow, kHigh)));
+}
+
+std::string FormatTickLabel(double value) {
+    return FormatFixed(std::round(value * 1000) / 1000, 6, 3);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,86 @@
+#pragma once
+
+// A graph session for tests: its own state, kernel and headless host, keys queued up front,
+// curves filled from a function, and a look at the pixels of a page.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/state.h"
+#include "graphics/kernel.h"
+#include "host/headless_host.h"
+#include "screens/screen_context.h"
+
+namespace vorelin::graph_test {
+
+struct GraphSession {
+    GraphSession() : host(gfx), ctx{state, gfx, host, {}} {
+        InitialiseState(state);
+        OpenGraphics(gfx, 1);
+    }
+    GraphSession(const GraphSession&) = delete;
+    GraphSession& operator=(const GraphSession&) = delete;
+
+    void Press(ScanCode key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            host.QueueKey({0, static_cast<std::uint8_t>(key)});
+    }
+    void Byte(std::uint8_t byte) { host.QueueKey({byte}); }
+    void Esc() { Byte(27); }
+
+    // Rows 1..n: X = x(i), Y = y(X); the limits preset as the computations preset them.
+    void FillCurve(int n, const std::function<double(int)>& x,
+                   const std::function<double(double)>& y) {
+        for (int i = 1; i <= n; ++i) {
+            state.results.curve[i].X = x(i);
+            state.results.curve[i].Y = y(x(i));
+        }
+        state.results.CurvePointCount = static_cast<std::int16_t>(n);
+        state.results.limits = {kLimitPreset, -kLimitPreset, kLimitPreset, -kLimitPreset};
+    }
+
+    // Runs a screen function on the queued keys; true when it returned by itself rather than
+    // at the end of the keys.
+    bool Run(const std::function<void()>& screen) {
+        try {
+            screen();
+            return true;
+        } catch (const QuitRequest&) {
+            return false;
+        }
+    }
+
+    int Pixel(int x, int y, int page = 0) const { return gfx.PagePixel(page, x, y); }
+    // Pixels of a colour in a rectangle of a page.
+    std::vector<std::pair<int, int>> PixelsOf(int colour, int x0, int y0, int x1, int y1,
+                                              int page = 0) const {
+        std::vector<std::pair<int, int>> found;
+        for (int yy = y0; yy <= y1; ++yy) {
+            for (int xx = x0; xx <= x1; ++xx) {
+                if (gfx.PagePixel(page, xx, yy) == colour)
+                    found.emplace_back(xx, yy);
+            }
+        }
+        return found;
+    }
+    // The pixels of a page, row by row.
+    std::vector<std::uint8_t> Page(int page) const {
+        std::vector<std::uint8_t> all;
+        all.reserve(640 * 350);
+        for (int yy = 0; yy < 350; ++yy) {
+            for (int xx = 0; xx < 640; ++xx)
+                all.push_back(static_cast<std::uint8_t>(gfx.PagePixel(page, xx, yy)));
+        }
+        return all;
+    }
+
+    State state;
+    GraphicsKernel gfx;
+    HeadlessHost host;
+    ScreenContext ctx;
+};
+
+}  // namespace vorelin::graph_test

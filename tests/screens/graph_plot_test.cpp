@@ -1,0 +1,318 @@
+// The graph on a real kernel: the scale arithmetic on its own, and what the scale, the curve,
+// the read-out panel and the locator draw, read back pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/cp866.h"
+#include "screens/elements.h"
+#include "screens/graph_plot.h"
+#include "screens/graph_scale.h"
+#include "tests/screens/graph_fixture.h"
+#include "tests/screens/model_editor_fixture.h"
+
+namespace vorelin {
+namespace {
+
+using editor_test::TextPicture;
+using graph_test::GraphSession;
+
+// Where a value lies across the plot area, computed straight from the limits.
+double ReferenceColumn(double x, double xMin, double xMax) {
+    return 55 + 465 * (x - xMin) / (xMax - xMin);
+}
+double ReferenceRow(double y, double yMin, double yMax) {
+    return 315 - 300 * (y - yMin) / (yMax - yMin);
+}
+
+// ---- The scale arithmetic ---------------------------------------------------------------
+
+struct XLabelCase {
+    int kind;
+    double xMin;
+    double xMax;
+    int exponent;
+    std::array<const char*, 5> labels;  // nullptr: not checked
+};
+
+TEST(ScaleLayoutTest, XExponentAndLabels) {
+    const XLabelCase cases[] = {
+        {0, 0, 12345, 5, {" 0.000", " 0.031", " 0.062", " 0.093", " 0.123"}},
+        // Magnitudes of at most 1 are never scaled up.
+        {0, 0, 0.0004, 0, {" 0.000", " 0.000", " 0.000", " 0.000", " 0.000"}},
+        {0, -1, 1, 0, {"-1.000", "-0.500", " 0.000", " 0.500", " 1.000"}},
+        {0, 0, 10, 1, {" 0.000", " 0.250", " 0.500", " 0.750", " 1.000"}},
+        // Equal magnitudes: the maximum decides.
+        {0, -50, 50, 2, {"-0.500", "-0.250", " 0.000", " 0.250", " 0.500"}},
+        // The minimum decides when its magnitude is larger.
+        {0, -12345, 100, 5, {"-0.123", nullptr, nullptr, nullptr, " 0.001"}},
+        // The logarithmic kinds label frequencies; the divisor 0.43429 puts 1000.071 at lg 3.
+        {5, 0, 3, 1, {" 1.000", nullptr, nullptr, nullptr, "1000.071"}},
+        {6, -1, 3, 1, {" 0.100", nullptr, nullptr, nullptr, "1000.071"}},
+    };
+    for (const XLabelCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " x " << c.xMin << ".." << c.xMax);
+        const ScaleLayout layout = ComputeScaleLayout(c.kind, c.xMin, -1, c.xMax, 1);
+        EXPECT_EQ(layout.exponentX, c.exponent);
+        for (std::size_t i = 0; i < c.labels.size(); ++i) {
+            if (c.labels[i] != nullptr) {
+                EXPECT_EQ(FormatTickLabel(layout.xLabels[i]), c.labels[i]) << "label " << i + 1;
+            }
+        }
+    }
+}
+
+TEST(ScaleLayoutTest, YLabelsRunFromTheMaximumDownToTheMinimum) {
+    const ScaleLayout layout = ComputeScaleLayout(0, 0, -2, 1, 5);
+    EXPECT_EQ(layout.exponentY, 1);
+    const std::array<const char*, 8> expected = {" 0.500", " 0.400", " 0.300", " 0.200",
+                                                 " 0.100", " 0.000", "-0.100", "-0.200"};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(FormatTickLabel(layout.yLabels[i]), expected[i]) << "label " << i + 1;
+}
+
+TEST(ScaleLayoutTest, TickLabelsRoundHalvesAwayFromZero) {
+    EXPECT_EQ(FormatTickLabel(0.0625), " 0.063");
+    EXPECT_EQ(FormatTickLabel(-0.0625), "-0.063");
+    EXPECT_EQ(FormatTickLabel(-0.0001), " 0.000");
+    EXPECT_EQ(FormatTickLabel(123.4567), "123.457");
+}
+
+TEST(ScaleLayoutTest, LimitsMapOntoTheEdgesOfTheArea) {
+    struct Range {
+        double xMin, xMax, yMin, yMax;
+    };
+    const Range ranges[] = {
+        {0, 12345, -1, 1},       {-8, -2, 2, 8},          {0.1, 100, -3.7, 0.2},
+        {-1e-3, 2e-3, 1e5, 3e5}, {100, 101, 99.9, 100.1},  // origins far outside the 16-bit range
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message()
+                     << r.xMin << ".." << r.xMax << " x " << r.yMin << ".." << r.yMax);
+        const PlotScale s = ComputeScaleLayout(0, r.xMin, r.yMin, r.xMax, r.yMax).scale;
+        EXPECT_EQ(MapX(s, r.xMin), 55);
+        EXPECT_EQ(MapX(s, r.xMax), 520);
+        EXPECT_EQ(MapY(s, r.yMin), 315);
+        EXPECT_EQ(MapY(s, r.yMax), 15);
+        for (int i = 0; i <= 10; ++i) {
+            const double x = r.xMin + (r.xMax - r.xMin) * i / 10;
+            const double y = r.yMin + (r.yMax - r.yMin) * i / 10;
+            EXPECT_NEAR(MapX(s, x), ReferenceColumn(x, r.xMin, r.xMax), 1.0);
+            EXPECT_NEAR(MapY(s, y), ReferenceRow(y, r.yMin, r.yMax), 1.0);
+            // The locator's inverse comes back within a pixel's worth of value.
+            EXPECT_NEAR((MapX(s, x) - s.OriginX) / s.ScaleX, x, 1 / s.ScaleX);
+            EXPECT_NEAR((s.OriginY - MapY(s, y)) / s.ScaleY, y, 1 / s.ScaleY);
+        }
+    }
+}
+
+TEST(ScaleLayoutTest, OriginsRoundHalvesAwayFromZero) {
+    // One pixel per unit, so that the origins fall on exact halves.
+    EXPECT_EQ(ComputeScaleLayout(0, -1.5, 0, 463.5, 300).scale.OriginX, 57);   // 56.5
+    EXPECT_EQ(ComputeScaleLayout(0, 2.5, 0, 467.5, 300).scale.OriginX, 53);    // 52.5
+    EXPECT_EQ(ComputeScaleLayout(0, 0, -0.5, 465, 299.5).scale.OriginY, 315);  // 314.5
+    EXPECT_EQ(ComputeScaleLayout(0, 0, 1.5, 465, 301.5).scale.OriginY, 317);   // 316.5
+    EXPECT_EQ(RoundHalfAway(-2.5), -3);
+    EXPECT_EQ(RoundHalfAway(2.5), 3);
+}
+
+// ---- The scale on the screen ------------------------------------------------------------
+
+TEST(DrawScaleTest, AxesLieOnZeroOrOnTheNearerEdge) {
+    struct AxisCase {
+        double xMin, xMax, yMin, yMax;
+        int column, row;
+    };
+    const AxisCase cases[] = {
+        {2, 8, 3, 9, 55, 315},
+        {-8, -2, -9, -3, 520, 15},
+        {-1, 3, -2, 1, 171, 115},
+        {0, 10, 0, 10, 55, 315},
+    };
+    for (const AxisCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.xMin << ".." << c.xMax << " x " << c.yMin << ".." << c.yMax);
+        GraphSession g;
+        DrawScale(g.ctx, kPlainGraph, 0, c.xMin, c.yMin, c.xMax, c.yMax);
+        EXPECT_NEAR(c.column, ReferenceColumn(std::clamp(0.0, c.xMin, c.xMax), c.xMin, c.xMax),
+                    0.5);
+        EXPECT_NEAR(c.row, ReferenceRow(std::clamp(0.0, c.yMin, c.yMax), c.yMin, c.yMax), 0.5);
+        const auto white = g.PixelsOf(15, 0, 0, 639, 349);
+        std::size_t onAxes = 0;
+        for (const auto& [x, y] : white)
+            onAxes += (x == c.column && y >= 15 && y <= 315) || (y == c.row && x >= 55 && x <= 520);
+        EXPECT_EQ(onAxes, white.size());
+        EXPECT_EQ(white.size(), 301u + 466u - 1u);
+    }
+}
+
+TEST(DrawScaleTest, NoAxesForTheStabilityPlane) {
+    GraphSession g;
+    DrawScale(g.ctx, kPlainGraph, 2, -1, -1, 1, 1);
+    EXPECT_TRUE(g.PixelsOf(15, 0, 0, 639, 349).empty());
+    EXPECT_FALSE(g.PixelsOf(11, 0, 0, 639, 349).empty());
+}
+
+TEST(DrawScaleTest, WritesLabelsAndExponentsInCyan) {
+    GraphSession g;
+    DrawScale(g.ctx, kPlainGraph, 0, 0, -2, 12345, 5);
+    const std::array<const char*, 5> xLabels = {" 0.000", " 0.031", " 0.062", " 0.093", " 0.123"};
+    for (int i = 0; i < 5; ++i) {
+        const TextPicture label(28 + 116 * i, 320, xLabels[static_cast<std::size_t>(i)], 11, 0, 8);
+        EXPECT_EQ(label.DifferencesOn(g.gfx, 0, 8), 0) << "x label " << i + 1;
+    }
+    const TextPicture top(4, 8, " 0.500", 11, 0, 8);
+    const TextPicture bottom(4, 309, "-0.200", 11, 0, 8);
+    EXPECT_EQ(top.DifferencesOn(g.gfx, 0, 8), 0);
+    EXPECT_EQ(bottom.DifferencesOn(g.gfx, 0, 8), 0);
+    EXPECT_EQ(TextPicture(250, 333, "5", 11, 0).DifferencesOn(g.gfx, 0), 0);
+    EXPECT_EQ(TextPicture(470, 333, "1", 11, 0).DifferencesOn(g.gfx, 0), 0);
+
+    // The caller gets the 8x14 set and a transparent background back.
+    SetColor(g.gfx, 11);
+    TextAt(g.ctx, 300, 100, "W");
+    EXPECT_EQ(TextPicture(300, 100, "W", 11, 0).DifferencesOn(g.gfx, 0), 0);
+}
+
+TEST(DrawScaleTest, LogarithmicKindsShowFrequenciesAndExponentZero) {
+    GraphSession g;
+    DrawScale(g.ctx, 5, 0, 0, -1, 3, 1);
+    EXPECT_EQ(TextPicture(250, 333, " 0", 11, 0).DifferencesOn(g.gfx, 0), 0);
+    EXPECT_EQ(TextPicture(28, 320, " 1.000", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
+    EXPECT_EQ(TextPicture(492, 320, "1000.071", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
+}
+
+TEST(DrawScaleTest, DrawnTwiceInExclusiveOrLeavesNothing) {
+    GraphSession g;
+    SetWriteMode(g.gfx, WriteMode::Xor);
+    DrawScale(g.ctx, kPlainGraph, 0, -1, -3, 7, 2);
+    EXPECT_FALSE(g.PixelsOf(15, 0, 0, 639, 349).empty());
+    DrawScale(g.ctx, kPlainGraph, 0, -1, -3, 7, 2);
+    EXPECT_TRUE(g.PixelsOf(0, 0, 0, 639, 349).size() == 640u * 350u);
+}
+
+// ---- The curve --------------------------------------------------------------------------
+
+TEST(PlotCurveTest, ConstantCurveLiesOnTheMiddleRow) {
+    for (const double c : {5.0, -2.5, 0.3, 0.0}) {
+        SCOPED_TRACE(testing::Message() << "Y = " << c);
+        GraphSession g;
+        g.FillCurve(
+            101, [](int i) { return 0.5 * (i - 1); }, [c](double) { return c; });
+        PlotCurve(g.ctx, kPlainGraph, 101);
+        EXPECT_EQ(g.state.results.limits.Ymax, c + 1);
+        EXPECT_EQ(g.state.results.limits.Ymin, c - 1);
+        const auto yellow = g.PixelsOf(14, 0, 0, 639, 349);
+        ASSERT_EQ(yellow.size(), 466u);
+        for (const auto& [x, y] : yellow)
+            EXPECT_EQ(y, 165);
+    }
+    // Divided by the y factor: 6 and 4 shown in tens.
+    GraphSession g;
+    g.FillCurve(
+        101, [](int i) { return i; }, [](double) { return 5.0; });
+    PlotCurve(g.ctx, kPlainGraph, 101);
+    EXPECT_EQ(TextPicture(4, 8, " 0.600", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
+    EXPECT_EQ(TextPicture(4, 309, " 0.400", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
+}
+
+TEST(PlotCurveTest, SinglePointWidensBothRanges) {
+    GraphSession g;
+    g.FillCurve(
+        1, [](int) { return 3.0; }, [](double) { return -4.0; });
+    PlotCurve(g.ctx, kPlainGraph, 1);
+    const PlotLimits& l = g.state.results.limits;
+    EXPECT_EQ(l.Xmin, 2);
+    EXPECT_EQ(l.Xmax, 4);
+    EXPECT_EQ(l.Ymin, -5);
+    EXPECT_EQ(l.Ymax, -3);
+}
+
+TEST(PlotCurveTest, PolylineThroughEveryPointInRowOrder) {
+    GraphSession g;
+    const double twoPi = 2 * std::numbers::pi;
+    g.FillCurve(
+        101, [&](int i) { return twoPi * (i - 1) / 100; }, [](double x) { return std::sin(x); });
+    PlotCurve(g.ctx, kPlainGraph, 101);
+    const PlotLimits& l = g.state.results.limits;
+    EXPECT_EQ(l.Xmin, 0);
+    EXPECT_DOUBLE_EQ(l.Xmax, twoPi);
+    EXPECT_NEAR(l.Ymax, 1, 1e-12);
+    EXPECT_NEAR(l.Ymin, -1, 1e-12);
+
+    for (int i = 1; i <= 101; ++i) {
+        const double x = twoPi * (i - 1) / 100;
+        const int column = static_cast<int>(std::lround(ReferenceColumn(x, 0, twoPi)));
+        const int row = static_cast<int>(std::lround(ReferenceRow(std::sin(x), l.Ymin, l.Ymax)));
+        EXPECT_FALSE(g.PixelsOf(14, column - 1, row - 1, column + 1, row + 1).empty())
+            << "point " << i;
+    }
+    // Joined: every column of the area holds some of the curve, and nothing lies outside it.
+    for (int x = 55; x <= 520; ++x)
+        EXPECT_FALSE(g.PixelsOf(14, x, 15, x, 315).empty()) << "column " << x;
+    EXPECT_EQ(g.PixelsOf(14, 0, 0, 639, 349).size(), g.PixelsOf(14, 55, 15, 520, 315).size());
+}
+
+TEST(PlotCurveTest, PresetLimitsAreOnlyWidened) {
+    GraphSession g;
+    g.FillCurve(
+        11, [](int i) { return 0.1 * i; }, [](double x) { return x; });
+    g.state.results.limits = {-10, 10, -20, 0.5};
+    PlotCurve(g.ctx, kPlainGraph, 11);
+    const PlotLimits& l = g.state.results.limits;
+    EXPECT_EQ(l.Xmin, -10);
+    EXPECT_EQ(l.Xmax, 10);
+    EXPECT_EQ(l.Ymin, -20);
+    EXPECT_DOUBLE_EQ(l.Ymax, 1.1);
+}
+
+// ---- The read-out panel -----------------------------------------------------------------
+
+TEST(InfoPanelTest, TitleFootAndCaptions) {
+    struct PanelCase {
+        InfoPanel panel;
+        std::string title;
+        std::string captions;  // the two captions, or empty
+        int footTop;
+    };
+    const PanelCase cases[] = {
+        {InfoPanel::Locator, " Локатор"_cp866.str(), "XY", 300},
+        {InfoPanel::Parameter, "Параметр"_cp866.str(), "", 270},
+        {InfoPanel::Calculation, "  Расчет"_cp866.str(), "TY", 300},
+        {InfoPanel::Coordinates, "Координаты"_cp866.str(), "XY", 300},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.panel));
+        GraphSession g;
+        DrawInfoPanel(g.ctx, c.panel);
+        EXPECT_EQ(TextPicture(544, 237, c.title, 11, 1).DifferencesOn(g.gfx, 0), 0);
+        EXPECT_EQ(TextPicture(544, 300, "Esc-Выход"_cp866, 11, 1).DifferencesOn(g.gfx, 0), 0);
+        if (!c.captions.empty()) {
+            const std::string first = std::string(1, c.captions[0]) + ":";
+            const std::string second = std::string(1, c.captions[1]) + ":";
+            EXPECT_EQ(TextPicture(530, 260, first, 0, 7).DifferencesOn(g.gfx, 0), 0);
+            EXPECT_EQ(TextPicture(530, 275, second, 0, 7).DifferencesOn(g.gfx, 0), 0);
+        }
+        EXPECT_EQ(g.Pixel(630, c.footTop), 1);
+        EXPECT_EQ(g.Pixel(630, c.footTop - 1), 7);
+        EXPECT_EQ(g.Pixel(525, 280), 15);
+        EXPECT_EQ(g.Pixel(635, 240), 15);
+        EXPECT_EQ(g.Pixel(636, 240), 0);
+    }
+    GraphSession g;
+    DrawInfoPanel(g.ctx, InfoPanel::Parameter);
+    EXPECT_EQ(TextPicture(532, 272, "→:Увелич.пар"_cp866, 11, 1).DifferencesOn(g.gfx, 0), 0);
+    EXPECT_EQ(TextPicture(532, 287, "←:Уменьш.пар"_cp866, 11, 1).DifferencesOn(g.gfx, 0), 0);
+    // Values written next replace what stood there.
+    SetColor(g.gfx, 1);
+    TextAt(g.ctx, 536, 254, "1");
+    EXPECT_EQ(TextPicture(536, 254, "1", 1, 7).DifferencesOn(g.gfx, 0), 0);
+}
+
+}  // namespace
+}  // namespace vorelin
