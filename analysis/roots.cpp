@@ -1,8 +1,11 @@
 #include "analysis/roots.h"
 
 #include <cmath>
+#include <complex>
 #include <utility>
+#include <vector>
 
+#include "analysis/root_refinement.h"
 #include "core/indexed_array.h"
 
 namespace vorelin {
@@ -177,8 +180,33 @@ class RootFinder {
 
 }  // namespace
 
-RootSet FindRoots(const PolyCoefs& den, int denDeg) {
+RootSet FindRootsUnrefined(const PolyCoefs& den, int denDeg) {
     return RootFinder(den, denDeg).Run();
+}
+
+RootSet FindRoots(const PolyCoefs& den, int denDeg) {
+    RootSet roots = FindRootsUnrefined(den, denDeg);
+    // Zero constant and leading terms give the exact zeros at the top indexes; the remaining
+    // roots, at indexes 1..m, are those of den without them.
+    int first = 1;
+    int last = denDeg + 1;
+    while (first <= last && den[first] == 0.0)
+        ++first;
+    while (last > first && den[last] == 0.0)
+        --last;
+    const int m = last - first;
+    if (m < 1)
+        return roots;
+    std::vector<double> trimmed(den.begin() + (first - 1), den.begin() + last);
+    std::vector<std::complex<double>> found(static_cast<std::size_t>(m));
+    for (int i = 1; i <= m; ++i)
+        found[static_cast<std::size_t>(i - 1)] = {roots.RootRe[i], roots.RootIm[i]};
+    RefineRoots(trimmed, found);
+    for (int i = 1; i <= m; ++i) {
+        roots.RootRe[i] = found[static_cast<std::size_t>(i - 1)].real();
+        roots.RootIm[i] = found[static_cast<std::size_t>(i - 1)].imag();
+    }
+    return roots;
 }
 
 }  // namespace vorelin

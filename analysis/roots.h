@@ -10,6 +10,11 @@ namespace vorelin {
 // entry is 0. Factors are found one after another (a real root or a quadratic factor), each
 // filling the highest free indexes; a complex pair has +Im at the higher index. Zero constant
 // terms give roots 0; an all-zero polynomial gives no roots (all entries 0).
+// The roots other than the zeros are then refined together on den itself (see RefineRoots), each
+// keeping its index.
 RootSet FindRoots(const PolyCoefs& den, int denDeg);
+
+// The factor search of FindRoots without the refinement.
+RootSet FindRootsUnrefined(const PolyCoefs& den, int denDeg);
 
 }  // namespace vorelin
