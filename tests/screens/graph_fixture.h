@@ -16,10 +16,49 @@
 
 namespace vorelin::graph_test {
 
+// The headless host, keeping the displayed picture (pointer included) whenever the program
+// waits for a key.
+class WaitRecordingHost : public HeadlessHost {
+  public:
+    explicit WaitRecordingHost(const GraphicsKernel& kernel)
+        : HeadlessHost(kernel), kernel_(kernel) {}
+    int ReadKey() override {
+        if (!midKey_) {
+            waitPictures.emplace_back();
+            kernel_.Capture(waitPictures.back());
+            pointerTips.push_back(PointerTip(waitPictures.back()));
+        }
+        const int byte = HeadlessHost::ReadKey();
+        midKey_ = !midKey_ && byte == 0;
+        return byte;
+    }
+
+    std::vector<DisplayFrame> waitPictures;
+    std::vector<std::pair<int, int>> pointerTips;
+
+  private:
+    // The pointer's white inside starts one pixel right of and below its tip; (-1, -1) when no
+    // pointer shows.
+    std::pair<int, int> PointerTip(const DisplayFrame& frame) const {
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const auto shown = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+                if (shown == 15 && kernel_.PagePixel(0, x, y) != 15)
+                    return {x - 1, y - 1};
+            }
+        }
+        return {-1, -1};
+    }
+
+    const GraphicsKernel& kernel_;
+    bool midKey_ = false;
+};
+
 struct GraphSession {
     GraphSession() : host(gfx), ctx{state, gfx, host, {}} {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
+        ShowPage(gfx, 0);
     }
     GraphSession(const GraphSession&) = delete;
     GraphSession& operator=(const GraphSession&) = delete;
@@ -79,7 +118,7 @@ struct GraphSession {
 
     State state;
     GraphicsKernel gfx;
-    HeadlessHost host;
+    WaitRecordingHost host;
     ScreenContext ctx;
 };
 

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/cp866.h"
+#include "core/number_format.h"
 #include "screens/elements.h"
 #include "screens/graph_plot.h"
 #include "screens/graph_scale.h"
@@ -312,6 +316,190 @@ TEST(InfoPanelTest, TitleFootAndCaptions) {
     SetColor(g.gfx, 1);
     TextAt(g.ctx, 536, 254, "1");
     EXPECT_EQ(TextPicture(536, 254, "1", 1, 7).DifferencesOn(g.gfx, 0), 0);
+}
+
+// ---- The locator ------------------------------------------------------------------------
+
+using Keys = std::vector<ScanCode>;
+
+// A graph of 100 pixels per unit both ways, origin at the bottom-left corner of the area.
+void ScaleForLocator(GraphSession& g, int kind = kPlainGraph) {
+    PlotField(g.ctx);
+    DrawScale(g.ctx, kind, 2, 0, 0, 4.65, 3);
+}
+
+// Rows 1..rows at 0.0465 apart, the rest of the 101 left at zero.
+void FillSteppingCurve(GraphSession& g, int rows) {
+    for (int i = 1; i <= rows; ++i) {
+        g.state.results.curve[i].X = 0.0465 * (i - 1);
+        g.state.results.curve[i].Y = 1;
+    }
+}
+
+void RunKeys(GraphSession& g, const Keys& keys, int kind, LocatorMode mode) {
+    for (const ScanCode key : keys)
+        g.Press(key);
+    g.Esc();
+    ASSERT_TRUE(g.Run([&] { RunLocator(g.ctx, kind, mode); }));
+    ASSERT_EQ(g.host.waitPictures.size(), keys.size() + 1);
+}
+
+// The read-out of the last wait shows these values, and the pointer stands at (px, py).
+void ExpectCursor(const GraphSession& g, int px, int py, const std::string& x,
+                  const std::string& y) {
+    const DisplayFrame& last = g.host.waitPictures.back();
+    EXPECT_EQ(g.host.pointerTips.back(), std::make_pair(px, py));
+    EXPECT_EQ(TextPicture(546, 260, x, 1, 7).DifferencesOn(last), 0) << "x read-out " << x;
+    EXPECT_EQ(TextPicture(546, 275, y, 1, 7).DifferencesOn(last), 0) << "y read-out " << y;
+}
+
+struct FreeCase {
+    const char* name;
+    Keys keys;
+    int px, py;
+};
+
+TEST(LocatorTest, FreeCursorMovesAndWraps) {
+    using enum ScanCode;
+    const FreeCase cases[] = {
+        {"start", {}, 55, 15},
+        {"up from the top", {Up}, 55, 315},
+        {"down", {Down}, 55, 25},
+        {"down to the bottom", Keys(30, Down), 55, 315},
+        {"down past the bottom", Keys(31, Down), 55, 15},
+        {"left from the edge", {Left}, 520, 15},
+        {"right from the right edge", {Left, Right}, 55, 15},
+        {"right", Keys(46, Right), 515, 15},
+        {"right past the edge", Keys(47, Right), 55, 15},
+        {"fine", {F1, Right, Right, Right, Down, Down}, 58, 17},
+        {"fine up from the top", {F1, Up}, 55, 315},
+        {"coarse again", {F1, F1, Right}, 65, 15},
+        {"marks do nothing", {Right, F2, F3, F10}, 65, 15},
+    };
+    for (const FreeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphSession g;
+        ScaleForLocator(g);
+        RunKeys(g, c.keys, kPlainGraph, LocatorMode::FreeCursor);
+        ExpectCursor(g, c.px, c.py, FormatScientific((c.px - 55) / 100.0, 10),
+                     FormatScientific((315 - c.py) / 100.0, 10));
+        EXPECT_EQ(g.state.results.desired.DesiredX[1], kNotSet);
+    }
+}
+
+TEST(LocatorTest, LogarithmicKindsReadFrequencies) {
+    GraphSession g;
+    ScaleForLocator(g, 5);
+    RunKeys(g, Keys(10, ScanCode::Right), 5, LocatorMode::FreeCursor);
+    // lg 10 = 1, through the divisor 0.43429: 10.0003...
+    ExpectCursor(g, 155, 15, " 1.000E+01", " 3.000E+00");
+}
+
+TEST(LocatorTest, PointSteppingWalksThe101Points) {
+    using enum ScanCode;
+    struct SteppingCase {
+        const char* name;
+        int rows;
+        Keys keys;
+        int px, py;
+        const char* x;
+    };
+    const SteppingCase cases[] = {
+        {"left from the first point", 101, {Left}, 520, 15, " 4.650E+00"},
+        {"right from the last point", 101, {Left, Right}, 55, 15, " 0.000E+00"},
+        {"three points on", 101, {Right, Right, Right}, 69, 15, " 1.395E-01"},
+        {"fine leaves the point step", 101, {F1, Right}, 60, 15, " 4.650E-02"},
+        {"fine moves one row", 101, {F1, Down}, 55, 16, " 0.000E+00"},
+        {"beyond a short curve", 50, {Left}, 55, 15, " 0.000E+00"},
+    };
+    for (const SteppingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphSession g;
+        ScaleForLocator(g);
+        FillSteppingCurve(g, c.rows);
+        RunKeys(g, c.keys, kPlainGraph, LocatorMode::PointStepping);
+        ExpectCursor(g, c.px, c.py, c.x, FormatScientific((315 - c.py) / 100.0, 10));
+    }
+}
+
+TEST(LocatorTest, MarksOfTheDesiredCharacteristic) {
+    using enum ScanCode;
+    const Keys toPoint4 = {Right, Right, Right, Down, Down, Down, Down, Down};  // (69, 65)
+    auto then = [&](Keys more) {
+        Keys keys = toPoint4;
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    struct MarkCase {
+        const char* name;
+        Keys keys;
+        std::vector<std::pair<int, int>> boxes;  // centres of the marks left on the page
+        bool set;
+        double desiredY;
+    };
+    const MarkCase cases[] = {
+        {"mark", then({F2}), {{69, 65}}, true, 2.5},
+        {"two heights", then({F2, Down, F2}), {{69, 65}, {69, 75}}, true, 2.4},
+        {"unmark the second", then({F2, Down, F2, F3}), {{69, 65}}, false, 0},
+        {"same pixel twice", then({F2, F2}), {}, true, 2.5},
+        {"unmark where nothing is set", then({F3}), {}, false, 0},
+        {"unmark from elsewhere", then({F2, Up, Up, F3}), {}, false, 0},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphSession g;
+        ScaleForLocator(g);
+        FillSteppingCurve(g, 101);
+        const auto before = g.Page(0);
+        RunKeys(g, c.keys, kPlainGraph, LocatorMode::PointStepping);
+
+        const auto after = g.Page(0);
+        int wrong = 0;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                int expected = before[static_cast<std::size_t>(y * 640 + x)];
+                for (const auto& [bx, by] : c.boxes) {
+                    if (std::abs(x - bx) <= 2 && std::abs(y - by) <= 1)
+                        expected ^= 14;
+                }
+                wrong += after[static_cast<std::size_t>(y * 640 + x)] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        const DesiredCurve& d = g.state.results.desired;
+        if (c.set) {
+            EXPECT_EQ(d.DesiredX[4], g.state.results.curve[4].X);
+            EXPECT_DOUBLE_EQ(d.DesiredY[4], c.desiredY);
+        } else {
+            EXPECT_EQ(d.DesiredX[4], kNotSet);
+            EXPECT_EQ(d.DesiredY[4], 0);
+        }
+        for (int i = 1; i <= 101; ++i) {
+            if (i != 4) {
+                EXPECT_EQ(d.DesiredX[i], kNotSet) << "point " << i;
+            }
+        }
+    }
+}
+
+TEST(LocatorTest, EscHidesThePointerAndClearsThePanel) {
+    GraphSession g;
+    ScaleForLocator(g);
+    g.Press(ScanCode::Down);
+    g.Byte('a');  // plain keys are ignored
+    g.Esc();
+    ASSERT_TRUE(g.Run([&] { RunLocator(g.ctx, kPlainGraph, LocatorMode::FreeCursor); }));
+    EXPECT_EQ(g.host.waitPictures.size(), 3u);
+    EXPECT_EQ(g.host.pointerTips[2], std::make_pair(55, 25));
+    DisplayFrame shown;
+    g.gfx.Capture(shown);
+    EXPECT_EQ(shown.pixels, g.Page(0));
+    EXPECT_EQ(g.PixelsOf(0, 525, 235, 635, 315).size(), 111u * 81u);
+    // Exclusive-or and white are left behind.
+    FillRect(g.gfx, 600, 100, 601, 100);
+    FillRect(g.gfx, 600, 100, 600, 100);
+    EXPECT_EQ(g.Pixel(600, 100), 0);
+    EXPECT_EQ(g.Pixel(601, 100), 15);
 }
 
 }  // namespace
