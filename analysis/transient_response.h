@@ -4,6 +4,8 @@
 // steps on its controllable canonical form.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "core/state.h"
 
@@ -19,11 +21,13 @@ class TransientObserver {
     virtual bool StopRequested() = 0;
 };
 
-// 0 when the model can be simulated, otherwise the number of the message that refuses it.
+// 0 when the model can be simulated, otherwise the number of the message that refuses it (21):
+// a denominator zero throughout, or a numerator of higher degree than the denominator once the
+// zero leading coefficients of both are left out.
 int TransientRefusal(const EquivalentTF& tf);
 
 enum class TransientEnd {
-    Finished,  // t passed SimTime
+    Finished,  // t passed SimTime (or the table was full)
     Stopped,   // the observer asked to stop
     Diverged,  // the next value would not have been finite; the run ends at the last one
 };
@@ -38,5 +42,11 @@ struct TransientOutcome {
 // TransientRefusal(tf) == 0.
 TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                   CurveTable& curve, TransientObserver& observer);
+
+// The +-5 % band around the static gain Num(0)/Den(0) of a step response, as (lo, hi) with
+// lo <= hi, clamped to the limits the curve was drawn with; nothing for inputs other than the
+// step, a zero constant term of the denominator, or a band wholly outside the limits.
+std::optional<std::pair<double, double>> SettlingBand(const EquivalentTF& tf, int inputKind,
+                                                      const PlotLimits& limits);
 
 }  // namespace vorelin
