@@ -192,6 +192,12 @@ struct RootLocus {
     double RootParamValue = 0;
     double RootParamStep = 0;
     PlotLimits RootLimits;  // the limits the shown distribution was scaled with
+    // Roots stored at each step: each step is a transformation of its own, whose degree can
+    // differ from the others' where the scheme's structure changes with the value.
+    IndexedArray<std::int16_t, 1, kRootSteps> RootCount;
+    // The interval of the computation, which the browsing wraps to.
+    double RangeMin = 0;
+    double RangeMax = 0;
 };
 
 struct AnalysisResults {

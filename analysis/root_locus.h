@@ -1,0 +1,28 @@
+#pragma once
+
+// The root distribution: the roots of the characteristic polynomial at 25 equally spaced values
+// of one block coefficient.
+
+#include <functional>
+
+#include "core/state.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+
+struct RootLocusResult {
+    // Table, counts, step 1 current, the distance between steps, the range and the limits of
+    // the common scale (widened by 1 each way where a range is empty; -1..1 without any root).
+    RootLocus locus;
+    // The transformation at the last value.
+    TransformResult last;
+};
+
+// Writes each value into the bound coefficient of a copy of the model and transforms it: every
+// step has the roots of its own transformation, also where the scheme's structure changes with
+// the value. A step whose transformation fails, or whose denominator is zero throughout, has no
+// roots. beforeStep (may be empty) is called with k = 1..25 before step k is computed.
+RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double pmin, double pmax,
+                                 const std::function<void(int)>& beforeStep = {});
+
+}  // namespace vorelin

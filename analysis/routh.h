@@ -1,0 +1,14 @@
+#pragma once
+
+// The Routh criterion on a characteristic polynomial.
+
+#include "core/state.h"
+
+namespace vorelin {
+
+// Whether den (coefficients 1..denDeg + 1, descending powers) has all its roots in the open left
+// half-plane. A zero coefficient or a zero first-column element counts as unstable. The
+// polynomial is judged with its sign normalised, so -1, -2, -3 counts as stable as 1, 2, 3 does.
+bool RouthStable(const PolyCoefs& den, int denDeg);
+
+}  // namespace vorelin

@@ -1,0 +1,95 @@
+#include "analysis/routh.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <random>
+#include <vector>
+
+namespace vorelin {
+namespace {
+
+bool Stable(const std::vector<double>& descending) {
+    PolyCoefs c;
+    for (std::size_t i = 0; i < descending.size(); ++i)
+        c[static_cast<int>(i) + 1] = descending[i];
+    return RouthStable(c, static_cast<int>(descending.size()) - 1);
+}
+
+TEST(RouthStable, SmallPolynomials) {
+    const struct {
+        std::vector<double> den;  // descending powers
+        bool stable;
+    } cases[] = {
+        {{1, 2, 3}, true},        {{1, -2, 3}, false}, {{1, 2, 0}, false},  // a zero coefficient
+        {{1, 2, 3, 4}, true},                                               // 2 * 3 > 4
+        {{1, 1, 1, 1}, false},     // 1 * 1 = 1: the third first-column element is 0
+        {{-1, -2, -3}, true},      // the sign of the whole polynomial does not matter
+        {{-1, -2, -3, -4}, true},  // nor with an odd degree
+        {{-1, 2, 3}, false},      {{0, 1, 2}, false},                // a zero leading coefficient
+        {{2, 3}, true},           {{2, -3}, false},    {{5}, true},  // no roots at all
+        {{1, 0, 4}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.den));
+        EXPECT_EQ(Stable(c.den), c.stable);
+    }
+}
+
+// s^3 + a s^2 + b s + c is stable exactly when a, b, c > 0 and ab > c; the quartic
+// s^4 + a s^3 + b s^2 + c s + d when all are positive and abc > c^2 + a^2 d.
+TEST(RouthStable, AgreesWithTheHurwitzConditionsOfLowDegrees) {
+    const std::vector<double> values = {-1.5, -0.5, 0.25, 0.5, 1, 2, 3.5};
+    for (double a : values) {
+        for (double b : values) {
+            for (double c : values) {
+                SCOPED_TRACE(::testing::Message() << a << ' ' << b << ' ' << c);
+                EXPECT_EQ(Stable({1, a, b, c}), a > 0 && b > 0 && c > 0 && a * b > c);
+                for (double d : {0.3, 2.0}) {
+                    EXPECT_EQ(Stable({1, a, b, c, d}),
+                              a > 0 && b > 0 && c > 0 && a * b * c > c * c + a * a * d)
+                        << d;
+                }
+            }
+        }
+    }
+}
+
+// Polynomials built from their roots: stable exactly when every real part is negative.
+TEST(RouthStable, AgreesWithTheRootsUpToDegreeTwenty) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> real(-2.0, 2.0);
+    std::uniform_real_distribution<double> imag(0.1, 2.0);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int pairs = trial % 5;
+        const int reals = 1 + trial % 11;
+        std::vector<std::complex<double>> roots;
+        bool allLeft = true;
+        for (int i = 0; i < pairs; ++i) {
+            const std::complex<double> root(real(random), imag(random));
+            roots.push_back(root);
+            roots.push_back(std::conj(root));
+            allLeft = allLeft && root.real() < 0;
+        }
+        for (int i = 0; i < reals; ++i) {
+            roots.emplace_back(real(random), 0.0);
+            allLeft = allLeft && roots.back().real() < 0;
+        }
+        std::vector<std::complex<double>> poly = {1.0};
+        for (const auto& root : roots) {
+            std::vector<std::complex<double>> next(poly.size() + 1, 0.0);
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                next[i] += poly[i];
+                next[i + 1] -= root * poly[i];
+            }
+            poly = next;
+        }
+        std::vector<double> descending;
+        for (const auto& c : poly)
+            descending.push_back(trial % 2 == 0 ? c.real() : -c.real());
+        EXPECT_EQ(Stable(descending), allLeft) << "trial " << trial;
+    }
+}
+
+}  // namespace
+}  // namespace vorelin
