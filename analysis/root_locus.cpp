@@ -45,6 +45,7 @@ RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double
         if (beforeStep)
             beforeStep(k);
         p += locus.RootParamStep;
+        result.values[k] = p;
         coefficient = p;
         result.last = TransformScheme(trial);
         const EquivalentTF& tf = result.last.tf;

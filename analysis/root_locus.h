@@ -14,6 +14,8 @@ struct RootLocusResult {
     // Table, counts, step 1 current, the distance between steps, the range and the limits of
     // the common scale (widened by 1 each way where a range is empty; -1..1 without any root).
     RootLocus locus;
+    // The parameter value of each step.
+    IndexedArray<double, 1, kRootSteps> values;
     // The transformation at the last value.
     TransformResult last;
 };

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "core/text_model.h"
+#include "tools/cli/cli_stability.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
@@ -26,7 +27,9 @@ constexpr std::string_view kUsage =
     "usage: vorelin-cli import MODEL.txt OUT.mod\n"
     "       vorelin-cli export FILE.mod\n"
     "       vorelin-cli tf FILE\n"
-    "       vorelin-cli roots FILE\n";
+    "       vorelin-cli roots FILE\n"
+    "       vorelin-cli locus FILE --coef B:num:K --from A --to B\n"
+    "       vorelin-cli routh FILE\n";
 
 bool IsTextModelName(const std::string& path) {
     if (path.size() < 4)
@@ -197,6 +200,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return PrintTransferFunction(args[1], out, err);
     if (command == "roots" && args.size() == 2)
         return PrintRoots(args[1], out, err);
+    if (command == "locus" || command == "routh")
+        return RunStabilityCommand(args, {ReadAnyModel, Transform, Number}, out, err);
     err << kUsage;
     return kCliFileError;
 }

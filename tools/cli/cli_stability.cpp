@@ -1,0 +1,136 @@
+#include "tools/cli/cli_stability.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "analysis/root_locus.h"
+#include "analysis/routh.h"
+#include "tools/cli/cli.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr std::string_view kLocusUsage =
+    "usage: vorelin-cli locus FILE --coef B:num:K --from A --to B\n";
+constexpr std::string_view kRouthUsage = "usage: vorelin-cli routh FILE\n";
+
+std::optional<int> Integer(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> Real(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size())
+            return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// "B:num:K" or "B:den:K" against the model: a linear block's coefficient of p^K.
+std::optional<CoefRef> Coefficient(const std::string& text, const SchemeModel& model,
+                                   std::ostream& err) {
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos) {
+        err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER\n";
+        return std::nullopt;
+    }
+    const std::string_view view(text);
+    const auto block = Integer(view.substr(0, first));
+    const std::string_view part = view.substr(first + 1, second - first - 1);
+    const auto power = Integer(view.substr(second + 1));
+    if (!block || !power || (part != "num" && part != "den") || *power < 0 ||
+        *power >= kCoefsPerRow) {
+        err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER, POWER 0..5\n";
+        return std::nullopt;
+    }
+    if (*block < 1 || *block > model.BlockCount || model.Blocks[*block].kind != BlockKind::Linear) {
+        err << "vorelin-cli: block " << *block << " is not a linear block of the model\n";
+        return std::nullopt;
+    }
+    const int row = part == "num" ? NumeratorRow(*block) : DenominatorRow(*block);
+    return CoefRef{static_cast<std::int16_t>(row), static_cast<std::int16_t>(*power + 1)};
+}
+
+int Locus(std::span<const std::string> args, const CliModelAccess& access, std::ostream& out,
+          std::ostream& err) {
+    // locus FILE and three options in any order.
+    if (args.size() != 8) {
+        err << kLocusUsage;
+        return kCliFileError;
+    }
+    std::optional<std::string> coef, from, to;
+    for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
+        std::optional<std::string>* slot = args[i] == "--coef"   ? &coef
+                                           : args[i] == "--from" ? &from
+                                           : args[i] == "--to"   ? &to
+                                                                 : nullptr;
+        if (slot == nullptr || slot->has_value()) {
+            err << kLocusUsage;
+            return kCliFileError;
+        }
+        *slot = args[i + 1];
+    }
+    const auto pmin = Real(*from);
+    const auto pmax = Real(*to);
+    if (!pmin || !pmax) {
+        err << "vorelin-cli: --from and --to want numbers\n";
+        return kCliFileError;
+    }
+    if (!(*pmin < *pmax)) {
+        err << "vorelin-cli: --from must be less than --to\n";
+        return kCliFileError;
+    }
+    const auto model = access.readModel(args[1], err);
+    if (!model)
+        return kCliFileError;
+    const auto param = Coefficient(*coef, *model, err);
+    if (!param)
+        return kCliFileError;
+    if (!access.transform(*model, err))
+        return kCliRefused;
+    const RootLocusResult result = ComputeRootLocus(*model, *param, *pmin, *pmax);
+    for (int k = 1; k <= kRootSteps; ++k) {
+        out << "p " << access.number(result.values[k]) << '\n';
+        const RootSet& roots = result.locus.RootLocusTable[k];
+        for (int j = 1; j <= result.locus.RootCount[k]; ++j)
+            out << access.number(roots.RootRe[j]) << ' ' << access.number(roots.RootIm[j]) << '\n';
+    }
+    return kCliOk;
+}
+
+int Routh(std::span<const std::string> args, const CliModelAccess& access, std::ostream& out,
+          std::ostream& err) {
+    if (args.size() != 2) {
+        err << kRouthUsage;
+        return kCliFileError;
+    }
+    const auto model = access.readModel(args[1], err);
+    if (!model)
+        return kCliFileError;
+    const auto tf = access.transform(*model, err);
+    if (!tf)
+        return kCliRefused;
+    out << (RouthStable(tf->Den, tf->DenDeg) ? "stable" : "unstable") << '\n';
+    return kCliOk;
+}
+
+}  // namespace
+
+int RunStabilityCommand(std::span<const std::string> args, const CliModelAccess& access,
+                        std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "locus")
+        return Locus(args, access, out, err);
+    return Routh(args, access, out, err);
+}
+
+}  // namespace vorelin
