@@ -27,6 +27,7 @@ class WaitRecordingHost : public HeadlessHost {
             waitPictures.emplace_back();
             kernel_.Capture(waitPictures.back());
             pointerTips.push_back(PointerTip(waitPictures.back()));
+            waitRevisions.push_back(kernel_.Revision());
         }
         const int byte = HeadlessHost::ReadKey();
         midKey_ = !midKey_ && byte == 0;
@@ -35,6 +36,7 @@ class WaitRecordingHost : public HeadlessHost {
 
     std::vector<DisplayFrame> waitPictures;
     std::vector<std::pair<int, int>> pointerTips;
+    std::vector<std::uint64_t> waitRevisions;  // equal for two waits: nothing drawn between
 
   private:
     // The pointer's white inside starts one pixel right of and below its tip; (-1, -1) when no

@@ -87,6 +87,11 @@ TEST(ResultTableTest, PagesOfTheFrequencyTable) {
     };
     const Shown shown[] = {{1, 25}, {1, 25}, {2, 25}, {3, 25}, {4, 26}, {4, 26}, {3, 25}};
     ASSERT_EQ(g.host.waitPictures.size(), std::size(shown));
+    // PgUp on the first page and PgDn on the last draw nothing at all.
+    const auto& revisions = g.host.waitRevisions;
+    EXPECT_EQ(revisions[0], revisions[1]);
+    EXPECT_EQ(revisions[4], revisions[5]);
+    EXPECT_NE(revisions[1], revisions[2]);
     for (std::size_t w = 0; w < std::size(shown); ++w) {
         SCOPED_TRACE(testing::Message() << "wait " << w + 1);
         const DisplayFrame& frame = g.host.waitPictures[w];
