@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +161,145 @@ TEST_F(CliTest, WrongCommandLinesShowTheUsage) {
         EXPECT_EQ(Run(args), kCliFileError);
         EXPECT_EQ(err_.str().rfind("usage: vorelin-cli", 0), 0u);
     }
+}
+
+// "x y" rows of numbers as printed.
+std::vector<std::vector<double>> Rows(const std::string& text) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<double> row;
+        for (double v = 0; words >> v;)
+            row.push_back(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(CliTest, FrequencyCharacteristicsAreThe101RowsOfTheTable) {
+    // The feedback example reduces to W = 2 / (s^2 + 6s + 5).
+    const std::string file = Write("fb.txt", kFeedback);
+    auto w = [](double omega) { return 2.0 / std::complex<double>(5 - omega * omega, 6 * omega); };
+    ASSERT_EQ(Run({"freq", file, "--kind", "4", "--from", "0", "--to", "10"}), kCliOk)
+        << err_.str();
+    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), "0 0.4");
+    auto rows = Rows(out_.str());
+    ASSERT_EQ(rows.size(), 101u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 2u);
+        EXPECT_NEAR(rows[i][0], 0.1 * i, 1e-11);
+        EXPECT_NEAR(rows[i][1], std::abs(w(0.1 * i)), 1e-12);
+    }
+
+    // The amplitude-phase kind adds the frequency; the options come in any order.
+    ASSERT_EQ(Run({"freq", file, "--to", "100", "--kind", "1", "--from", "0"}), kCliOk);
+    rows = Rows(out_.str());
+    ASSERT_EQ(rows.size(), 101u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 3u);
+        const double omega = 0.01 * std::pow(10.0, 0.04 * i);
+        EXPECT_NEAR(rows[i][2], omega, 1e-10 * omega);
+        EXPECT_NEAR(rows[i][0], w(omega).real(), 1e-10);
+        EXPECT_NEAR(rows[i][1], w(omega).imag(), 1e-10);
+    }
+}
+
+TEST_F(CliTest, StepPrintsTheStoredRows) {
+    // 1/(s + 1) by Euler steps of 1/16: y_k = 1 - (15/16)^k, every step stored.
+    const std::string lag =
+        Write("lag.txt", "input A0\noutput B0\nblock A0 B0 linear num 1 den 1 1\n");
+    ASSERT_EQ(Run({"step", lag, "--input", "1", "--time", "6.25", "--step", "0.0625"}), kCliOk)
+        << err_.str();
+    std::ostringstream expected;
+    for (int k = 0; k <= 100; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.12g %.12g\n", k / 16.0, 1 - std::pow(0.9375, k));
+        expected << line;
+    }
+    EXPECT_EQ(out_.str(), expected.str());
+
+    // The feedback example tends to 2/5 like 0.4 - 0.5 e^-t + 0.1 e^-5t; 124 s are rounded to
+    // 120 and one step in nine is stored.
+    const std::string file = Write("fb.txt", kFeedback);
+    ASSERT_EQ(Run({"step", file, "--step", "0.125", "--input", "1", "--time", "124"}), kCliOk);
+    const auto rows = Rows(out_.str());
+    ASSERT_EQ(rows.size(), 107u);
+    EXPECT_EQ(rows.back()[0], 119.25);
+    for (const auto& row : rows) {
+        const double t = row[0];
+        EXPECT_NEAR(row[1], 0.4 - 0.5 * std::exp(-t) + 0.1 * std::exp(-5 * t), 0.02) << t;
+    }
+    EXPECT_NEAR(rows.back()[1], 0.4, 1e-12);
+}
+
+TEST_F(CliTest, CurveRefusalsPrintTheScreensMessages) {
+    const std::string fb = Write("fb.txt", kFeedback);
+    const std::string derivative =
+        Write("d.txt", "input A0\noutput B0\nblock A0 B0 linear num 0 1 den 1\n");
+    const std::string open = Write("open.txt", "output B0\nblock A0 B0 inverter\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"freq", fb, "--kind", "4", "--from", "5", "--to", "5"},
+         "Неправильно задан диапазон частот\n"},
+        {{"freq", fb, "--kind", "5", "--from", "-1", "--to", "10"},
+         "Неправильно задан диапазон частот\n"},
+        {{"freq", fb, "--kind", "1", "--from", "0", "--to", "0"},
+         "Неправильно задан диапазон частот\n"},
+        {{"step", fb, "--input", "1", "--time", "0", "--step", "0.1"},
+         "Неправильно задано время интегрирования\n"},
+        {{"step", fb, "--input", "1", "--time", "1", "--step", "1"},
+         "Неправильно задан шаг интегрирования\n"},
+        {{"step", fb, "--input", "2", "--time", "1", "--step", "-0.1"},
+         "Неправильно задан шаг интегрирования\n"},
+        {{"step", derivative, "--input", "1", "--time", "1", "--step", "0.1"},
+         "Невозможно преобразовать заданную модель\n"},
+        {{"step", open, "--input", "1", "--time", "1", "--step", "0.1"},
+         "Не определены вход и/или выход схемы\n"},
+        {{"freq", open, "--kind", "2", "--from", "0", "--to", "1"},
+         "Не определены вход и/или выход схемы\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_EQ(Run(c.args), kCliRefused);
+        EXPECT_EQ(err_.str(), c.message);
+        EXPECT_EQ(out_.str(), "");
+    }
+    // The same derivative has a frequency characteristic: W = s.
+    ASSERT_EQ(Run({"freq", derivative, "--kind", "4", "--from", "0", "--to", "10"}), kCliOk);
+    EXPECT_EQ(Rows(out_.str()).back(), (std::vector<double>{10, 10}));
+}
+
+TEST_F(CliTest, WrongCurveOptionsShowTheUsage) {
+    const std::string fb = Write("fb.txt", kFeedback);
+    const std::vector<std::vector<std::string>> lines = {
+        {"freq", fb},
+        {"freq", fb, "--kind", "4", "--from", "0"},
+        {"freq", fb, "--kind", "4", "--from", "0", "--to", "1", "--to", "2"},
+        {"freq", fb, "--kind", "4", "--kind", "4", "--to", "1"},
+        {"freq", fb, "--kind", "7", "--from", "0", "--to", "1"},
+        {"freq", fb, "--kind", "0", "--from", "0", "--to", "1"},
+        {"freq", fb, "--kind", "1.5", "--from", "0", "--to", "1"},
+        {"freq", fb, "--kind", "4", "--from", "zero", "--to", "1"},
+        {"freq", fb, "--kind", "4", "--from", "0", "--to", "nan"},
+        {"freq", fb, "--kind", "4", "--from", "0", "--to", "1e999"},
+        {"freq", fb, "--kind", "4", "--from", "0", "--until", "1"},
+        {"step", fb, "--input", "6", "--time", "1", "--step", "0.1"},
+        {"step", fb, "--input", "1", "--time", "1s", "--step", "0.1"},
+        {"step", fb, "--input", "1", "--time", "1", "--kind", "4"},
+        {"step", fb, "--input", "1", "--time", "1", "--step", "0.1", "extra"},
+    };
+    for (const auto& args : lines) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Run(args), kCliFileError);
+        EXPECT_EQ(err_.str().rfind("usage: vorelin-cli " + args[0], 0), 0u) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+    }
+    EXPECT_EQ(Run({"step", Path("missing.mod"), "--input", "1", "--time", "1", "--step", "0.1"}),
+              kCliFileError);
+    EXPECT_EQ(err_.str(), "vorelin-cli: " + Path("missing.mod") + ": cannot be read\n");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "core/text_model.h"
+#include "tools/cli/cli_curves.h"
 #include "tools/cli/cli_stability.h"
 #include "transform/transform_scheme.h"
 
@@ -29,7 +30,9 @@ constexpr std::string_view kUsage =
     "       vorelin-cli tf FILE\n"
     "       vorelin-cli roots FILE\n"
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B\n"
-    "       vorelin-cli routh FILE\n";
+    "       vorelin-cli routh FILE\n"
+    "       vorelin-cli freq FILE --kind K --from A --to B\n"
+    "       vorelin-cli step FILE --input I --time T --step H\n";
 
 bool IsTextModelName(const std::string& path) {
     if (path.size() < 4)
@@ -202,6 +205,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return PrintRoots(args[1], out, err);
     if (command == "locus" || command == "routh")
         return RunStabilityCommand(args, {ReadAnyModel, Transform, Number}, out, err);
+    if (command == "freq" || command == "step")
+        return RunCurveCommand(args, {ReadAnyModel, Transform, Number, Refusal}, out, err);
     err << kUsage;
     return kCliFileError;
 }

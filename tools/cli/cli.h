@@ -6,6 +6,7 @@
 //   vorelin-cli export FILE.mod            model file -> text model on standard output
 //   vorelin-cli tf FILE                    equivalent transfer function, ascending powers
 //   vorelin-cli roots FILE                 roots of its denominator, one "re im" a line
+//   vorelin-cli freq, step                 curves as rows of numbers (tools/cli/cli_curves.h)
 //
 // FILE is a model or structure file, or a text model when its name ends in ".txt".
 // Exit status: 0 done; 1 the scheme was refused (its message on standard error); 2 a file could
