@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "tools/replay/key_script.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/program.h"
+#include "app/program.h"
 #include "graphics/kernel.h"
 #include "host/desktop_host.h"
 
