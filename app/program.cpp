@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "core/structure_file.h"
+#include "screens/analysis_screens.h"
 #include "screens/elements.h"
 #include "screens/keys.h"
 #include "screens/model_editor.h"
@@ -51,6 +52,26 @@ void RefuseAnalysis(ScreenContext& ctx) {
     HideMessage(ctx, kNotTransformedMessage, kMenuMessageShift);
 }
 
+void OpenAnalysis(ScreenContext& ctx, MenuChoice choice) {
+    switch (choice) {
+        case MenuChoice::FrequencyResponse:
+            FrequencyScreen(ctx);
+            break;
+        case MenuChoice::TransientResponse:
+            TransientScreen(ctx);
+            break;
+        case MenuChoice::RootDistribution:
+            RootScreen(ctx);
+            break;
+        case MenuChoice::StabilityRegions:
+            StabilityScreen(ctx);
+            break;
+        case MenuChoice::ModelEditor:
+        case MenuChoice::Exit:
+            break;
+    }
+}
+
 // Returns when the person chooses "Выход".
 void MainLoop(ScreenContext& ctx) {
     ScreenState& screen = ctx.state.screen;
@@ -63,8 +84,9 @@ void MainLoop(ScreenContext& ctx) {
             ModelEditor(ctx);
         } else if (!screen.Transformed) {
             RefuseAnalysis(ctx);
+        } else {
+            OpenAnalysis(ctx, choice);
         }
-        // The analyses open here once they are built; until then the menu stays as it is.
         screen.MainMenuDrawn = 1;
         SetWriteMode(ctx.gfx, WriteMode::Xor);
     }

@@ -17,7 +17,6 @@
 namespace vorelin {
 namespace {
 
-using e2e::ColourAt;
 using e2e::TextShownAt;
 
 // From the title screen into the model editor, then into the scheme editor: 1/(s+1) from A0 to
@@ -71,14 +70,14 @@ TEST(ModelEditorE2E, FeedbackLoopBuiltByKeysTransformsToTheExpectedFunction) {
 
     ExpectFeedbackResult(ws.Shot("result.png"));
 
-    // Back on the title screen, and the analyses are no longer refused: no message panel over
-    // the grey menu panel after choosing item 2.
+    // Back on the title screen, and the analyses are no longer refused: item 2 opens the
+    // frequency screen instead of the message.
     const DisplayFrame menu = ws.Shot("menu.png");
     EXPECT_TRUE(TextShownAt(menu, 240, 68, "<< В О Р Е Л И Н >>"_cp866, 14));
     const DisplayFrame after = ws.Shot("after.png");
     EXPECT_FALSE(
         TextShownAt(after, 80 + 96, 145, "  Не проведено преобразование модели"_cp866, 15));
-    EXPECT_EQ(ColourAt(after, 310, 165), 7);
+    EXPECT_TRUE(TextShownAt(after, 538, 15, "   Меню"_cp866, 15));
 
     // The scheme kept in vorelin.str reduces to the same function.
     SchemeModel saved;
