@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <optional>
 
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
@@ -14,9 +13,6 @@ namespace vorelin {
 namespace {
 
 inline constexpr int kReadOutWidth = 10;
-inline constexpr int kStepInput = 1;
-// The band around the final value in which the process counts as settled.
-inline constexpr double kSettledShare = 0.05;
 
 // Empty limits, so that every stored point widens them.
 void PresetLimits(PlotLimits& limits) {
@@ -48,28 +44,6 @@ class CalculationReadOut final : public TransientObserver {
     ScreenContext& ctx_;
     KeyPoller poller_;
 };
-
-struct Band {
-    double lo = 0;
-    double hi = 0;
-};
-
-// The ±5 % band around the static gain of a step response, within the plotted range; none
-// when the model has no static gain or the band lies outside the range.
-std::optional<Band> SettlingBand(const EquivalentTF& tf, int inputKind, const PlotLimits& limits) {
-    const double denConstant = tf.Den[tf.DenDeg + 1];
-    if (inputKind != kStepInput || denConstant == 0)
-        return std::nullopt;
-    const double gain = tf.Num[tf.NumDeg + 1] / denConstant;
-    const double edge1 = gain - kSettledShare * gain;
-    const double edge2 = gain + kSettledShare * gain;
-    // A negative gain turns the edges round.
-    const Band band{std::max(std::min(edge1, edge2), limits.Ymin),
-                    std::min(std::max(edge1, edge2), limits.Ymax)};
-    if (band.lo > band.hi)
-        return std::nullopt;
-    return band;
-}
 
 }  // namespace
 
@@ -115,8 +89,8 @@ bool CalculateTransient(ScreenContext& ctx) {
         if (const auto band = SettlingBand(state.tf, state.settings.InputKind, limits)) {
             SetWriteMode(k, WriteMode::Xor);
             SetColor(k, 4);
-            Rectangle(k, 55, MapY(state.plotScale, band->lo), 520, MapY(state.plotScale, band->hi),
-                      true);
+            Rectangle(k, 55, MapY(state.plotScale, band->first), 520,
+                      MapY(state.plotScale, band->second), true);
         }
     }
     SetBackground(k, -1);
