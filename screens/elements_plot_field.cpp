@@ -32,9 +32,11 @@ void PlotField(ScreenContext& ctx) {
     SetColor(k, 0);
     FillRect(k, 1, 6, 52, 320);
     FillRect(k, 1, 320, 550, 330);
+    // The exponents' places, down to the glyphs' bottom row (y + 11), so no line of an old
+    // exponent stays under the new one.
     SetColor(k, 4);
-    FillRect(k, 250, 333, 268, 343);
-    FillRect(k, 470, 333, 488, 343);
+    FillRect(k, 250, 333, 268, 344);
+    FillRect(k, 470, 333, 488, 344);
     SetColor(k, 15);
 }
 

@@ -639,6 +639,69 @@ TEST_F(AnalysisScreenTest, ChoosingTheKindRetitlesTheScreenAndEscKeepsTheOldOne)
     }
 }
 
+TEST_F(AnalysisScreenTest, TableListsTheKindComputedEvenAfterAnotherIsChosen) {
+    FirstOrderLag();
+    state.settings.FreqKind = 4;
+    state.settings.FreqStart = 0;
+    state.settings.FreqFinish = 10;
+    watchTop = 0;
+    watchBottom = 14;
+    On(AnalysisScreen::Frequency);
+    Item(3);
+    Item(1);  // the logarithmic amplitude kind is chosen, but not computed
+    Press(ScanCode::Down);
+    Enter();
+    Item(6);
+    Esc();
+    LeaveScreen();
+    ASSERT_TRUE(Run(AnalysisScreen::Frequency));
+    EXPECT_EQ(state.settings.FreqKind, 5);
+    // The table's header names the amplitude, of the curve that was computed.
+    const TextPicture amplitudeHeader(136, 1, "   Частота       Модуль               "_cp866, 0, 7);
+    bool listedAsComputed = false;
+    for (const Page& wait : waits) {
+        int differences = 0;
+        // Within the window's white frame, which runs over the header's first and last column.
+        for (int y = 1; y < 14; ++y) {
+            for (int x = 137; x < 136 + amplitudeHeader.width - 1; ++x) {
+                differences += wait[static_cast<std::size_t>(y * 640 + x)] !=
+                               amplitudeHeader.gfx.PagePixel(0, x, y);
+            }
+        }
+        listedAsComputed = listedAsComputed || differences == 0;
+    }
+    EXPECT_TRUE(listedAsComputed);
+}
+
+TEST_F(AnalysisScreenTest, ComputingAgainLeavesNoTraceOfTheOldScaleExponent) {
+    FirstOrderLag();
+    state.settings.FreqKind = 4;
+    state.settings.FreqStart = 0;
+    state.settings.FreqFinish = 10;  // exponent 1
+    On(AnalysisScreen::Frequency);
+    Item(3);
+    Item(2);
+    Enter();
+    Type("0.5");  // 0..0.5: exponent 0
+    Enter();
+    Item(3);
+    LeaveScreen();
+    watchTop = 332;
+    watchBottom = 347;
+    ASSERT_TRUE(Run(AnalysisScreen::Frequency));
+    // At the last wait, the exponent of x is a lone "0" on the red mark.
+    const Page& last = waits.back();
+    const TextPicture zero(250, 333, "0", 11, 4);
+    int differences = 0;
+    for (int y = 333; y <= 346; ++y) {
+        for (int x = 250; x < 269; ++x) {
+            const int expected = x < 258 ? zero.gfx.PagePixel(0, x, y) : 4;
+            differences += last[static_cast<std::size_t>((y - 332) * 640 + x)] != expected;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 TEST_F(AnalysisScreenTest, BindingTheRootParameterBringsTheScreenBackAndLeavingRetransforms) {
     FeedbackScheme();
     state.screen.Transformed = 1;
