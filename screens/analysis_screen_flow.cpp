@@ -12,11 +12,13 @@ namespace {
 // Refused computations show their panel beside the menu.
 inline constexpr int kAnalysisMessageShift = 48;
 
-}  // namespace
+// The model editor's choices (in ScreenId) with which it leaves for the main menu, putting the
+// title screen on the shown page.
+inline constexpr std::int16_t kEditorLeftWithTransform = 3;
+inline constexpr std::int16_t kEditorAborted = 4;
 
-void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
-    ctx.state.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
-    ctx.state.screen.ResultsReady = 0;
+// The frame composed on page 1 and opened over what page 0 shows.
+void ComposeAndOpen(ScreenContext& ctx, AnalysisScreen screen) {
     GraphicsKernel& k = ctx.gfx;
     SetPages(k, 1, 1);
     SetWriteMode(k, WriteMode::Replace);
@@ -25,6 +27,14 @@ void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
     DrawAnalysisFrame(ctx, screen);
     SetPages(k, 0, 0);
     CurtainOpen(ctx, 0, 0, 639, 349);
+}
+
+}  // namespace
+
+void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
+    ctx.state.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
+    ctx.state.screen.ResultsReady = 0;
+    ComposeAndOpen(ctx, screen);
 }
 
 void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
@@ -77,12 +87,24 @@ void PrinterItem(ScreenContext& ctx) {
 void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
+    ScreenState& shared = ctx.state.screen;
     ctx.state.bindings.ParamSelectMode = static_cast<std::int16_t>(paramSelectMode);
     ModelEditor(ctx);
-    // The editor's curtain left this screen on page 1; the next one brings it back.
-    CurtainOpen(ctx, 0, 0, 639, 349);
     ctx.state.bindings.ParamSelectMode = 0;
-    ctx.state.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
+    if (shared.ScreenId == kEditorLeftWithTransform || shared.ScreenId == kEditorAborted) {
+        // With no block to bind the editor shows its menu, from which it may leave for the main
+        // menu: the title screen then stands where this screen was kept, and the screen is
+        // built again, without the lost result.
+        ComposeAndOpen(ctx, screen);
+        shared.ResultsReady = 0;
+        SetWriteMode(k, WriteMode::Xor);
+        SetColor(k, 15);
+        DrawMenuBar(k, shared.MenuItem);
+    } else {
+        // The editor's curtain left this screen on page 1; the next one brings it back.
+        CurtainOpen(ctx, 0, 0, 639, 349);
+    }
+    shared.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
     SetColor(k, 15);
     SetBackground(k, -1);
 }

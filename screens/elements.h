@@ -35,6 +35,8 @@ void ShowMessageAndWait(ScreenContext& ctx, int number, int shift);
 
 // The vertical menu of an analysis screen; result in ctx.state.screen.MenuItem.
 void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);
+// The menu cursor's highlight bar over an item, in the caller's write mode.
+void DrawMenuBar(GraphicsKernel& k, int item);
 
 // The entry field; results in EntryText and EntryKey. Mode 0 ends only on Enter, Esc (and F1
 // while binding); mode 1 also on Up and Down; mode 2 also on Left and Right.

@@ -9,12 +9,12 @@ namespace {
 inline constexpr int kItemLeft = 527;
 inline constexpr int kItemRight = 632;
 
-void DrawBar(GraphicsKernel& k, int item) {
+}  // namespace
+
+void DrawMenuBar(GraphicsKernel& k, int item) {
     const int top = 37 + 15 * (item - 1);
     FillRect(k, kItemLeft, top, kItemRight, top + 14);
 }
-
-}  // namespace
 
 void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
     GraphicsKernel& k = ctx.gfx;
@@ -31,7 +31,7 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 15);
     if (!firstCall)
-        DrawBar(k, 1);
+        DrawMenuBar(k, 1);
 
     for (;;) {
         const Key key = ReadKey(ctx.host);
@@ -45,8 +45,8 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
             } else {
                 item = static_cast<std::int16_t>(item >= itemCount ? 1 : item + 1);
             }
-            DrawBar(k, old);
-            DrawBar(k, item);
+            DrawMenuBar(k, old);
+            DrawMenuBar(k, item);
         } else if (key.Is(ScanCode::F10)) {
             HelpScreen(ctx, ctx.state.screen.ScreenId, item);
         }

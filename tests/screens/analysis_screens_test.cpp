@@ -702,6 +702,27 @@ TEST_F(AnalysisScreenTest, ComputingAgainLeavesNoTraceOfTheOldScaleExponent) {
     EXPECT_EQ(differences, 0);
 }
 
+TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAgain) {
+    // With no blocks the editor shows its menu, and F7 leaves it for the main menu.
+    state.screen.Transformed = 1;
+    watchTop = 0;
+    watchBottom = 349;
+    On(AnalysisScreen::Stability);
+    Item(1);
+    Press(ScanCode::F7);
+    Item(2);  // the bar moves on from where the screen was left
+    Esc();    // the first pair of limits
+    Esc();    // the second
+    LeaveScreen();
+    ASSERT_TRUE(Run(AnalysisScreen::Stability));
+    EXPECT_EQ(host.ScriptLeft(), 0U);
+    EXPECT_EQ(state.bindings.ParamSelectMode, 0);
+    // The screen after the editor is the screen before it, bar and all.
+    // Waits 1 and 2 read F7 in the editor.
+    ASSERT_GE(waits.size(), 4U);
+    EXPECT_EQ(waits[3], waits[0]);
+}
+
 TEST_F(AnalysisScreenTest, BindingTheRootParameterBringsTheScreenBackAndLeavingRetransforms) {
     FeedbackScheme();
     state.screen.Transformed = 1;
