@@ -717,6 +717,8 @@ TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAg
     ASSERT_TRUE(Run(AnalysisScreen::Stability));
     EXPECT_EQ(host.ScriptLeft(), 0U);
     EXPECT_EQ(state.bindings.ParamSelectMode, 0);
+    // The editor's menu choice does not stay in ScreenId: help is the stability screen's again.
+    EXPECT_EQ(state.screen.ScreenId, 6);
     // The screen after the editor is the screen before it, bar and all.
     // Waits 1 and 2 read F7 in the editor.
     ASSERT_GE(waits.size(), 4U);
