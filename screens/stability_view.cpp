@@ -24,9 +24,11 @@ void ClearPreviousRegion(GraphicsKernel& gfx) {
     FillRect(gfx, 1, 320, 550, 330);
     SetColor(gfx, 1);
     FillRect(gfx, 55, 15, 520, 315);
+    // The exponents' places, down to the glyphs' bottom row, so no line of an old exponent
+    // stays under the new one.
     SetColor(gfx, 4);
-    FillRect(gfx, 470, 333, 488, 343);
-    FillRect(gfx, 250, 333, 268, 343);
+    FillRect(gfx, 470, 333, 488, 344);
+    FillRect(gfx, 250, 333, 268, 344);
     SetColor(gfx, 15);
 }
 

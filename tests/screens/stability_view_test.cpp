@@ -214,7 +214,8 @@ TEST(StabilityView, ASecondComputationReplacesTheFirst) {
     once.Compute();
 
     StabilitySession twice;
-    twice.SetRectangle(0.5, 4.5, 0.5, 4.5, 0.1);
+    // Other exponents on both axes (2 against 1).
+    twice.SetRectangle(0.5, 40.5, 0.5, 40.5, 1);
     twice.Compute();
     twice.SetRectangle(0.2, 2, 0.2, 2, 0.04);
     twice.Compute();
