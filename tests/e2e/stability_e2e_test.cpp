@@ -119,6 +119,7 @@ TEST_F(StabilityE2E, StabilityRegionIsTracedAndFilled) {
                                "Down Enter \"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter\n"
                                "Down Enter \"0.1\" Enter\n"
                                "Down Enter shot region.png\n"
+                               "Enter busy Esc shot stopped.png\n"  // again, Esc at once
                                "Down Down Down Down Enter shot title.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -148,6 +149,12 @@ TEST_F(StabilityE2E, StabilityRegionIsTracedAndFilled) {
         }
     }
     EXPECT_GT(border, 300);
+
+    // The second computation took the first picture away; Esc in its scan left the area blue,
+    // without border, fill or legend.
+    const DisplayFrame stopped = ws.Shot("stopped.png");
+    EXPECT_EQ(CountColour(stopped, {56, 16, 519, 314}, 1), 464 * 299);
+    EXPECT_EQ(CountColour(stopped, {525, 190, 635, 315}, 0), 111 * 126);
 
     const DisplayFrame title = ws.Shot("title.png");
     EXPECT_TRUE(TextShownAt(title, 240, 68, "<< В О Р Е Л И Н >>"_cp866, 14));
