@@ -85,7 +85,7 @@ void WriteRoots(ScreenContext& ctx) {
     const RootLocus& locus = ctx.state.results.locus;
     if (decltype(locus.RootLocusTable)::Contains(locus.RootStep)) {
         const RootSet& roots = locus.RootLocusTable[locus.RootStep];
-        const int count = std::clamp<int>(ctx.state.tf.DenDeg, 0, kPolyCoefs);
+        const int count = std::clamp<int>(locus.RootCount[locus.RootStep], 0, kMaxDegree);
         for (int j = 1; j <= count; ++j) {
             TextAt(ctx, 160, RowY(j),
                    FormatScientific(roots.RootRe[j], 12) + "       " +

@@ -194,7 +194,10 @@ TEST(ResultTableTest, RootsOfTheCurrentStep) {
     GraphSession g;
     PrepareCurve(g);
     RootLocus& locus = g.state.results.locus;
-    g.state.tf.DenDeg = 20;
+    // The equivalent function's degree belongs to another step; the step's own count decides.
+    g.state.tf.DenDeg = 2;
+    locus.RootCount.Fill(2);
+    locus.RootCount[3] = 20;
     locus.RootStep = 3;
     locus.RootParamValue = 2.75;
     for (int step = 1; step <= 25; ++step) {
