@@ -7,22 +7,13 @@
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "host/key_poller.h"
+#include "tests/analysis/polynomial_builders.h"
 
 namespace vorelin {
 namespace {
 
-// Descending coefficients of the monic polynomial with the given roots.
 PolyCoefs WithRoots(const std::vector<std::complex<double>>& roots) {
-    std::vector<std::complex<double>> c{1.0};
-    for (const auto& root : roots) {
-        c.push_back(0.0);
-        for (std::size_t i = c.size() - 1; i >= 1; --i)
-            c[i] -= root * c[i - 1];
-    }
-    PolyCoefs p;
-    for (std::size_t i = 0; i < c.size(); ++i)
-        p[static_cast<int>(i) + 1] = c[i].real();
-    return p;
+    return testing::ToPolyCoefs(testing::WithRoots(roots));
 }
 
 // Stable poles: real ones and lightly damped pairs, `degree` of them in all.

@@ -5,22 +5,13 @@
 #include <vector>
 
 #include "analysis/roots.h"
+#include "tests/analysis/polynomial_builders.h"
 
 namespace vorelin {
 namespace {
 
-// Descending coefficients of the polynomial with the given roots.
 PolyCoefs WithRoots(const std::vector<std::complex<double>>& roots) {
-    std::vector<std::complex<double>> c{1.0};
-    for (const auto& root : roots) {
-        c.push_back(0.0);
-        for (std::size_t i = c.size() - 1; i >= 1; --i)
-            c[i] -= root * c[i - 1];
-    }
-    PolyCoefs p;
-    for (std::size_t i = 0; i < c.size(); ++i)
-        p[static_cast<int>(i) + 1] = c[i].real();
-    return p;
+    return testing::ToPolyCoefs(testing::WithRoots(roots));
 }
 
 std::vector<std::complex<double>> ComplexPairs() {

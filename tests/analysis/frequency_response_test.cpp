@@ -7,20 +7,12 @@
 #include <numbers>
 #include <vector>
 
+#include "tests/analysis/polynomial_builders.h"
+
 namespace vorelin {
 namespace {
 
-// Coefficients in descending powers, as the transformation leaves them.
-EquivalentTF Tf(const std::vector<double>& num, const std::vector<double>& den) {
-    EquivalentTF tf;
-    for (std::size_t i = 0; i < num.size(); ++i)
-        tf.Num[static_cast<int>(i) + 1] = num[i];
-    for (std::size_t i = 0; i < den.size(); ++i)
-        tf.Den[static_cast<int>(i) + 1] = den[i];
-    tf.NumDeg = static_cast<std::int16_t>(num.size() - 1);
-    tf.DenDeg = static_cast<std::int16_t>(den.size() - 1);
-    return tf;
-}
+using testing::Tf;
 
 AnalysisSettings Range(FrequencyKind kind, double start, double finish) {
     AnalysisSettings s;

@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "core/text_model.h"
+#include "tests/analysis/model_builders.h"
 
 namespace vorelin {
 namespace {
 
-SchemeModel Model(const std::string& text) {
-    const TextModelResult r = ParseTextModel(text);
-    EXPECT_TRUE(r.model) << r.errorLine << ": " << r.error;
-    return r.model.value_or(SchemeModel{});
-}
-
-// Coefficient k (1..6, of p^(k-1)) of the denominator of block 1.
-CoefRef DenOfBlock(int block, int k) {
-    return {static_cast<std::int16_t>(DenominatorRow(block)), static_cast<std::int16_t>(k)};
-}
+using testing::DenOfBlock;
+using testing::Model;
 
 std::vector<double> SortedRe(const RootLocus& locus, int step) {
     std::vector<double> re;

@@ -8,25 +8,15 @@
 #include <limits>
 #include <vector>
 
+#include "tests/analysis/polynomial_builders.h"
+
 namespace vorelin {
 namespace {
 
+using testing::WithRoots;
+
 using Complex = std::complex<double>;
 using Roots = std::vector<Complex>;
-
-// Monic polynomial with the given roots, descending powers (conjugates give real coefficients).
-std::vector<double> WithRoots(const Roots& roots) {
-    std::vector<Complex> c{1.0};
-    for (const Complex& root : roots) {
-        c.push_back(0.0);
-        for (std::size_t i = c.size() - 1; i >= 1; --i)
-            c[i] -= root * c[i - 1];
-    }
-    std::vector<double> real;
-    for (const Complex& v : c)
-        real.push_back(v.real());
-    return real;
-}
 
 Roots Refined(const Roots& exact, Roots start) {
     RefineRoots(WithRoots(exact), start);

@@ -9,18 +9,16 @@
 #include <random>
 #include <vector>
 
+#include "tests/analysis/polynomial_builders.h"
+
 namespace vorelin {
 namespace {
 
-PolyCoefs Den(const std::vector<double>& descending) {
-    PolyCoefs c;
-    for (std::size_t i = 0; i < descending.size(); ++i)
-        c[static_cast<int>(i) + 1] = descending[i];
-    return c;
-}
+using testing::ToPolyCoefs;
+using testing::WithRoots;
 
 RootSet Roots(const std::vector<double>& descending) {
-    return FindRoots(Den(descending), static_cast<int>(descending.size()) - 1);
+    return FindRoots(ToPolyCoefs(descending), static_cast<int>(descending.size()) - 1);
 }
 
 TEST(FindRoots, OrderAndValues) {
@@ -67,20 +65,6 @@ TEST(FindRoots, DivergingIterationStillEnds) {
     const RootSet r = Roots({1e300, 1, 1, 1, 1e-300});
     for (int at = 5; at <= kPolyCoefs; ++at)
         EXPECT_EQ(r.RootRe[at], 0);
-}
-
-// The polynomial with the given roots, descending powers.
-std::vector<double> WithRoots(const std::vector<std::complex<double>>& roots) {
-    std::vector<std::complex<double>> c{1.0};
-    for (const auto& root : roots) {
-        c.push_back(0.0);
-        for (std::size_t i = c.size() - 1; i >= 1; --i)
-            c[i] -= root * c[i - 1];
-    }
-    std::vector<double> real;
-    for (const auto& v : c)
-        real.push_back(v.real());
-    return real;
 }
 
 TEST(FindRoots, DegreeTwenty) {
@@ -179,7 +163,7 @@ TEST(FindRoots, RefinedRootsOfChainsWithKnownRoots) {
         const double tolerance = degree <= 12 ? 1e-6 : 1e-4;
         SCOPED_TRACE(::testing::Message()
                      << "trial " << trial << ", roots " << ::testing::PrintToString(exact));
-        const PolyCoefs den = Den(WithRoots(exact));
+        const PolyCoefs den = ToPolyCoefs(WithRoots(exact));
         const RootSet refined = FindRoots(den, degree);
         const RootSet unrefined = FindRootsUnrefined(den, degree);
         std::vector<std::complex<double>> found, before;

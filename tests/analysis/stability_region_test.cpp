@@ -6,30 +6,19 @@
 #include <vector>
 
 #include "core/text_model.h"
+#include "tests/analysis/model_builders.h"
+#include "tests/analysis/polynomial_builders.h"
 
 namespace vorelin {
 namespace {
 
-SchemeModel Model(const std::string& text) {
-    const TextModelResult r = ParseTextModel(text);
-    EXPECT_TRUE(r.model) << r.errorLine << ": " << r.error;
-    return r.model.value_or(SchemeModel{});
-}
-
-CoefRef DenOfBlock(int block, int k) {
-    return {static_cast<std::int16_t>(DenominatorRow(block)), static_cast<std::int16_t>(k)};
-}
-
-PolyCoefs Poly(const std::vector<double>& descending) {
-    PolyCoefs c;
-    for (std::size_t i = 0; i < descending.size(); ++i)
-        c[static_cast<int>(i) + 1] = descending[i];
-    return c;
-}
+using testing::DenOfBlock;
+using testing::Model;
+using testing::ToPolyCoefs;
 
 TEST(BilinearCharPoly, ReproducesABilinearPolynomialEverywhere) {
     // Den(p1, p2) = [1, p1, p2 + 2 p1 p2, 3 - p1].
-    auto at = [](double p1, double p2) { return Poly({1, p1, p2 + 2 * p1 * p2, 3 - p1}); };
+    auto at = [](double p1, double p2) { return ToPolyCoefs({1, p1, p2 + 2 * p1 * p2, 3 - p1}); };
     const BilinearCharPoly form =
         BilinearFromCorners(at(-1, -1), at(1, -1), at(-1, 1), at(1, 1), 3);
     for (double p1 : {-3.0, 0.0, 0.5, 7.0}) {
@@ -59,8 +48,8 @@ TEST(SamePolynomialUpToScale, ComparesShapesNotScales) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.a) + " " + ::testing::PrintToString(c.b));
-        EXPECT_EQ(SamePolynomialUpToScale(Poly(c.a), static_cast<int>(c.a.size()) - 1, Poly(c.b),
-                                          static_cast<int>(c.b.size()) - 1),
+        EXPECT_EQ(SamePolynomialUpToScale(ToPolyCoefs(c.a), static_cast<int>(c.a.size()) - 1,
+                                          ToPolyCoefs(c.b), static_cast<int>(c.b.size()) - 1),
                   c.same);
     }
 }

@@ -5,19 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/analysis/polynomial_builders.h"
+
 namespace vorelin {
 namespace {
 
-EquivalentTF Tf(const std::vector<double>& num, const std::vector<double>& den) {
-    EquivalentTF tf;
-    for (std::size_t i = 0; i < num.size(); ++i)
-        tf.Num[static_cast<int>(i) + 1] = num[i];
-    for (std::size_t i = 0; i < den.size(); ++i)
-        tf.Den[static_cast<int>(i) + 1] = den[i];
-    tf.NumDeg = static_cast<std::int16_t>(num.size() - 1);
-    tf.DenDeg = static_cast<std::int16_t>(den.size() - 1);
-    return tf;
-}
+using testing::Tf;
 
 enum InputKind { kStep = 1, kRamp = 2, kSine = 3, kExp = 4, kImpulse = 5 };
 
