@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,37 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/cli_fixture.h"
 #include "tools/cli/cli.h"
 
 namespace vorelin {
 namespace {
 
-namespace fs = std::filesystem;
-
-class CliStabilityTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vorelin-cli-stab-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-        return (dir_ / name).string();
-    }
-    int Run(std::vector<std::string> args) {
-        out_.str("");
-        err_.str("");
-        return RunCli(args, out_, err_);
-    }
-
-    fs::path dir_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-};
+class CliStabilityTest : public testing::CliFixture {};
 
 // The inverter's end B1 leads nowhere else, so the scheme is refused.
 constexpr const char* kDangling =

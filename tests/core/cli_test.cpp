@@ -1,7 +1,7 @@
 #include "tools/cli/cli.h"
+#include "tests/core/cli_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <complex>
@@ -23,37 +23,7 @@ constexpr const char* kFeedback =
     "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 2 den 3 1\n"
     "block C0 C1 inverter\nblock C1 B1 shortline\nblock B1 B0 shortline\n";
 
-class CliTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vorelin-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-        return (dir_ / name).string();
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    int Run(std::vector<std::string> args) {
-        out_.str("");
-        err_.str("");
-        return RunCli(args, out_, err_);
-    }
-
-    fs::path dir_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-};
+class CliTest : public testing::CliFixture {};
 
 TEST_F(CliTest, ImportExportImportGivesTheSameBytes) {
     const std::string source = Write("fb.txt", std::string("# comment\n") + kFeedback);
