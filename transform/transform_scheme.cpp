@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "transform/node_equations.h"
 #include "transform/polynomial_store.h"
 #include "transform/work_list.h"
 
@@ -17,6 +18,10 @@ constexpr int kMaxNodeNumber = 2 * kMaxBlocks + 1;
 
 bool IsLive(const WorkBlock& b) {
     return b.kind != WorkKind::Removed;
+}
+
+bool IsZero(const Polynomial& p) {
+    return std::all_of(p.c.begin(), p.c.begin() + p.degree + 1, [](double c) { return c == 0.0; });
 }
 
 // A block's two ends packed into one number.
@@ -61,7 +66,8 @@ class Reduction {
     TransformResult Run();
 
   private:
-    enum class Pass { Changed, Unchanged, Overflow };
+    // Singular: a step would divide by a function that is zero throughout; the rules stop there.
+    enum class Pass { Changed, Unchanged, Overflow, Singular };
 
     bool Prepare();  // false when the scheme is refused
     bool ParallelCombine(int a, int b);
@@ -70,9 +76,13 @@ class Reduction {
     Pass SeriesPass();
     bool FindSeriesJunction(int& ending, int& starting) const;
     Pass LoopPass();
-    bool CloseLoop(int m, int m2);
+    bool CanClose(int forward, int feedback) const;
+    Pass CloseLoop(int forward, int feedback);
+    Pass SelfLoopPass();
     bool MoveSummingPoint();
+    bool HasOtherLeaving(int node, int except) const;
     void FormResult(TransformResult& result) const;
+    TransformResult FromNodeEquations(TransformResult result) const;
 
     WorkBlock& Entry(int i) { return list_.entries[i]; }
     const WorkBlock& Entry(int i) const { return list_.entries[i]; }
@@ -82,6 +92,7 @@ class Reduction {
     WorkList list_;
     PolynomialStore store_;
     int maxNode_ = 0;
+    int inputNode_ = 0;  // the input node's new number
     int summingNode_ = 1;
     TransformStatus refusal_ = TransformStatus::Ok;
 };
@@ -149,6 +160,7 @@ bool Reduction::Prepare() {
 
     Arrange(list_, model_.InputNode, model_.OutputNode);
     maxNode_ = Renumber(list_, model_.OutputNode);
+    inputNode_ = Entry(1).fromNode;
     return true;
 }
 
@@ -226,18 +238,18 @@ bool Reduction::FindSeriesJunction(int& ending, int& starting) const {
         ++starts[Entry(j).fromNode];
         ++ends[Entry(j).toNode];
     }
+    // The junction's signal disappears with it: nothing else may read it, and it may not be
+    // the input or output.
     for (int m = 2; m <= n; ++m) {
         const int c = Entry(m).fromNode;
-        if (c == maxNode_)
+        if (c == maxNode_ || c == inputNode_ || starts[c] > 1 || ends[c] != 1)
             continue;
-        if (n != 2 && starts[c] > 1)
-            continue;  // another entry also starts at c
-        if (ends[c] != 1)
-            continue;
-        for (int j = 1; j <= n; ++j) {
-            if (Entry(j).toNode == c)
-                ending = j;
-        }
+        int j = 1;
+        while (Entry(j).toNode != c)
+            ++j;
+        if (j == m)
+            continue;  // an entry from c to c
+        ending = j;
         starting = m;
         return true;
     }
@@ -266,21 +278,38 @@ Reduction::Pass Reduction::SeriesPass() {
     return changed ? Pass::Changed : Pass::Unchanged;
 }
 
-bool Reduction::CloseLoop(int m, int m2) {
-    const int i = Entry(m).fromNode < Entry(m).toNode ? m : m2;
-    const int k = i == m ? m2 : m;
+// Closing replaces the pair by one entry a -> b with W / (1 - W K), which is b's signal as a
+// function of what else enters a. Sound only when b's signal is W times a's alone and nothing
+// but the forward entry reads a's signal, which changes.
+bool Reduction::CanClose(int forward, int feedback) const {
+    const int a = Entry(forward).fromNode;
+    const int b = Entry(forward).toNode;
+    if (b == inputNode_ || a == maxNode_)
+        return false;
+    for (int t = 1; t <= Count(); ++t) {
+        if (t == forward || t == feedback || !IsLive(Entry(t)))
+            continue;
+        if (Entry(t).fromNode == a || Entry(t).toNode == b)
+            return false;
+    }
+    return true;
+}
+
+Reduction::Pass Reduction::CloseLoop(int i, int k) {
     const int a = Entry(i).slot;
     const int b = Entry(k).slot;
     Entry(k).kind = WorkKind::Removed;
 
     // Wi / (1 - Wi Wk) = Ni Dk / (Di Dk - Ni Nk)
     if (!store_.Multiply(a, b, kScratchSlot))
-        return false;
+        return Pass::Overflow;
     if (!store_.Multiply(a + kMaxBlocks, b + kMaxBlocks, a + kMaxBlocks))
-        return false;
+        return Pass::Overflow;
     store_.AddScaled(a + kMaxBlocks, kScratchSlot, a + kMaxBlocks, -1);
+    if (IsZero(store_[a + kMaxBlocks]))
+        return Pass::Singular;
     if (!store_.Multiply(a, b + kMaxBlocks, a))
-        return false;
+        return Pass::Overflow;
 
     // A closed loop that nothing enters or leaves at its ends is turned round.
     bool connected = false;
@@ -291,7 +320,7 @@ bool Reduction::CloseLoop(int m, int m2) {
     }
     if (!connected)
         std::swap(Entry(i).fromNode, Entry(i).toNode);
-    return true;
+    return Pass::Changed;
 }
 
 Reduction::Pass Reduction::LoopPass() {
@@ -306,10 +335,21 @@ Reduction::Pass Reduction::LoopPass() {
         // The entry that runs from m's end back to m's start.
         std::uint32_t back = EndsKey(Entry(m).toNode, Entry(m).fromNode);
         for (int m2 = 1; m2 <= n; ++m2) {
-            if (ends[m2] != back || !IsLive(Entry(m)) || !IsLive(Entry(m2)))
+            if (ends[m2] != back || !IsLive(Entry(m)) || !IsLive(Entry(m2)) ||
+                Entry(m).fromNode == Entry(m).toNode) {
                 continue;
-            if (!CloseLoop(m, m2))
-                return Pass::Overflow;
+            }
+            // The forward entry by the node numbers; the other way round where only that fits.
+            int forward = Entry(m).fromNode < Entry(m).toNode ? m : m2;
+            int feedback = forward == m ? m2 : m;
+            if (!CanClose(forward, feedback)) {
+                std::swap(forward, feedback);
+                if (!CanClose(forward, feedback))
+                    continue;
+            }
+            const Pass closed = CloseLoop(forward, feedback);
+            if (closed != Pass::Changed)
+                return closed;
             changed = true;
             // Closing may turn the forward entry round.
             ends[m] = EndsKey(Entry(m));
@@ -323,6 +363,51 @@ Reduction::Pass Reduction::LoopPass() {
     return Pass::Changed;
 }
 
+// An entry e from v to itself: v's signal is (what else enters v) / (1 - L). Without e, every
+// entry entering v is divided by 1 - L, or, at the input, where the input signal enters too,
+// every entry leaving v is.
+Reduction::Pass Reduction::SelfLoopPass() {
+    bool changed = false;
+    for (int e = 1; e <= Count(); ++e) {
+        const WorkBlock loop = Entry(e);
+        const int v = loop.fromNode;
+        if (!IsLive(loop) || loop.toNode != v)
+            continue;
+        if (v == inputNode_ && v == maxNode_)
+            continue;
+        const int l = loop.slot;
+        // Scratch := D_L - N_L, so that W / (1 - L) = N D_L / (D (D_L - N_L)).
+        store_.AddScaled(l + kMaxBlocks, l, kScratchSlot, -1);
+        if (IsZero(store_[kScratchSlot]))
+            return Pass::Singular;
+        Entry(e).kind = WorkKind::Removed;
+        for (int t = 1; t <= Count(); ++t) {
+            const WorkBlock& w = Entry(t);
+            if (!IsLive(w) || (v == inputNode_ ? w.fromNode != v : w.toNode != v))
+                continue;
+            if (!store_.Multiply(w.slot, l + kMaxBlocks, w.slot))
+                return Pass::Overflow;
+            if (!store_.Multiply(w.slot + kMaxBlocks, kScratchSlot, w.slot + kMaxBlocks))
+                return Pass::Overflow;
+        }
+        changed = true;
+    }
+    if (!changed)
+        return Pass::Unchanged;
+    Compact(list_);
+    return Pass::Changed;
+}
+
+bool Reduction::HasOtherLeaving(int node, int except) const {
+    for (int t = 1; t <= Count(); ++t) {
+        if (t != except && IsLive(Entry(t)) && Entry(t).fromNode == node)
+            return true;
+    }
+    return false;
+}
+
+// The blocks entering v other than p are moved to end at p's start a, divided by Wp; a's
+// signal changes, so nothing else may read it.
 bool Reduction::MoveSummingPoint() {
     ++summingNode_;
     if (summingNode_ > maxNode_)
@@ -330,8 +415,11 @@ bool Reduction::MoveSummingPoint() {
     const int v = summingNode_;
     int p = 0;
     for (int i = 1; i <= Count() && p == 0; ++i) {
-        if (Entry(i).toNode == v)
+        const WorkBlock& w = Entry(i);
+        if (w.toNode == v && w.fromNode != v && w.fromNode != maxNode_ &&
+            !HasOtherLeaving(w.fromNode, i) && !IsZero(store_[w.slot])) {
             p = i;
+        }
     }
     if (p == 0)
         return true;
@@ -368,54 +456,78 @@ void Reduction::FormResult(TransformResult& result) const {
     NormalisePair(tf.Num, tf.NumDeg, tf.Den, tf.DenDeg);
 }
 
+TransformResult Reduction::FromNodeEquations(TransformResult result) const {
+    const NodeEquationsResult direct = SolveNodeEquations(model_);
+    result.OrderOverflow = 0;
+    switch (direct.status) {
+        case NodeEquationsStatus::Ok:
+            result.tf = direct.tf;
+            NormalisePair(result.tf.Num, result.tf.NumDeg, result.tf.Den, result.tf.DenDeg);
+            result.status = TransformStatus::Ok;
+            result.method = TransformMethod::NodeEquations;
+            result.TransformCycles =
+                static_cast<std::int16_t>(std::min<int>(result.TransformCycles, kCycleLimit));
+            break;
+        case NodeEquationsStatus::NotOnPath:
+            result.status = TransformStatus::CycleLimit;
+            break;
+        case NodeEquationsStatus::Singular:
+            result.status = TransformStatus::Singular;
+            break;
+        case NodeEquationsStatus::OrderOverflow:
+            result.status = TransformStatus::OrderOverflow;
+            result.OrderOverflow = 1;
+            break;
+    }
+    return result;
+}
+
 TransformResult Reduction::Run() {
     TransformResult result;
     if (!Prepare()) {
         result.status = refusal_;
         return result;
     }
-    auto overflow = [&] {
-        result.OrderOverflow = store_.OrderOverflow();
-        result.status = TransformStatus::OrderOverflow;
-        return result;
-    };
+    // The rules' results stand wherever they finish; anything else is solved directly.
+    auto stopped = [&](Pass pass) { return pass == Pass::Overflow || pass == Pass::Singular; };
 
     for (;;) {
         ++result.TransformCycles;
         if (result.TransformCycles > kCycleLimit) {
-            result.status = TransformStatus::CycleLimit;
-            const int linear = static_cast<int>(
-                std::count_if(list_.entries.begin(), list_.entries.begin() + Count(),
-                              [](const WorkBlock& b) { return b.kind == WorkKind::Linear; }));
-            // A single linear entry still gives a result, but the limit counts as a failure.
-            if (linear == 1) {
-                list_.count = 1;
+            // The last join in the last cycle left one entry: that is the function.
+            if (Count() == 1) {
                 FormResult(result);
+                result.TransformCycles = kCycleLimit;
+                return result;
             }
-            return result;
+            return FromNodeEquations(result);
         }
         if (Count() < 2)
             break;
 
         const Pass parallel = ParallelPass();
-        if (parallel == Pass::Overflow)
-            return overflow();
+        if (stopped(parallel))
+            return FromNodeEquations(result);
         if (Count() == 1)
             break;
 
         const Pass series = SeriesPass();
-        if (series == Pass::Overflow)
-            return overflow();
+        if (stopped(series))
+            return FromNodeEquations(result);
         if (Count() < 2)
             continue;
 
         const Pass loop = LoopPass();
-        if (loop == Pass::Overflow)
-            return overflow();
+        if (stopped(loop))
+            return FromNodeEquations(result);
+        const Pass selfLoop = SelfLoopPass();
+        if (stopped(selfLoop))
+            return FromNodeEquations(result);
 
-        if (parallel == Pass::Unchanged && series == Pass::Unchanged && loop == Pass::Unchanged) {
+        if (parallel == Pass::Unchanged && series == Pass::Unchanged && loop == Pass::Unchanged &&
+            selfLoop == Pass::Unchanged) {
             if (!MoveSummingPoint())
-                return overflow();
+                return FromNodeEquations(result);
         }
     }
     FormResult(result);

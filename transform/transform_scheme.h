@@ -10,20 +10,33 @@ namespace vorelin {
 
 enum class TransformStatus {
     Ok,
-    OrderOverflow,  // a product would exceed degree 20
-    CycleLimit,     // more than 100 reduction cycles (tf may still hold a formed result)
+    OrderOverflow,  // the function's numerator or denominator is above degree 20
+    CycleLimit,     // the rules cannot reduce the scheme and some block lies on no path from
+                    // the input to the output, so the node equations cannot stand in
     NoBlocks,       // refused: the scheme has no blocks
     NoInputBlock,   // refused: no block leaves the input node
+    Singular,       // the node equations have no unique solution (a positive unit loop)
+};
+
+// How the function was found.
+enum class TransformMethod {
+    Rules,          // the reduction rules brought the list down to one block
+    NodeEquations,  // the rules ended in the cycle limit or above degree 20: solved directly
 };
 
 struct TransformResult {
     EquivalentTF tf;
+    // Cycles of the rules; at most 100 whenever a function is delivered.
     std::int16_t TransformCycles = 0;
-    std::int16_t OrderOverflow = 0;
+    std::int16_t OrderOverflow = 0;  // 1 only with status OrderOverflow
     TransformStatus status = TransformStatus::Ok;
+    TransformMethod method = TransformMethod::Rules;
 };
 
-// Pure: reads the model, never changes it.
+// Pure: reads the model, never changes it. Where the reduction rules finish, the function is
+// theirs coefficient for coefficient; where they end in the cycle limit or above degree 20, it
+// comes from the node equations (transform/node_equations.h). Either way both polynomials are
+// normalised by one power of ten (NormalisePair).
 TransformResult TransformScheme(const SchemeModel& model);
 
 // Cancels common factors p: while the constant terms of Num and Den are both zero and neither

@@ -52,15 +52,16 @@ TEST_F(CliTest, TransferFunctionAndRoots) {
     ASSERT_EQ(Run({"tf", cancelled}), kCliOk) << err_.str();
     EXPECT_EQ(out_.str(), "num: 0.1\nden: 1.23456789012 1\n");
 
-    // A positive unit loop around (p+1)/(p+1) leaves a denominator zero throughout: no roots.
+    // A positive unit loop around (p+1)/(p+1): the scheme's signals are not determined.
     const std::string zero = Write("zero.txt",
                                    "input A0\noutput C0\nblock A0 B0 shortline\n"
                                    "block B0 C0 linear num 1 1 den 1 1\nblock C0 C1 shortline\n"
                                    "block C1 B1 shortline\nblock B1 B0 shortline\n");
-    ASSERT_EQ(Run({"tf", zero}), kCliOk) << err_.str();
-    EXPECT_EQ(out_.str(), "num: 1 1\nden: 0 0\n");
-    ASSERT_EQ(Run({"roots", zero}), kCliOk) << err_.str();
-    EXPECT_EQ(out_.str(), "");
+    for (const char* command : {"tf", "roots"}) {
+        EXPECT_EQ(Run({command, zero}), kCliRefused) << command;
+        EXPECT_EQ(out_.str(), "") << command;
+        EXPECT_EQ(err_.str(), "Невозможно преобразовать заданную модель\n") << command;
+    }
 }
 
 TEST_F(CliTest, RefusalsPrintTheEditorsMessage) {

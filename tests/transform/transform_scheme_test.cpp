@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text_model.h"
+#include "tests/transform/node_reference.h"
 
 namespace vorelin {
 namespace {
@@ -118,9 +119,9 @@ SchemeModel TwoNodeLoop(bool lagFirst) {
     return m;
 }
 
-TEST(TransformScheme, LoopRolesFollowTheTableOrder) {
+TEST(TransformScheme, ALoopIsClosedTheWayItsSignalsRunWhateverTheTableOrder) {
     ExpectTf(TransformScheme(TwoNodeLoop(true)), {1}, {1, -1});
-    ExpectTf(TransformScheme(TwoNodeLoop(false)), {2, 2}, {1, -1});
+    ExpectTf(TransformScheme(TwoNodeLoop(false)), {1}, {1, -1});
 }
 
 TEST(TransformScheme, DegreeLimitOfTwenty) {
@@ -179,19 +180,20 @@ SchemeModel LateInterlacedLoops(BlockKind first) {
 }
 
 TEST(TransformScheme, LastJunctionInCycleHundred) {
-    // The remaining linear entry still gives the function, but the limit counts as a failure.
+    // The one entry left after the last cycle is the function, whatever its kind; a function
+    // delivered never reports more than 100 cycles.
     const TransformResult linear = TransformScheme(LateInterlacedLoops(BlockKind::Linear));
-    EXPECT_EQ(linear.TransformCycles, 101);
-    EXPECT_EQ(linear.status, TransformStatus::CycleLimit);
+    EXPECT_EQ(linear.TransformCycles, 100);
+    EXPECT_EQ(linear.status, TransformStatus::Ok);
+    EXPECT_EQ(linear.method, TransformMethod::Rules);
     EXPECT_EQ(Coefs(linear.tf.Den, linear.tf.DenDeg), (std::vector<double>{1, 6, 13, 10}));
     EXPECT_EQ(Coefs(linear.tf.Num, linear.tf.NumDeg), (std::vector<double>{1}));
 
-    // An inverter at the head keeps the remaining entry an inverter: no function is formed.
     const TransformResult inverter = TransformScheme(LateInterlacedLoops(BlockKind::Inverter));
-    EXPECT_EQ(inverter.TransformCycles, 101);
-    EXPECT_EQ(inverter.status, TransformStatus::CycleLimit);
-    EXPECT_EQ(inverter.tf.DenDeg, 0);
-    EXPECT_EQ(inverter.tf.Den[1], 0);
+    EXPECT_EQ(inverter.TransformCycles, 100);
+    EXPECT_EQ(inverter.status, TransformStatus::Ok);
+    EXPECT_EQ(Coefs(inverter.tf.Den, inverter.tf.DenDeg), (std::vector<double>{1, 6, 13, 10}));
+    EXPECT_EQ(Coefs(inverter.tf.Num, inverter.tf.NumDeg), (std::vector<double>{-1}));
 }
 
 TEST(TransformScheme, SchemesWithoutAStartAreRefused) {
@@ -214,6 +216,71 @@ TEST(TransformScheme, ManyBlocksStraightFromInputToOutputTerminate) {
         m.Coef[DenominatorRow(i)][1] = 1;
     }
     ExpectTf(TransformScheme(m), {10}, {1});
+}
+
+// Where the rules as first written went wrong: each scheme's function must be its node
+// equations' one, and those the exact rules can reduce stay with the rules.
+TEST(TransformScheme, EveryStepKeepsTheSignalsOfTheScheme) {
+    const struct {
+        const char* what;
+        const char* text;
+        bool byRules;
+    } cases[] = {
+        {"a loop with a side branch at its entry",
+         "input A0\noutput D0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1 den 1 1\n"
+         "block C0 C1 linear num 2 den 1\nblock C1 B1 shortline\nblock B1 B0 shortline\nblock C0 "
+         "D0 linear num 1 den 1\n"
+         "block B0 D0 linear num 3 den 1",
+         false},
+        {"a loop with a side branch at its exit",
+         "input A0\noutput D0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1 den 1 1\n"
+         "block C0 C1 linear num 2 den 1\nblock C1 B1 shortline\nblock B1 B0 shortline\nblock C0 "
+         "D0 linear num 1 den 1\n"
+         "block A0 C0 linear num 0.5 den 2 1",
+         false},
+        {"a summing move past a branching node",
+         "input A0\noutput F0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1 den 1 1\n"
+         "block C0 D0 linear num 1 den 2 1\nblock D0 E0 linear num 1 den 3 1\n"
+         "block E0 F0 linear num 1 den 1\nblock D0 B0 inverter\nblock E0 C0 inverter\n"
+         "block B0 F0 linear num 0.5 den 1",
+         false},
+        {"a block from the input to itself",
+         "input A0\noutput C0\nblock A0 A0 linear num 0.5 den 2 1\nblock A0 B0 linear num 1 den 1 "
+         "1\n"
+         "block B0 C0 linear num 3 den 1\nblock C0 A0 inverter",
+         true},
+        {"a block from an inner node to itself",
+         "input A0\noutput C0\nblock A0 B0 linear num 1 den 1 1\nblock B0 B0 linear num 0.3 den 1\n"
+         "block B0 C0 linear num 1 den 4 1",
+         true},
+        {"a block from the output to itself",
+         "input A0\noutput C0\nblock A0 B0 linear num 1 den 1 1\nblock B0 C0 shortline\n"
+         "block C0 C0 linear num 1 den 3 1\nblock C0 C1 linear num 0.5 den 1\nblock C1 B1 "
+         "shortline\nblock B1 B0 shortline",
+         true},
+        {"a series join that leaves a block from a node to itself",
+         "input A0\noutput D0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1 den 1 1\n"
+         "block C0 C1 linear num 0.5 den 1\nblock C1 B1 shortline\nblock B1 B0 shortline\nblock B0 "
+         "D0 linear num 2 den 5 1",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SchemeModel m = Model(c.text);
+        const TransformResult r = TransformScheme(m);
+        ASSERT_EQ(r.status, TransformStatus::Ok);
+        EXPECT_LE(testing::WorstRelativeError(m, r.tf), 1e-12);
+        if (c.byRules) {
+            EXPECT_EQ(r.method, TransformMethod::Rules);
+        }
+    }
+}
+
+TEST(TransformScheme, ABlockFromANodeToItselfDividesWhatEntersIt) {
+    // 1 / (s + 1) / (1 - 0.3): the entry into the node is divided by 1 - L.
+    ExpectTf(TransformScheme(Model("input A0\noutput C0\nblock A0 B0 linear num 1 den 1 1\n"
+                                   "block B0 B0 linear num 0.3 den 1\nblock B0 C0 shortline")),
+             {1}, {0.7, 0.7});
 }
 
 TEST(CancelCommonFactorsP, StopsAtDegreeZero) {

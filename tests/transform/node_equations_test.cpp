@@ -1,0 +1,304 @@
+#include "transform/node_equations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/scheme_checks.h"
+#include "tests/transform/node_reference.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+namespace {
+
+using testing::Complex;
+using testing::kProbePoints;
+using testing::ReferenceAt;
+using testing::WorstRelativeError;
+
+constexpr double kTolerance = 1e-9;
+
+// ---- Random schemes as the editors let them through -----------------------------------------
+
+class RandomSchemes {
+  public:
+    explicit RandomSchemes(unsigned seed) : random_(seed) {}
+
+    // A chain through all nodes from the input to the output, more blocks at random between
+    // nodes not yet joined (one block per pair, as the editors allow), now and then a block
+    // from a node to itself, and sometimes a loop hanging off the scheme that never leads back
+    // to the output (the editors' checks let it through).
+    SchemeModel Next(bool& dangling) {
+        model_ = SchemeModel{};
+        joined_.clear();
+        const double size = Uniform(0, 1);
+        const int nodes = size < 0.45 ? Int(2, 8) : size < 0.85 ? Int(8, 30) : Int(30, 60);
+        spread_ = Int(0, 3);
+        dynamicShare_ = nodes > 30 ? Uniform(0.02, 0.15) : Uniform(0.05, 0.6);
+        std::vector<int> grid(kNodeCount);
+        for (int i = 0; i < kNodeCount; ++i)
+            grid[static_cast<std::size_t>(i)] = i + 1;
+        std::shuffle(grid.begin(), grid.end(), random_);
+        auto node = [&](int i) { return grid[static_cast<std::size_t>(i)]; };
+        for (int i = 0; i + 1 < nodes; ++i)
+            Add(node(i), node(i + 1));
+        const int extra = Int(0, std::min(kMaxBlocks - nodes + 1, 2 * nodes));
+        for (int k = 0; k < extra; ++k) {
+            const int from = node(Int(0, nodes - 1));
+            Add(from, Uniform(0, 1) < 0.03 ? from : node(Int(0, nodes - 1)));
+        }
+        dangling = Uniform(0, 1) < 0.03 && model_.BlockCount + 3 <= kMaxBlocks;
+        if (dangling) {
+            Add(node(Int(0, nodes - 1)), node(nodes));
+            Add(node(nodes), node(nodes + 1));
+            Add(node(nodes + 1), node(nodes), true);
+        }
+        model_.InputNode = static_cast<std::int16_t>(node(0));
+        model_.OutputNode = static_cast<std::int16_t>(node(nodes - 1));
+        return model_;
+    }
+
+  private:
+    double Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random_);
+    }
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+    // Magnitudes spread over up to three decades either way.
+    double Coefficient() {
+        const double magnitude = Uniform(0.5, 2.0) * std::pow(10.0, Uniform(-spread_, spread_));
+        return Uniform(0, 1) < 0.3 ? -magnitude : magnitude;
+    }
+
+    void Add(int from, int to, bool anotherWay = false) {
+        const auto pair = std::minmax(from, to);
+        if (model_.BlockCount == kMaxBlocks || (!anotherWay && joined_.count(pair)))
+            return;
+        joined_.insert(pair);
+        const int i = ++model_.BlockCount;
+        const double kind = Uniform(0, 1);
+        const BlockKind k = kind < 0.45  ? BlockKind::Linear
+                            : kind < 0.6 ? BlockKind::Inverter
+                            : kind < 0.8 ? BlockKind::ShortLine
+                            : kind < 0.9 ? BlockKind::LongLine
+                                         : BlockKind::MacroBlock;
+        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), k};
+        if (k != BlockKind::Linear && k != BlockKind::MacroBlock)
+            return;
+        // Mostly constant gains, some lags up to degree 5, now and then an integrator.
+        const bool dynamic = Uniform(0, 1) < dynamicShare_;
+        const int denDeg = dynamic ? (Uniform(0, 1) < 0.8 ? Int(1, 2) : Int(3, 5)) : 0;
+        const int numDeg = dynamic ? Int(0, denDeg) : 0;
+        for (int d = 0; d <= numDeg; ++d)
+            model_.Coef[NumeratorRow(i)][d + 1] = Coefficient();
+        for (int d = 0; d <= denDeg; ++d)
+            model_.Coef[DenominatorRow(i)][d + 1] = std::abs(Coefficient());
+        if (dynamic && Uniform(0, 1) < 0.1)
+            model_.Coef[DenominatorRow(i)][1] = 0;
+    }
+
+    std::mt19937 random_;
+    SchemeModel model_;
+    std::set<std::pair<int, int>> joined_;
+    int spread_ = 0;
+    double dynamicShare_ = 0;
+};
+
+class SchemeBuilder {
+  public:
+    SchemeBuilder& Add(int from, int to, BlockKind kind, std::vector<double> num = {1},
+                       std::vector<double> den = {1}) {
+        const int i = ++model_.BlockCount;
+        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
+        for (std::size_t k = 0; k < num.size(); ++k)
+            model_.Coef[NumeratorRow(i)][static_cast<int>(k) + 1] = num[k];
+        for (std::size_t k = 0; k < den.size(); ++k)
+            model_.Coef[DenominatorRow(i)][static_cast<int>(k) + 1] = den[k];
+        return *this;
+    }
+    SchemeModel Build(int input, int output) {
+        model_.InputNode = static_cast<std::int16_t>(input);
+        model_.OutputNode = static_cast<std::int16_t>(output);
+        return model_;
+    }
+
+  private:
+    SchemeModel model_;
+};
+
+// 98 blocks over 40 nodes: a chain of gains with three lags, every node fed back from three
+// nodes on by an inverter or a gain, and an integrator before the output. The loops interlace so
+// thoroughly that the rules never get the list down to one block.
+SchemeModel InterlacedLadder() {
+    SchemeBuilder b;
+    for (int node = 1; node < 40; ++node) {
+        if (node % 13 == 5)
+            b.Add(node, node + 1, BlockKind::Linear, {2}, {1 + node / 10.0, 1});
+        else
+            b.Add(node, node + 1, BlockKind::Linear, {0.9 + node / 100.0});
+    }
+    for (int node = 1; node + 3 < 40; ++node) {
+        if (node % 2 == 0)
+            b.Add(node + 3, node, BlockKind::Inverter);
+        else
+            b.Add(node + 3, node, BlockKind::Linear, {0.2 + node / 200.0});
+    }
+    for (int node = 2; node + 7 < 40; node += 3)
+        b.Add(node, node + 7, BlockKind::Linear, {0.05});
+    b.Add(40, 41, BlockKind::Linear, {3}, {0, 1});
+    return b.Build(1, 41);
+}
+
+TEST(NodeEquations, ReduceWhatTheRulesCannot) {
+    const SchemeModel m = InterlacedLadder();
+    ASSERT_EQ(CheckSchemeForExit(m).message, 0);
+    const TransformResult r = TransformScheme(m);
+    ASSERT_EQ(r.status, TransformStatus::Ok);
+    EXPECT_EQ(r.method, TransformMethod::NodeEquations);
+    EXPECT_EQ(r.OrderOverflow, 0);
+    EXPECT_LE(r.TransformCycles, 100);
+    EXPECT_LE(WorstRelativeError(m, r.tf), kTolerance);
+    // Three lags and the integrator; the integrator's zero constant term exactly zero.
+    EXPECT_EQ(r.tf.DenDeg, 4);
+    EXPECT_EQ(r.tf.Den[r.tf.DenDeg + 1], 0.0);
+    EXPECT_NE(r.tf.Num[r.tf.NumDeg + 1], 0.0);
+}
+
+bool SingularEverywhere(const SchemeModel& m) {
+    return std::none_of(std::begin(kProbePoints), std::end(kProbePoints),
+                        [&](Complex z) { return ReferenceAt(m, z).has_value(); });
+}
+
+TEST(NodeEquations, RefuseWhatHasNoUniqueSolution) {
+    // A positive unit loop of lines: its nodes' signals are not determined.
+    const SchemeModel unitLoop = SchemeBuilder()
+                                     .Add(1, 2, BlockKind::ShortLine)
+                                     .Add(2, 3, BlockKind::ShortLine)
+                                     .Add(3, 13, BlockKind::ShortLine)
+                                     .Add(13, 12, BlockKind::ShortLine)
+                                     .Add(12, 2, BlockKind::ShortLine)
+                                     .Add(3, 4, BlockKind::Linear, {2}, {1, 1})
+                                     .Build(1, 4);
+    EXPECT_EQ(SolveNodeEquations(unitLoop).status, NodeEquationsStatus::Singular);
+    const TransformResult r = TransformScheme(unitLoop);
+    EXPECT_EQ(r.status, TransformStatus::Singular);
+    EXPECT_EQ(r.OrderOverflow, 0);
+
+    // A loop hanging off the scheme that never leads to the output.
+    const SchemeModel dangling = SchemeBuilder()
+                                     .Add(1, 2, BlockKind::Linear, {1}, {1, 1})
+                                     .Add(2, 3, BlockKind::ShortLine)
+                                     .Add(3, 4, BlockKind::ShortLine)
+                                     .Add(4, 3, BlockKind::Inverter)
+                                     .Build(1, 2);
+    EXPECT_EQ(SolveNodeEquations(dangling).status, NodeEquationsStatus::NotOnPath);
+}
+
+TEST(NodeEquations, GiveTheRulesFunctionWhereBothApply) {
+    // Solved directly, the classic schemes give their functions up to rounding, with no
+    // coefficient beyond the true degree.
+    const struct {
+        const char* what;
+        SchemeModel model;
+        int numDeg, denDeg;
+    } cases[] = {
+        {"inverter feedback",
+         SchemeBuilder()
+             .Add(1, 2, BlockKind::Linear, {1}, {1, 1})
+             .Add(2, 3, BlockKind::Linear, {2}, {3, 1})
+             .Add(3, 2, BlockKind::Inverter)
+             .Build(1, 3),
+         0, 2},
+        {"parallel blocks",
+         SchemeBuilder()
+             .Add(1, 2, BlockKind::Linear, {1}, {1, 1})
+             .Add(1, 3, BlockKind::Linear, {1}, {5, 3, 1})
+             .Add(3, 2, BlockKind::ShortLine)
+             .Build(1, 2),
+         2, 3},
+        {"five lags of degree 5 in series",
+         [] {
+             SchemeBuilder b;
+             for (int node = 1; node <= 4; ++node)
+                 b.Add(node, node + 1, BlockKind::Linear, {1}, {1, 0.5, 0, 0, 0, 0.01});
+             return b.Build(1, 5);
+         }(),
+         0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NodeEquationsResult r = SolveNodeEquations(c.model);
+        ASSERT_EQ(r.status, NodeEquationsStatus::Ok);
+        EXPECT_EQ(r.tf.NumDeg, c.numDeg);
+        EXPECT_EQ(r.tf.DenDeg, c.denDeg);
+        EXPECT_LE(WorstRelativeError(c.model, r.tf), kTolerance);
+    }
+
+    // One more degree-5 lag: degree 25 is refused.
+    SchemeBuilder b;
+    for (int node = 1; node <= 5; ++node)
+        b.Add(node, node + 1, BlockKind::Linear, {1}, {1, 0.5, 0, 0, 0, 0.01});
+    EXPECT_EQ(SolveNodeEquations(b.Build(1, 6)).status, NodeEquationsStatus::OrderOverflow);
+}
+
+TEST(TransformProperty, EveryFunctionIsTheNodeEquationsOne) {
+    RandomSchemes schemes(20261224);
+    int total = 0;
+    int byRules = 0;
+    int byEquations = 0;
+    int aboveTwenty = 0;
+    int dangling = 0;
+    int singular = 0;
+    while (total < 2000) {
+        bool hasDangling = false;
+        const SchemeModel m = schemes.Next(hasDangling);
+        if (CheckSchemeForExit(m).message != 0 || FirstLinearBlockWithZeroRow(m) != 0)
+            continue;
+        ++total;
+        SCOPED_TRACE("scheme " + std::to_string(total) + ", " + std::to_string(m.BlockCount) +
+                     " blocks");
+        const TransformResult r = TransformScheme(m);
+        switch (r.status) {
+            case TransformStatus::Ok:
+                ++(r.method == TransformMethod::Rules ? byRules : byEquations);
+                EXPECT_EQ(r.OrderOverflow, 0);
+                EXPECT_LE(r.TransformCycles, 100);
+                EXPECT_LE(WorstRelativeError(m, r.tf), kTolerance)
+                    << "method " << static_cast<int>(r.method) << ", degrees " << r.tf.NumDeg << "/"
+                    << r.tf.DenDeg;
+                break;
+            case TransformStatus::OrderOverflow:
+                ++aboveTwenty;
+                EXPECT_EQ(r.OrderOverflow, 1);
+                break;
+            case TransformStatus::CycleLimit:
+                // Only a block off every path from the input to the output refuses this way.
+                ++dangling;
+                EXPECT_TRUE(hasDangling);
+                break;
+            case TransformStatus::Singular:
+                ++singular;
+                EXPECT_TRUE(SingularEverywhere(m));
+                break;
+            default:
+                ADD_FAILURE() << "status " << static_cast<int>(r.status);
+        }
+    }
+    const std::string summary =
+        "by the rules " + std::to_string(byRules) + ", by the node equations " +
+        std::to_string(byEquations) + ", above degree 20 " + std::to_string(aboveTwenty) +
+        ", a block off every path " + std::to_string(dangling) + ", singular " +
+        std::to_string(singular) + " of " + std::to_string(total);
+    RecordProperty("outcomes", summary);
+    std::printf("%s\n", summary.c_str());
+}
+
+}  // namespace
+}  // namespace vorelin

@@ -1,0 +1,633 @@
+#include "transform/node_equations.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace vorelin {
+
+namespace {
+
+// Rounding error bounds: of an entry of the matrix as evaluated (in units of its size and the
+// machine epsilon), of the interpolating sums (in units of the largest value), and the margin by
+// which a coefficient must exceed its bound to count as nonzero.
+constexpr long double kEvaluationError = 16 * std::numeric_limits<long double>::epsilon();
+constexpr double kSumRounding = 16;
+constexpr double kErrorMargin = 8;
+// Keeps the circles off radii at which simple block roots (s = -1, -10, ...) would sit.
+constexpr double kRadiusOffset = 1.0137;
+constexpr double kRadiusStep = 4;
+constexpr double kRadiusWidening = 4;
+constexpr int kMaxCircles = 16;
+
+// The elimination runs in extended precision: the node equations of schemes with gains of very
+// different sizes are badly conditioned, and the interpolation needs the values to nearly full
+// double accuracy.
+using Real = long double;
+
+struct Complex {
+    Real re = 0;
+    Real im = 0;
+};
+
+Complex operator*(Complex a, Complex b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+Real Magnitude1(Complex a) {
+    return std::abs(a.re) + std::abs(a.im);
+}
+
+Complex Inverse(Complex a) {
+    // Scaled first so that the squared magnitude cannot underflow.
+    const Real scale = std::max(std::abs(a.re), std::abs(a.im));
+    const Complex b{a.re / scale, a.im / scale};
+    const Real norm = b.re * b.re + b.im * b.im;
+    return {b.re / norm / scale, -b.im / norm / scale};
+}
+
+// A block's numerator or denominator, ascending powers, the degree its highest nonzero term.
+struct BlockPoly {
+    std::array<double, kCoefsPerRow> c{};
+    int degree = 0;
+    friend bool operator==(const BlockPoly&, const BlockPoly&) = default;
+
+    Complex At(Complex s) const {
+        Complex v{c[static_cast<std::size_t>(degree)], 0};
+        for (int k = degree - 1; k >= 0; --k) {
+            v = v * s;
+            v.re += c[static_cast<std::size_t>(k)];
+        }
+        return v;
+    }
+};
+
+BlockPoly FromRow(const CoefRow& row) {
+    BlockPoly p;
+    int j = kCoefsPerRow;
+    while (j > 1 && row[j] == 0.0)
+        --j;
+    p.degree = j - 1;
+    for (int k = 0; k < j; ++k)
+        p.c[static_cast<std::size_t>(k)] = row[k + 1];
+    return p;
+}
+
+BlockPoly Constant(double value) {
+    BlockPoly p;
+    p.c[0] = value;
+    return p;
+}
+
+// A block entering a row's node: the column of its start node, its numerator and the class of
+// its denominator among the distinct denominators of the scheme.
+struct Branch {
+    int column = 0;
+    int numerator = 0;
+    int denominatorClass = 0;
+};
+
+struct Row {
+    std::vector<int> classes;  // distinct denominators of the blocks entering the node
+    std::vector<Branch> branches;
+    bool isInput = false;
+    std::vector<int> columns;  // where the row's entries can be nonzero
+};
+
+// Value of both determinants at one point, as mantissas times one power of two, with the size of
+// what rounding can leave in each.
+struct PointValue {
+    Complex den;
+    Complex num;
+    Real denError = 0;  // bounds of the rounding error in den and num
+    Real numError = 0;
+    int exponent = 0;
+};
+
+class NodeSystem {
+  public:
+    // False when some block lies on no path from the input to the output.
+    bool Build(const SchemeModel& model);
+    int DegreeBound() const { return degreeBound_; }
+    const std::vector<double>& Radii() const { return radii_; }
+    PointValue Solve(Complex s);
+
+  private:
+    std::vector<BlockPoly> numerators_;
+    std::vector<BlockPoly> denominators_;  // one per class
+    std::vector<Row> rows_;
+    int degreeBound_ = 0;
+    std::vector<double> radii_;
+    // Working storage of Solve.
+    std::vector<Complex> matrix_;
+    std::vector<Real> errors_;
+    std::vector<int> rowOrder_;
+    std::vector<Complex> numeratorValues_;
+    std::vector<Complex> classValues_;
+    std::vector<int> pivotColumns_;
+    std::vector<Real> pivotSizes_;
+};
+
+bool OnEveryPath(const SchemeModel& model) {
+    auto isNode = [](int node) { return node >= 1 && node <= kNodeCount; };
+    if (!isNode(model.InputNode) || !isNode(model.OutputNode))
+        return false;
+    for (int i = 1; i <= model.BlockCount; ++i) {
+        const Block& b = model.Blocks[i];
+        if (b.kind != BlockKind::None && (!isNode(b.fromNode) || !isNode(b.toNode)))
+            return false;
+    }
+    IndexedArray<bool, 1, kNodeCount> fromInput;
+    IndexedArray<bool, 1, kNodeCount> toOutput;
+    fromInput[model.InputNode] = true;
+    toOutput[model.OutputNode] = true;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int i = 1; i <= model.BlockCount; ++i) {
+            const Block& b = model.Blocks[i];
+            if (b.kind == BlockKind::None)
+                continue;
+            if (fromInput[b.fromNode] && !fromInput[b.toNode])
+                grew = fromInput[b.toNode] = true;
+            if (toOutput[b.toNode] && !toOutput[b.fromNode])
+                grew = toOutput[b.fromNode] = true;
+        }
+    }
+    for (int i = 1; i <= model.BlockCount; ++i) {
+        const Block& b = model.Blocks[i];
+        if (b.kind != BlockKind::None && !(fromInput[b.fromNode] && toOutput[b.toNode]))
+            return false;
+    }
+    return true;
+}
+
+// The radii of the circles: the determinants' coefficients are each best found on a circle near
+// the magnitudes of the roots that dominate them. The block polynomials' root scales, widened by
+// a decade each way for what feedback does to them, spaced a factor kRadiusStep apart.
+std::vector<double> CircleRadii(const std::vector<BlockPoly>& polys) {
+    double lowest = 0;
+    double highest = 0;
+    bool any = false;
+    for (const BlockPoly& p : polys) {
+        int low = 0;
+        while (low < p.degree && p.c[static_cast<std::size_t>(low)] == 0.0)
+            ++low;
+        if (p.degree == low)
+            continue;
+        // The roots' magnitudes lie around (|c_low| / |c_high|)^(1 / (high - low)).
+        const double scale = std::log(std::abs(p.c[static_cast<std::size_t>(low)]) /
+                                      std::abs(p.c[static_cast<std::size_t>(p.degree)])) /
+                             (p.degree - low);
+        lowest = any ? std::min(lowest, scale) : scale;
+        highest = any ? std::max(highest, scale) : scale;
+        any = true;
+    }
+    const double widen = std::log(kRadiusWidening);
+    lowest = std::clamp(lowest - widen, std::log(1e-8), std::log(1e8));
+    highest = std::clamp(highest + widen, std::log(1e-8), std::log(1e8));
+    const double step = std::log(kRadiusStep);
+    const int circles =
+        std::min(kMaxCircles, 1 + static_cast<int>(std::ceil((highest - lowest) / step)));
+    std::vector<double> radii;
+    const double first = (lowest + highest) / 2 - step * (circles - 1) / 2;
+    for (int i = 0; i < circles; ++i)
+        radii.push_back(std::exp(first + step * i) * kRadiusOffset);
+    return radii;
+}
+
+bool NodeSystem::Build(const SchemeModel& model) {
+    if (!OnEveryPath(model))
+        return false;
+    // Columns: the nodes the blocks touch, the output node last.
+    IndexedArray<int, 1, kNodeCount> column;
+    column.Fill(-1);
+    int n = 0;
+    auto touch = [&](int node) {
+        if (node != model.OutputNode && column[node] < 0)
+            column[node] = n++;
+    };
+    touch(model.InputNode);
+    for (int i = 1; i <= model.BlockCount; ++i) {
+        if (model.Blocks[i].kind != BlockKind::None) {
+            touch(model.Blocks[i].fromNode);
+            touch(model.Blocks[i].toNode);
+        }
+    }
+    column[model.OutputNode] = n++;
+    rows_.assign(static_cast<std::size_t>(n), Row{});
+    rows_[static_cast<std::size_t>(column[model.InputNode])].isInput = true;
+
+    std::vector<BlockPoly> all;
+    for (int i = 1; i <= model.BlockCount; ++i) {
+        const Block& b = model.Blocks[i];
+        BlockPoly num;
+        BlockPoly den = Constant(1);
+        switch (b.kind) {
+            case BlockKind::None:
+                continue;
+            case BlockKind::Linear:
+            case BlockKind::MacroBlock:
+                num = FromRow(model.Coef[NumeratorRow(i)]);
+                den = FromRow(model.Coef[DenominatorRow(i)]);
+                break;
+            case BlockKind::Inverter:
+                num = Constant(-1);
+                break;
+            case BlockKind::ShortLine:
+            case BlockKind::LongLine:
+                num = Constant(1);
+                break;
+        }
+        all.push_back(num);
+        all.push_back(den);
+        const auto known = std::find(denominators_.begin(), denominators_.end(), den);
+        const int cls = static_cast<int>(known - denominators_.begin());
+        if (known == denominators_.end())
+            denominators_.push_back(den);
+        Row& row = rows_[static_cast<std::size_t>(column[b.toNode])];
+        if (std::find(row.classes.begin(), row.classes.end(), cls) == row.classes.end())
+            row.classes.push_back(cls);
+        row.branches.push_back({column[b.fromNode], static_cast<int>(numerators_.size()), cls});
+        numerators_.push_back(num);
+    }
+
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        Row& row = rows_[r];
+        row.columns.push_back(static_cast<int>(r));
+        for (const Branch& br : row.branches)
+            row.columns.push_back(br.column);
+        if (row.isInput)
+            row.columns.push_back(n);
+        std::sort(row.columns.begin(), row.columns.end());
+        row.columns.erase(std::unique(row.columns.begin(), row.columns.end()), row.columns.end());
+    }
+
+    // A row's degree bounds the degrees of all its entries; the determinants' degrees are at most
+    // the sum over the rows.
+    degreeBound_ = 0;
+    for (const Row& row : rows_) {
+        int product = 0;
+        for (const int cls : row.classes)
+            product += denominators_[static_cast<std::size_t>(cls)].degree;
+        int degree = product;
+        for (const Branch& br : row.branches) {
+            degree = std::max(
+                degree, numerators_[static_cast<std::size_t>(br.numerator)].degree + product -
+                            denominators_[static_cast<std::size_t>(br.denominatorClass)].degree);
+        }
+        degreeBound_ += degree;
+    }
+    radii_ = CircleRadii(all);
+
+    matrix_.resize(static_cast<std::size_t>(n * (n + 1)));
+    errors_.resize(matrix_.size());
+    rowOrder_.resize(static_cast<std::size_t>(n));
+    numeratorValues_.resize(numerators_.size());
+    classValues_.resize(denominators_.size());
+    pivotColumns_.reserve(static_cast<std::size_t>(n + 1));
+    pivotSizes_.reserve(static_cast<std::size_t>(n + 1));
+    return true;
+}
+
+PointValue NodeSystem::Solve(Complex s) {
+    const int n = static_cast<int>(rows_.size());
+    const int width = n + 1;  // the input vector rides along as the last column
+    for (std::size_t i = 0; i < numerators_.size(); ++i)
+        numeratorValues_[i] = numerators_[i].At(s);
+    for (std::size_t i = 0; i < denominators_.size(); ++i)
+        classValues_[i] = denominators_[i].At(s);
+    std::fill(matrix_.begin(), matrix_.end(), Complex{});
+    std::fill(errors_.begin(), errors_.end(), Real{0});
+    auto at = [&](int r, int c) -> Complex& {
+        return matrix_[static_cast<std::size_t>(r * width + c)];
+    };
+
+    PointValue value;
+    for (int r = 0; r < n; ++r) {
+        const Row& row = rows_[static_cast<std::size_t>(r)];
+        Complex product{1, 0};
+        for (const int cls : row.classes)
+            product = product * classValues_[static_cast<std::size_t>(cls)];
+        Complex& diagonal = at(r, r);
+        diagonal.re += product.re;
+        diagonal.im += product.im;
+        for (const Branch& br : row.branches) {
+            Complex others = numeratorValues_[static_cast<std::size_t>(br.numerator)];
+            for (const int cls : row.classes) {
+                if (cls != br.denominatorClass)
+                    others = others * classValues_[static_cast<std::size_t>(cls)];
+            }
+            Complex& entry = at(r, br.column);
+            entry.re -= others.re;
+            entry.im -= others.im;
+        }
+        if (row.isInput)
+            at(r, n) = product;
+        // Each row scaled by a power of two to unit size: exact, and kept in the exponent.
+        Real largest = 0;
+        for (const int c : row.columns)
+            largest = std::max(largest, Magnitude1(at(r, c)));
+        if (largest == 0)
+            return value;  // both determinants vanish here
+        int e = 0;
+        std::frexp(largest, &e);
+        const Real unit = std::ldexp(Real{1}, -e);
+        for (const int c : row.columns) {
+            Complex& v = at(r, c);
+            v = {v.re * unit, v.im * unit};
+            errors_[static_cast<std::size_t>(r * width + c)] = kEvaluationError * Magnitude1(v);
+        }
+        value.exponent += e;
+        rowOrder_[static_cast<std::size_t>(r)] = r;
+    }
+
+    // Gaussian elimination with partial pivoting over all columns but the output's. The two
+    // determinants share these pivots and differ only in the last row's entry: the output's
+    // column for det M, the input vector for the other. Beside every entry runs a bound of the
+    // rounding error it carries, which tells later whether a determinant is zero.
+    auto cell = [&](int r, int c) -> Complex& {
+        return at(rowOrder_[static_cast<std::size_t>(r)], c);
+    };
+    auto error = [&](int r, int c) -> Real& {
+        return errors_[static_cast<std::size_t>(rowOrder_[static_cast<std::size_t>(r)] * width +
+                                                c)];
+    };
+    constexpr Real eps = std::numeric_limits<Real>::epsilon();
+    Complex product{1, 0};
+    Real productError = 0;  // relative
+    // The hot loops work on raw rows: they run for every point of every circle.
+    Complex* const entries = matrix_.data();
+    Real* const errors = errors_.data();
+    int* const order = rowOrder_.data();
+    auto rowOf = [&](int r) { return static_cast<std::ptrdiff_t>(order[r]) * width; };
+    for (int c = 0; c + 1 < n; ++c) {
+        int pivot = c;
+        Real best = -1;
+        for (int r = c; r < n; ++r) {
+            const Complex& v = entries[rowOf(r) + c];
+            const Real size = (v.re < 0 ? -v.re : v.re) + (v.im < 0 ? -v.im : v.im);
+            if (size > best) {
+                best = size;
+                pivot = r;
+            }
+        }
+        if (best == 0)
+            return PointValue{};  // the shared minor vanishes: both determinants are zero
+        if (pivot != c) {
+            std::swap(order[c], order[pivot]);
+            product = {-product.re, -product.im};
+        }
+        const Complex* pivotRow = entries + rowOf(c);
+        const Real* pivotErrors = errors + rowOf(c);
+        const Complex p = pivotRow[c];
+        const Real pivotError = pivotErrors[c] / best;
+        product = product * p;
+        productError += pivotError + 2 * eps;
+        int e = 0;
+        std::frexp(std::max(std::abs(product.re), std::abs(product.im)), &e);
+        product = {std::ldexp(product.re, -e), std::ldexp(product.im, -e)};
+        value.exponent += e;
+
+        pivotColumns_.clear();
+        pivotSizes_.clear();
+        for (int j = c + 1; j < width; ++j) {
+            const Complex& v = pivotRow[j];
+            if (v.re != 0 || v.im != 0 || pivotErrors[j] != 0) {
+                pivotColumns_.push_back(j);
+                pivotSizes_.push_back(Magnitude1(v));
+            }
+        }
+        const int* const columns = pivotColumns_.data();
+        const Real* const sizes = pivotSizes_.data();
+        const int used = static_cast<int>(pivotColumns_.size());
+        const Complex inverse = Inverse(p);
+        for (int r = c + 1; r < n; ++r) {
+            Complex* target = entries + rowOf(r);
+            Real* targetErrors = errors + rowOf(r);
+            if (target[c].re == 0 && target[c].im == 0 && targetErrors[c] == 0)
+                continue;
+            const Complex f = target[c] * inverse;
+            const Real fSize = Magnitude1(f);
+            const Real fError = targetErrors[c] / best + fSize * (pivotError + 4 * eps);
+            for (int q = 0; q < used; ++q) {
+                const int j = columns[q];
+                const Complex v = pivotRow[j];
+                const Real re = target[j].re - (f.re * v.re - f.im * v.im);
+                const Real im = target[j].im - (f.re * v.im + f.im * v.re);
+                target[j] = {re, im};
+                targetErrors[j] +=
+                    fSize * pivotErrors[j] + fError * sizes[q] +
+                    4 * eps * (fSize * sizes[q] + (re < 0 ? -re : re) + (im < 0 ? -im : im));
+            }
+        }
+    }
+    const Real scale = Magnitude1(product);
+    const Complex last = cell(n - 1, n - 1);
+    const Complex input = cell(n - 1, n);
+    value.den = product * last;
+    value.num = product * input;
+    value.denError = scale * (error(n - 1, n - 1) + Magnitude1(last) * productError);
+    value.numError = scale * (error(n - 1, n) + Magnitude1(input) * productError);
+    return value;
+}
+
+// Coefficients (ascending, scaled by radius^k) of a real polynomial from its values at the
+// points radius * w^j, j = 0..count-1, of which only j = 0..count/2 are given (the others are
+// their conjugates).
+std::vector<Real> Interpolate(const std::vector<Complex>& values, int count) {
+    std::vector<Complex> twiddle(static_cast<std::size_t>(count));
+    for (int m = 0; m < count; ++m) {
+        const Real angle = -2 * std::numbers::pi_v<Real> * m / count;
+        twiddle[static_cast<std::size_t>(m)] = {std::cos(angle), std::sin(angle)};
+    }
+    std::vector<Real> coefs(static_cast<std::size_t>(count));
+    const int half = count / 2;
+    for (int k = 0; k < count; ++k) {
+        Real sum = 0;
+        for (int j = 0; j <= half; ++j) {
+            const Complex t =
+                values[static_cast<std::size_t>(j)] *
+                twiddle[static_cast<std::size_t>(static_cast<std::int64_t>(j) * k % count)];
+            const bool selfConjugate = j == 0 || 2 * j == count;
+            sum += selfConjugate ? t.re : 2 * t.re;
+        }
+        coefs[static_cast<std::size_t>(k)] = sum / count;
+    }
+    return coefs;
+}
+
+// One circle's interpolated coefficients (ascending, times radius^k, times 2^-exponent) and
+// the size of what rounding leaves in them.
+struct Circle {
+    Real radius = 1;
+    int exponent = 0;
+    std::vector<Real> den;
+    std::vector<Real> num;
+    Real denNoise = 0;
+    Real numNoise = 0;
+    bool empty = true;  // both determinants zero at every point
+};
+
+Circle OnCircle(NodeSystem& system, Real radius, int count) {
+    Circle circle;
+    circle.radius = radius;
+    std::vector<PointValue> points;
+    points.reserve(static_cast<std::size_t>(count / 2 + 1));
+    for (int j = 0; j <= count / 2; ++j) {
+        const Real angle = 2 * std::numbers::pi_v<Real> * j / count;
+        points.push_back(system.Solve({radius * std::cos(angle), radius * std::sin(angle)}));
+        const PointValue& p = points.back();
+        if (p.den.re != 0 || p.den.im != 0 || p.num.re != 0 || p.num.im != 0) {
+            circle.exponent = circle.empty ? p.exponent : std::max(circle.exponent, p.exponent);
+            circle.empty = false;
+        }
+    }
+    if (circle.empty)
+        return circle;
+    // All points on one scale. A coefficient is a mean of the values turned by unit factors, so
+    // it carries at most the mean of their errors, beside the rounding of the sums themselves.
+    std::vector<Complex> den;
+    std::vector<Complex> num;
+    Real denLargest = 0;
+    Real numLargest = 0;
+    Real denError = 0;
+    Real numError = 0;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        const PointValue& p = points[j];
+        const int shift = p.exponent - circle.exponent;
+        den.push_back({std::ldexp(p.den.re, shift), std::ldexp(p.den.im, shift)});
+        num.push_back({std::ldexp(p.num.re, shift), std::ldexp(p.num.im, shift)});
+        denLargest = std::max(denLargest, Magnitude1(den.back()));
+        numLargest = std::max(numLargest, Magnitude1(num.back()));
+        const Real weight = j == 0 || 2 * j == static_cast<std::size_t>(count) ? 1 : 2;
+        denError += weight * std::ldexp(p.denError, shift);
+        numError += weight * std::ldexp(p.numError, shift);
+    }
+    circle.den = Interpolate(den, count);
+    circle.num = Interpolate(num, count);
+    constexpr Real eps = std::numeric_limits<Real>::epsilon();
+    circle.denNoise = kErrorMargin * (denError / count + kSumRounding * eps * denLargest);
+    circle.numNoise = kErrorMargin * (numError / count + kSumRounding * eps * numLargest);
+    return circle;
+}
+
+// Coefficient k, taken from the circle on which rounding leaves the least in it: mantissa times
+// two to the exponent, or zero when it vanishes within rounding there.
+struct Coefficient {
+    Real mantissa = 0;
+    int exponent = 0;
+};
+
+std::vector<Coefficient> BestCoefficients(const std::vector<Circle>& circles, bool denominator) {
+    const std::size_t count = denominator ? circles.front().den.size() : circles.front().num.size();
+    std::vector<Coefficient> best(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        Real leastNoise = 0;
+        const Circle* chosen = nullptr;
+        for (const Circle& c : circles) {
+            const Real noise = denominator ? c.denNoise : c.numNoise;
+            if (c.empty || noise == 0)
+                continue;
+            const Real log2Noise =
+                std::log2(noise) + c.exponent - static_cast<Real>(k) * std::log2(c.radius);
+            if (chosen == nullptr || log2Noise < leastNoise) {
+                leastNoise = log2Noise;
+                chosen = &c;
+            }
+        }
+        if (chosen == nullptr)
+            continue;
+        const Real value = denominator ? chosen->den[k] : chosen->num[k];
+        const Real noise = denominator ? chosen->denNoise : chosen->numNoise;
+        if (std::abs(value) <= noise)
+            continue;
+        best[k].mantissa =
+            value / std::pow(static_cast<Real>(chosen->radius), static_cast<Real>(k));
+        best[k].exponent = chosen->exponent;
+    }
+    return best;
+}
+
+int DegreeOf(const std::vector<Coefficient>& c) {
+    int degree = -1;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        if (c[k].mantissa != 0)
+            degree = static_cast<int>(k);
+    }
+    return degree;
+}
+
+}  // namespace
+
+NodeEquationsResult SolveNodeEquations(const SchemeModel& model) {
+    NodeEquationsResult result;
+    NodeSystem system;
+    if (!system.Build(model)) {
+        result.status = NodeEquationsStatus::NotOnPath;
+        return result;
+    }
+    const int count = system.DegreeBound() + 1;
+    // The middle circle first: what it shows above rounding is so, and it often decides alone.
+    const std::vector<double>& radii = system.Radii();
+    const std::size_t middle = radii.size() / 2;
+    std::vector<Circle> circles{OnCircle(system, radii[middle], count)};
+    const Circle& first = circles.front();
+    auto above = [](const std::vector<Real>& coefs, Real noise, std::size_t from) {
+        for (std::size_t k = from; k < coefs.size(); ++k) {
+            if (std::abs(coefs[k]) > noise)
+                return true;
+        }
+        return false;
+    };
+    if (first.empty || !above(first.den, first.denNoise, 0)) {
+        result.status = NodeEquationsStatus::Singular;
+        return result;
+    }
+    if (above(first.den, first.denNoise, kMaxDegree + 1) ||
+        above(first.num, first.numNoise, kMaxDegree + 1)) {
+        result.status = NodeEquationsStatus::OrderOverflow;
+        return result;
+    }
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        if (i != middle)
+            circles.push_back(OnCircle(system, radii[i], count));
+    }
+    const std::vector<Coefficient> den = BestCoefficients(circles, true);
+    const std::vector<Coefficient> num = BestCoefficients(circles, false);
+    const int denDeg = DegreeOf(den);
+    const int numDeg = DegreeOf(num);
+    if (denDeg < 0) {
+        result.status = NodeEquationsStatus::Singular;
+        return result;
+    }
+    if (denDeg > kMaxDegree || numDeg > kMaxDegree) {
+        result.status = NodeEquationsStatus::OrderOverflow;
+        return result;
+    }
+    // The determinants' own scale, unless it leaves the range of the reals.
+    long top = LONG_MIN;
+    for (const Coefficient& c : den) {
+        if (c.mantissa != 0)
+            top = std::max(top, std::ilogb(c.mantissa) + static_cast<long>(c.exponent));
+    }
+    const long shift = std::abs(top) > 900 ? -top : 0;
+    auto value = [&](const Coefficient& c) {
+        return static_cast<double>(std::ldexp(c.mantissa, static_cast<int>(c.exponent + shift)));
+    };
+
+    EquivalentTF& tf = result.tf;
+    tf.NumDeg = static_cast<std::int16_t>(std::max(numDeg, 0));
+    tf.DenDeg = static_cast<std::int16_t>(denDeg);
+    for (int i = 1; i <= tf.NumDeg + 1; ++i)
+        tf.Num[i] = value(num[static_cast<std::size_t>(tf.NumDeg + 1 - i)]);
+    for (int i = 1; i <= tf.DenDeg + 1; ++i)
+        tf.Den[i] = value(den[static_cast<std::size_t>(tf.DenDeg + 1 - i)]);
+    return result;
+}
+
+}  // namespace vorelin
