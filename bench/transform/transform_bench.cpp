@@ -1,41 +1,20 @@
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
 
 #include "core/scheme_checks.h"
 #include "core/state.h"
+#include "tests/transform/scheme_builders.h"
+#include "transform/node_equations.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
 namespace {
 
-class SchemeBuilder {
-  public:
-    SchemeBuilder& Add(int from, int to, BlockKind kind, std::initializer_list<double> num = {1},
-                       std::initializer_list<double> den = {1}) {
-        const int i = ++model_.BlockCount;
-        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
-        int k = 1;
-        for (const double c : num)
-            model_.Coef[NumeratorRow(i)][k++] = c;
-        k = 1;
-        for (const double c : den)
-            model_.Coef[DenominatorRow(i)][k++] = c;
-        return *this;
-    }
-    int Count() const { return model_.BlockCount; }
-    SchemeModel Build(int input, int output) {
-        model_.InputNode = static_cast<std::int16_t>(input);
-        model_.OutputNode = static_cast<std::int16_t>(output);
-        return model_;
-    }
-
-  private:
-    SchemeModel model_;
-};
+using testing::SchemeBuilder;
 
 // Ten blocks: a lag, a two-block forward path with an inner feedback loop, an outer loop.
 SchemeModel TenBlocks() {
@@ -140,10 +119,71 @@ void BM_TransformHundredRandomTangle(benchmark::State& state) {
     Transform(state, RandomTangle());
 }
 
+// 100 blocks over 50 nodes, as users build large schemes: a chain from the input to the output,
+// random links forward and back, mostly gains of assorted sizes and a number of first- and
+// second-order lags (the function's degree is their total). The rules give up on it; the node
+// equations do the work.
+SchemeModel HundredMostlyGains(unsigned seed, int lags) {
+    constexpr int kNodes = 50;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::set<std::pair<int, int>> joined;
+    SchemeBuilder b;
+    int lagsLeft = lags;
+    auto add = [&](int from, int to) {
+        if (from == to || joined.count(std::minmax(from, to)) || b.Count() == kMaxBlocks)
+            return;
+        joined.insert(std::minmax(from, to));
+        const double gain = (unit(random) < 0.4 ? -1 : 1) * std::pow(10.0, 2 * unit(random) - 1);
+        if (lagsLeft > 0 && unit(random) < 0.15) {
+            --lagsLeft;
+            if (lagsLeft % 2 == 0)
+                b.Add(from, to, BlockKind::Linear, {gain}, {1 + 9 * unit(random), 1});
+            else
+                b.Add(from, to, BlockKind::Linear, {gain}, {1, 0.5 + unit(random), 0.1});
+        } else {
+            b.Add(from, to, BlockKind::Linear, {gain});
+        }
+    };
+    for (int node = 1; node < kNodes; ++node)
+        add(node, node + 1);
+    while (b.Count() < kMaxBlocks) {
+        add(1 + static_cast<int>(random() % kNodes), 1 + static_cast<int>(random() % kNodes));
+    }
+    return b.Build(1, kNodes);
+}
+
+void Solve(benchmark::State& state, const SchemeModel& model) {
+    for (auto _ : state) {
+        NodeEquationsResult r = SolveNodeEquations(model);
+        benchmark::DoNotOptimize(r);
+    }
+    const NodeEquationsResult r = SolveNodeEquations(model);
+    state.counters["status"] = static_cast<double>(r.status);
+    state.counters["denDeg"] = r.tf.DenDeg;
+    state.counters["blocks"] = model.BlockCount;
+    state.counters["byRules"] = TransformScheme(model).method == TransformMethod::Rules;
+}
+
+void BM_NodeEquationsInterlacedLadder(benchmark::State& state) {
+    Solve(state, testing::InterlacedLadder());
+}
+void BM_NodeEquationsHundredMostlyGains(benchmark::State& state) {
+    Solve(state, HundredMostlyGains(static_cast<unsigned>(state.range(0)),
+                                    static_cast<int>(state.range(1))));
+}
+void BM_TransformHundredMostlyGains(benchmark::State& state) {
+    Transform(state, HundredMostlyGains(static_cast<unsigned>(state.range(0)),
+                                        static_cast<int>(state.range(1))));
+}
+
 BENCHMARK(BM_TransformTenBlocks);
 BENCHMARK(BM_TransformHundredLateLoops);
 BENCHMARK(BM_TransformHundredDenseRing);
 BENCHMARK(BM_TransformHundredRandomTangle);
+BENCHMARK(BM_NodeEquationsInterlacedLadder);
+BENCHMARK(BM_NodeEquationsHundredMostlyGains)->Args({11, 4})->Args({12, 8})->Args({13, 12});
+BENCHMARK(BM_TransformHundredMostlyGains)->Args({11, 4})->Args({12, 8})->Args({13, 12});
 
 }  // namespace
 }  // namespace vorelin

@@ -13,14 +13,17 @@
 
 #include "core/scheme_checks.h"
 #include "tests/transform/node_reference.h"
+#include "tests/transform/scheme_builders.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
 namespace {
 
 using testing::Complex;
+using testing::InterlacedLadder;
 using testing::kProbePoints;
 using testing::ReferenceAt;
+using testing::SchemeBuilder;
 using testing::WorstRelativeError;
 
 constexpr double kTolerance = 1e-9;
@@ -110,51 +113,6 @@ class RandomSchemes {
     int spread_ = 0;
     double dynamicShare_ = 0;
 };
-
-class SchemeBuilder {
-  public:
-    SchemeBuilder& Add(int from, int to, BlockKind kind, std::vector<double> num = {1},
-                       std::vector<double> den = {1}) {
-        const int i = ++model_.BlockCount;
-        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
-        for (std::size_t k = 0; k < num.size(); ++k)
-            model_.Coef[NumeratorRow(i)][static_cast<int>(k) + 1] = num[k];
-        for (std::size_t k = 0; k < den.size(); ++k)
-            model_.Coef[DenominatorRow(i)][static_cast<int>(k) + 1] = den[k];
-        return *this;
-    }
-    SchemeModel Build(int input, int output) {
-        model_.InputNode = static_cast<std::int16_t>(input);
-        model_.OutputNode = static_cast<std::int16_t>(output);
-        return model_;
-    }
-
-  private:
-    SchemeModel model_;
-};
-
-// 98 blocks over 40 nodes: a chain of gains with three lags, every node fed back from three
-// nodes on by an inverter or a gain, and an integrator before the output. The loops interlace so
-// thoroughly that the rules never get the list down to one block.
-SchemeModel InterlacedLadder() {
-    SchemeBuilder b;
-    for (int node = 1; node < 40; ++node) {
-        if (node % 13 == 5)
-            b.Add(node, node + 1, BlockKind::Linear, {2}, {1 + node / 10.0, 1});
-        else
-            b.Add(node, node + 1, BlockKind::Linear, {0.9 + node / 100.0});
-    }
-    for (int node = 1; node + 3 < 40; ++node) {
-        if (node % 2 == 0)
-            b.Add(node + 3, node, BlockKind::Inverter);
-        else
-            b.Add(node + 3, node, BlockKind::Linear, {0.2 + node / 200.0});
-    }
-    for (int node = 2; node + 7 < 40; node += 3)
-        b.Add(node, node + 7, BlockKind::Linear, {0.05});
-    b.Add(40, 41, BlockKind::Linear, {3}, {0, 1});
-    return b.Build(1, 41);
-}
 
 TEST(NodeEquations, ReduceWhatTheRulesCannot) {
     const SchemeModel m = InterlacedLadder();

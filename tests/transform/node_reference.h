@@ -55,7 +55,7 @@ inline std::optional<Complex> ReferenceAt(const SchemeModel& m, Complex point) {
         index(m.Blocks[i].fromNode);
         index(m.Blocks[i].toNode);
     }
-    const std::size_t n = nodes.size();
+    const std::size_t n = std::min<std::size_t>(nodes.size(), kNodeCount);
     std::vector<std::vector<LongComplex>> a(n, std::vector<LongComplex>(n + 1, 0.0L));
     for (std::size_t v = 0; v < n; ++v)
         a[v][v] = 1.0L;

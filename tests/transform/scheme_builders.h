@@ -1,0 +1,61 @@
+#pragma once
+
+// Schemes built block by block, for the transformation's tests and benchmarks.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/state.h"
+
+namespace vorelin::testing {
+
+class SchemeBuilder {
+  public:
+    // Coefficients in ascending powers, as the model keeps them.
+    SchemeBuilder& Add(int from, int to, BlockKind kind, std::initializer_list<double> num = {1},
+                       std::initializer_list<double> den = {1}) {
+        const int i = ++model_.BlockCount;
+        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
+        int k = 1;
+        for (const double c : num)
+            model_.Coef[NumeratorRow(i)][k++] = c;
+        k = 1;
+        for (const double c : den)
+            model_.Coef[DenominatorRow(i)][k++] = c;
+        return *this;
+    }
+    int Count() const { return model_.BlockCount; }
+    SchemeModel Build(int input, int output) {
+        model_.InputNode = static_cast<std::int16_t>(input);
+        model_.OutputNode = static_cast<std::int16_t>(output);
+        return model_;
+    }
+
+  private:
+    SchemeModel model_;
+};
+
+// 87 blocks over 41 nodes: a chain of gains with three lags, every node fed back from three
+// nodes on by an inverter or a gain, forward links seven nodes on, and an integrator before the
+// output. The loops interlace so thoroughly that the rules never get the list down to one block.
+inline SchemeModel InterlacedLadder() {
+    SchemeBuilder b;
+    for (int node = 1; node < 40; ++node) {
+        if (node % 13 == 5)
+            b.Add(node, node + 1, BlockKind::Linear, {2}, {1 + node / 10.0, 1});
+        else
+            b.Add(node, node + 1, BlockKind::Linear, {0.9 + node / 100.0});
+    }
+    for (int node = 1; node + 3 < 40; ++node) {
+        if (node % 2 == 0)
+            b.Add(node + 3, node, BlockKind::Inverter);
+        else
+            b.Add(node + 3, node, BlockKind::Linear, {0.2 + node / 200.0});
+    }
+    for (int node = 2; node + 7 < 40; node += 3)
+        b.Add(node, node + 7, BlockKind::Linear, {0.05});
+    b.Add(40, 41, BlockKind::Linear, {3}, {0, 1});
+    return b.Build(1, 41);
+}
+
+}  // namespace vorelin::testing
