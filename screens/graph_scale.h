@@ -49,7 +49,9 @@ struct DecimalScale {
 };
 DecimalScale DecimalExponent(double low, double high);
 
-// Needs low != high on both axes.
+// Needs low != high on both axes. A span too narrow against its values' magnitude for the
+// integer origin (a relative width below about 3e-7) is widened about its middle to the
+// narrowest one the mapping can carry.
 ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, double yMax);
 
 // Nearest integer, halves away from zero; out-of-range values stop at the int limits.

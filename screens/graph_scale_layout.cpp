@@ -28,7 +28,30 @@ DecimalScale DecimalExponent(double low, double high) {
     return result;
 }
 
+namespace {
+
+// The integer origins stay within this many pixels of the area, far inside their range.
+constexpr double kMaxOriginOffset = 1e9;
+
+// A span so narrow against its values' magnitude that its origin would lie beyond
+// kMaxOriginOffset (a curve that varies by rounding noise only, a range such as 1000 to
+// 1000.0001) is widened about its middle to the narrowest span whose origin stays within it;
+// otherwise every point would map to the same clamped pixel, outside the area.
+void WidenNarrowSpan(double& low, double& high, int pixels) {
+    const double least = pixels * std::max(std::fabs(low), std::fabs(high)) / kMaxOriginOffset;
+    if (!(std::fabs(high - low) < least))
+        return;
+    const double middle = low / 2 + high / 2;
+    const double half = high < low ? -least / 2 : least / 2;
+    low = middle - half;
+    high = middle + half;
+}
+
+}  // namespace
+
 ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, double yMax) {
+    WidenNarrowSpan(xMin, xMax, kPlotWidth);
+    WidenNarrowSpan(yMin, yMax, kPlotHeight);
     ScaleLayout layout;
     const DecimalScale x = DecimalExponent(xMin, xMax);
     const DecimalScale y = DecimalExponent(yMin, yMax);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -123,6 +124,31 @@ TEST(ScaleLayoutTest, OriginsRoundHalvesAwayFromZero) {
     EXPECT_EQ(ComputeScaleLayout(0, 0, 1.5, 465, 301.5).scale.OriginY, 317);   // 316.5
     EXPECT_EQ(RoundHalfAway(-2.5), -3);
     EXPECT_EQ(RoundHalfAway(2.5), 3);
+}
+
+TEST(ScaleLayoutTest, SpansTooNarrowForTheOriginAreWidenedAboutTheirMiddle) {
+    struct Range {
+        double low, high;
+    };
+    // A curve varying by rounding noise only, and ranges of a ten-millionth part of their value.
+    const Range ranges[] = {
+        {1 - 5e-15, 1}, {1000, 1000.0001}, {-3.0000001, -3}, {1e300, 1e300 + 1e285}};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << r.low << ".." << r.high);
+        const PlotScale s = ComputeScaleLayout(0, r.low, r.low, r.high, r.high).scale;
+        const double middle = r.low / 2 + r.high / 2;
+        for (const double v : {r.low, middle, r.high}) {
+            EXPECT_GE(MapX(s, v), 55);
+            EXPECT_LE(MapX(s, v), 520);
+            EXPECT_GE(MapY(s, v), 15);
+            EXPECT_LE(MapY(s, v), 315);
+        }
+        // About the middle of the area, and the locator reads the middle value back.
+        EXPECT_NEAR(MapX(s, middle), 287.5, 1.0);
+        EXPECT_NEAR(MapY(s, middle), 165, 1.0);
+        EXPECT_NEAR((MapX(s, middle) - s.OriginX) / s.ScaleX, middle, 2 / s.ScaleX);
+        EXPECT_NEAR((s.OriginY - MapY(s, middle)) / s.ScaleY, middle, 2 / s.ScaleY);
+    }
 }
 
 // ---- The scale on the screen ------------------------------------------------------------
@@ -260,6 +286,28 @@ TEST(PlotCurveTest, PolylineThroughEveryPointInRowOrder) {
     for (int x = 55; x <= 520; ++x)
         EXPECT_FALSE(g.PixelsOf(14, x, 15, x, 315).empty()) << "column " << x;
     EXPECT_EQ(g.PixelsOf(14, 0, 0, 639, 349).size(), g.PixelsOf(14, 55, 15, 520, 315).size());
+}
+
+TEST(PlotCurveTest, NearlyConstantCurveAndNarrowRangeStayInsideTheArea) {
+    struct Case {
+        double x0, dx;  // X = x0 + dx * (i - 1)
+        double y0, dy;  // Y = y0 - dy * (i - 1)
+    };
+    const Case cases[] = {
+        {0, 1e-9, 1, 5e-17},       // an amplitude of 1 within rounding noise
+        {1000, 1e-6, 0.5, 0.001},  // frequencies 1000 to 1000.0001
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x from " << c.x0 << " y from " << c.y0);
+        GraphSession g;
+        g.FillCurve(
+            101, [&](int i) { return c.x0 + c.dx * (i - 1); },
+            [&](double x) { return c.y0 - c.dy * std::round((x - c.x0) / c.dx); });
+        PlotCurve(g.ctx, kPlainGraph, 101);
+        const auto yellow = g.PixelsOf(14, 0, 0, 639, 349);
+        EXPECT_FALSE(yellow.empty());
+        EXPECT_EQ(yellow.size(), g.PixelsOf(14, 55, 15, 520, 315).size());
+    }
 }
 
 TEST(PlotCurveTest, PresetLimitsAreOnlyWidened) {
