@@ -31,7 +31,9 @@ void PlotField(ScreenContext& ctx) {
     DrawLine(k, 520, 315);
     SetColor(k, 0);
     FillRect(k, 1, 6, 52, 320);
-    FillRect(k, 1, 320, 550, 330);
+    // The x labels' row up to the screen frame: a logarithmic kind writes its frequencies in
+    // full, and the last label can reach far beyond its six characters.
+    FillRect(k, 1, 320, 638, 330);
     // The exponents' places, down to the glyphs' bottom row (y + 11), so no line of an old
     // exponent stays under the new one.
     SetColor(k, 4);

@@ -217,6 +217,21 @@ TEST(DrawScaleTest, LogarithmicKindsShowFrequenciesAndExponentZero) {
     EXPECT_EQ(TextPicture(492, 320, "1000.071", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
 }
 
+TEST(DrawScaleTest, AFreshFieldTakesAwayTheWidestFrequencyLabels) {
+    // Frequencies up to 10^10 are written in full, 16 characters from column 492; a new graph
+    // of another kind must not keep their tails.
+    GraphSession g;
+    DrawScale(g.ctx, 5, 0, -2, -1, 10, 1);
+    ASSERT_FALSE(g.PixelsOf(11, 551, 320, 639, 330).empty());
+    SetColor(g.gfx, 15);  // the screen frame's right edge
+    MoveTo(g.gfx, 639, 5);
+    DrawLine(g.gfx, 639, 349);
+    PlotField(g.ctx);
+    DrawScale(g.ctx, 4, 0, 0, -1, 10, 1);
+    EXPECT_TRUE(g.PixelsOf(11, 541, 320, 638, 330).empty());
+    EXPECT_EQ(g.Pixel(639, 325), 15);
+}
+
 TEST(DrawScaleTest, DrawnTwiceInExclusiveOrLeavesNothing) {
     GraphSession g;
     SetWriteMode(g.gfx, WriteMode::Xor);
