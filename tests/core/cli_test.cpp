@@ -64,6 +64,19 @@ TEST_F(CliTest, TransferFunctionAndRoots) {
     }
 }
 
+TEST_F(CliTest, TheFunctionIsTheSchemesOwnWhereALoopHasASideBranch) {
+    // x_B = u + 2 x_C, x_C = x_B / (p + 1), y = x_C + 3 x_B: y / u = (3p + 4) / (p - 1).
+    const std::string file = Write(
+        "side.txt",
+        "input A0\noutput D0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1 den 1 1\n"
+        "block C0 C1 linear num 2 den 1\nblock C1 B1 shortline\nblock B1 B0 shortline\n"
+        "block C0 D0 linear num 1 den 1\nblock B0 D0 linear num 3 den 1\n");
+    ASSERT_EQ(Run({"tf", file}), kCliOk) << err_.str();
+    EXPECT_EQ(out_.str(), "num: 4 3\nden: -1 1\n");
+    ASSERT_EQ(Run({"roots", file}), kCliOk) << err_.str();
+    EXPECT_EQ(out_.str(), "1 0\n");
+}
+
 TEST_F(CliTest, RefusalsPrintTheEditorsMessage) {
     const struct {
         const char* model;
