@@ -39,6 +39,7 @@ Complex operator*(Complex a, Complex b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
+// |re| + |im|: cheaper than the modulus and within a factor 1.5 of it.
 Real Magnitude1(Complex a) {
     return std::abs(a.re) + std::abs(a.im);
 }
@@ -168,7 +169,7 @@ bool OnEveryPath(const SchemeModel& model) {
 
 // The radii of the circles: the determinants' coefficients are each best found on a circle near
 // the magnitudes of the roots that dominate them. The block polynomials' root scales, widened by
-// a decade each way for what feedback does to them, spaced a factor kRadiusStep apart.
+// kRadiusWidening each way for what feedback does to them, spaced a factor kRadiusStep apart.
 std::vector<double> CircleRadii(const std::vector<BlockPoly>& polys) {
     double lowest = 0;
     double highest = 0;

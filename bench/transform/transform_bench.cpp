@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -153,6 +154,30 @@ SchemeModel HundredMostlyGains(unsigned seed, int lags) {
     return b.Build(1, kNodes);
 }
 
+// The hardest of its kind: 100 lags of degree 5 over 50 nodes. The determinants' degree bound is
+// in the hundreds, so hundreds of points are needed before the function is known to be above
+// degree 20 (message 22).
+SchemeModel HundredFifthOrderLags() {
+    constexpr int kNodes = 50;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> size(0.5, 2);
+    std::set<std::pair<int, int>> joined;
+    SchemeBuilder b;
+    auto add = [&](int from, int to) {
+        if (from == to || joined.count(std::minmax(from, to)) || b.Count() == kMaxBlocks)
+            return;
+        joined.insert(std::minmax(from, to));
+        b.Add(from, to, BlockKind::Linear, {size(random)},
+              {size(random), size(random), size(random), size(random), size(random), size(random)});
+    };
+    for (int node = 1; node < kNodes; ++node)
+        add(node, node + 1);
+    while (b.Count() < kMaxBlocks) {
+        add(1 + static_cast<int>(random() % kNodes), 1 + static_cast<int>(random() % kNodes));
+    }
+    return b.Build(1, kNodes);
+}
+
 void Solve(benchmark::State& state, const SchemeModel& model) {
     for (auto _ : state) {
         NodeEquationsResult r = SolveNodeEquations(model);
@@ -162,7 +187,6 @@ void Solve(benchmark::State& state, const SchemeModel& model) {
     state.counters["status"] = static_cast<double>(r.status);
     state.counters["denDeg"] = r.tf.DenDeg;
     state.counters["blocks"] = model.BlockCount;
-    state.counters["byRules"] = TransformScheme(model).method == TransformMethod::Rules;
 }
 
 void BM_NodeEquationsInterlacedLadder(benchmark::State& state) {
@@ -171,6 +195,9 @@ void BM_NodeEquationsInterlacedLadder(benchmark::State& state) {
 void BM_NodeEquationsHundredMostlyGains(benchmark::State& state) {
     Solve(state, HundredMostlyGains(static_cast<unsigned>(state.range(0)),
                                     static_cast<int>(state.range(1))));
+}
+void BM_NodeEquationsHundredFifthOrderLags(benchmark::State& state) {
+    Solve(state, HundredFifthOrderLags());
 }
 void BM_TransformHundredMostlyGains(benchmark::State& state) {
     Transform(state, HundredMostlyGains(static_cast<unsigned>(state.range(0)),
@@ -183,6 +210,7 @@ BENCHMARK(BM_TransformHundredDenseRing);
 BENCHMARK(BM_TransformHundredRandomTangle);
 BENCHMARK(BM_NodeEquationsInterlacedLadder);
 BENCHMARK(BM_NodeEquationsHundredMostlyGains)->Args({11, 4})->Args({12, 8})->Args({13, 12});
+BENCHMARK(BM_NodeEquationsHundredFifthOrderLags);
 BENCHMARK(BM_TransformHundredMostlyGains)->Args({11, 4})->Args({12, 8})->Args({13, 12});
 
 }  // namespace
