@@ -232,6 +232,19 @@ TEST(DrawScaleTest, AFreshFieldTakesAwayTheWidestFrequencyLabels) {
     EXPECT_EQ(g.Pixel(639, 325), 15);
 }
 
+TEST(DrawScaleTest, AFreshFieldTakesAwayThreeDigitExponents) {
+    // A diverging response reaches 10^303, an amplitude-phase curve near a pole as far on x.
+    GraphSession g;
+    SetColor(g.gfx, 4);
+    FillRect(g.gfx, 90, 332, 500, 347);  // the scale bar
+    DrawScale(g.ctx, 0, 0, -1e150, -1, 1e150, 1e303);
+    ASSERT_FALSE(g.PixelsOf(11, 489, 333, 500, 346).empty());
+    ASSERT_FALSE(g.PixelsOf(11, 269, 333, 280, 346).empty());
+    PlotField(g.ctx);
+    EXPECT_TRUE(g.PixelsOf(11, 250, 333, 280, 346).empty());
+    EXPECT_TRUE(g.PixelsOf(11, 470, 333, 500, 346).empty());
+}
+
 TEST(DrawScaleTest, DrawnTwiceInExclusiveOrLeavesNothing) {
     GraphSession g;
     SetWriteMode(g.gfx, WriteMode::Xor);
