@@ -24,6 +24,8 @@ constexpr double kRadiusOffset = 1.0137;
 constexpr double kRadiusStep = 4;
 constexpr double kRadiusWidening = 4;
 constexpr int kMaxCircles = 16;
+// A pivot at least this large (rows scaled to unit size) cannot be zero but for rounding.
+constexpr long double kClearlyRegular = 1e-6L;
 
 // The elimination runs in extended precision: the node equations of schemes with gains of very
 // different sizes are badly conditioned, and the interpolation needs the values to nearly full
@@ -115,6 +117,9 @@ class NodeSystem {
     // False when some block lies on no path from the input to the output.
     bool Build(const SchemeModel& model);
     int DegreeBound() const { return degreeBound_; }
+    // Whether det M certainly reaches the degree bound: the matrix of each row's coefficients
+    // at the row's degree is clearly regular.
+    bool ReachesDegreeBound() const;
     const std::vector<double>& Radii() const { return radii_; }
     PointValue Solve(Complex s);
 
@@ -123,6 +128,7 @@ class NodeSystem {
     std::vector<BlockPoly> denominators_;  // one per class
     std::vector<Row> rows_;
     int degreeBound_ = 0;
+    std::vector<int> rowDegrees_;
     std::vector<double> radii_;
     // Working storage of Solve.
     std::vector<Complex> matrix_;
@@ -282,6 +288,7 @@ bool NodeSystem::Build(const SchemeModel& model) {
                             denominators_[static_cast<std::size_t>(br.denominatorClass)].degree);
         }
         degreeBound_ += degree;
+        rowDegrees_.push_back(degree);
     }
     radii_ = CircleRadii(all);
 
@@ -292,6 +299,63 @@ bool NodeSystem::Build(const SchemeModel& model) {
     classValues_.resize(denominators_.size());
     pivotColumns_.reserve(static_cast<std::size_t>(n + 1));
     pivotSizes_.reserve(static_cast<std::size_t>(n + 1));
+    return true;
+}
+
+bool NodeSystem::ReachesDegreeBound() const {
+    const std::size_t n = rows_.size();
+    auto lead = [](const BlockPoly& p) {
+        return static_cast<Real>(p.c[static_cast<std::size_t>(p.degree)]);
+    };
+    std::vector<std::vector<Real>> top(n, std::vector<Real>(n, 0));
+    for (std::size_t r = 0; r < n; ++r) {
+        const Row& row = rows_[r];
+        Real product = 1;
+        int degree = 0;
+        for (const int cls : row.classes) {
+            product *= lead(denominators_[static_cast<std::size_t>(cls)]);
+            degree += denominators_[static_cast<std::size_t>(cls)].degree;
+        }
+        if (degree == rowDegrees_[r])
+            top[r][r] += product;
+        for (const Branch& br : row.branches) {
+            const BlockPoly& num = numerators_[static_cast<std::size_t>(br.numerator)];
+            const BlockPoly& own = denominators_[static_cast<std::size_t>(br.denominatorClass)];
+            if (num.degree + degree - own.degree != rowDegrees_[r])
+                continue;
+            Real others = lead(num);
+            for (const int cls : row.classes) {
+                if (cls != br.denominatorClass)
+                    others *= lead(denominators_[static_cast<std::size_t>(cls)]);
+            }
+            top[r][static_cast<std::size_t>(br.column)] -= others;
+        }
+        Real largest = 0;
+        for (const Real v : top[r])
+            largest = std::max(largest, std::abs(v));
+        if (largest == 0)
+            return false;
+        for (Real& v : top[r])
+            v /= largest;
+    }
+    // Every pivot well above what rounding could make of a zero one.
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t r = c + 1; r < n; ++r) {
+            if (std::abs(top[r][c]) > std::abs(top[pivot][c]))
+                pivot = r;
+        }
+        if (std::abs(top[pivot][c]) < kClearlyRegular)
+            return false;
+        std::swap(top[pivot], top[c]);
+        for (std::size_t r = c + 1; r < n; ++r) {
+            const Real f = top[r][c] / top[c][c];
+            if (f == 0)
+                continue;
+            for (std::size_t k = c; k < n; ++k)
+                top[r][k] -= f * top[c][k];
+        }
+    }
     return true;
 }
 
@@ -570,6 +634,11 @@ NodeEquationsResult SolveNodeEquations(const SchemeModel& model) {
     NodeSystem system;
     if (!system.Build(model)) {
         result.status = NodeEquationsStatus::NotOnPath;
+        return result;
+    }
+    // With the leading coefficients regular, det M has the degree bound exactly.
+    if (system.DegreeBound() > kMaxDegree && system.ReachesDegreeBound()) {
+        result.status = NodeEquationsStatus::OrderOverflow;
         return result;
     }
     const int count = system.DegreeBound() + 1;

@@ -154,9 +154,9 @@ SchemeModel HundredMostlyGains(unsigned seed, int lags) {
     return b.Build(1, kNodes);
 }
 
-// The hardest of its kind: 100 lags of degree 5 over 50 nodes. The determinants' degree bound is
-// in the hundreds, so hundreds of points are needed before the function is known to be above
-// degree 20 (message 22).
+// 100 lags of degree 5 over 50 nodes: the determinants' degree bound is in the hundreds, which
+// would take hundreds of points on a circle; the leading coefficients show at once that the
+// function is above degree 20 (message 22).
 SchemeModel HundredFifthOrderLags() {
     constexpr int kNodes = 50;
     std::mt19937 random(5);
