@@ -66,10 +66,11 @@ void DrawScale(ScreenContext& ctx, int kind, int axesMode, double xMin, double y
 
     SetColor(k, kAxisColour);
     if (axesMode != kNoAxes) {
-        const int column = MapX(layout.scale, AxisValue(xMin, xMax));
+        const PlotLimits& laidOut = layout.limits;
+        const int column = MapX(layout.scale, AxisValue(laidOut.Xmin, laidOut.Xmax));
         MoveTo(k, column, kPlotTop);
         DrawLine(k, column, kPlotBottom);
-        const int row = MapY(layout.scale, AxisValue(yMin, yMax));
+        const int row = MapY(layout.scale, AxisValue(laidOut.Ymin, laidOut.Ymax));
         MoveTo(k, kPlotLeft, row);
         DrawLine(k, kPlotRight, row);
     }

@@ -34,6 +34,8 @@ struct ScaleLayout {
     // frequencies themselves.
     std::array<double, kXLabelCount> xLabels{};
     PlotScale scale;
+    // The limits laid out, widened where a span was too narrow.
+    PlotLimits limits;
 };
 
 // Kinds 5 and 6 have decimal logarithms of the frequency on the x axis.

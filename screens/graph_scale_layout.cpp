@@ -53,6 +53,7 @@ ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, 
     WidenNarrowSpan(xMin, xMax, kPlotWidth);
     WidenNarrowSpan(yMin, yMax, kPlotHeight);
     ScaleLayout layout;
+    layout.limits = {xMin, xMax, yMin, yMax};
     const DecimalScale x = DecimalExponent(xMin, xMax);
     const DecimalScale y = DecimalExponent(yMin, yMax);
     layout.exponentX = x.exponent;

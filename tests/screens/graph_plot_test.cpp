@@ -335,6 +335,9 @@ TEST(PlotCurveTest, NearlyConstantCurveAndNarrowRangeStayInsideTheArea) {
         const auto yellow = g.PixelsOf(14, 0, 0, 639, 349);
         EXPECT_FALSE(yellow.empty());
         EXPECT_EQ(yellow.size(), g.PixelsOf(14, 55, 15, 520, 315).size());
+        // Zero lies left of and below the range shown: the axes are on the area's edges.
+        EXPECT_TRUE(g.PixelsOf(0, 55, 15, 55, 315).empty());
+        EXPECT_TRUE(g.PixelsOf(0, 55, 315, 520, 315).empty());
     }
 }
 
