@@ -38,13 +38,28 @@ constexpr double kMaxOriginOffset = 1e9;
 // 1000.0001) is widened about its middle to the narrowest span whose origin stays within it;
 // otherwise every point would map to the same clamped pixel, outside the area.
 void WidenNarrowSpan(double& low, double& high, int pixels) {
-    const double least = pixels * std::max(std::fabs(low), std::fabs(high)) / kMaxOriginOffset;
+    const double least = std::max(std::fabs(low), std::fabs(high)) / kMaxOriginOffset * pixels;
     if (!(std::fabs(high - low) < least))
         return;
     const double middle = low / 2 + high / 2;
     const double half = high < low ? -least / 2 : least / 2;
     low = middle - half;
     high = middle + half;
+}
+
+// |high - low| / 2, which stays finite for any two finite limits; the spans below are taken
+// through it, so that limits near the ends of the double range (a diverging response) still
+// give a scale. Halving is exact, so other limits give the very same values.
+double HalfSpan(double low, double high) {
+    return std::fabs(high / 2 - low / 2);
+}
+
+// v / 10^exponent; in two steps where 10^exponent itself lies beyond the double range.
+double InDecimalScale(double v, const DecimalScale& scale) {
+    if (std::isfinite(scale.factor))
+        return v / scale.factor;
+    constexpr int kFirstStep = 300;
+    return v / 1e300 / std::pow(10.0, scale.exponent - kFirstStep);
 }
 
 }  // namespace
@@ -59,21 +74,24 @@ ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, 
     layout.exponentX = x.exponent;
     layout.exponentY = y.exponent;
 
-    const double stepY = std::fabs(yMax - yMin) / (kYLabelCount - 1) / y.factor;
+    const double halfY = HalfSpan(yMin, yMax);
+    const double halfX = HalfSpan(xMin, xMax);
+
+    const double stepY = InDecimalScale(halfY / (kYLabelCount - 1) * 2, y);
     for (int i = 0; i < kYLabelCount; ++i)
-        layout.yLabels[static_cast<std::size_t>(i)] = yMax / y.factor - i * stepY;
+        layout.yLabels[static_cast<std::size_t>(i)] = InDecimalScale(yMax, y) - i * stepY;
 
     // A label on every second of the eight grid columns.
-    const double stepX = std::fabs(xMax - xMin) / 8 / x.factor;
+    const double stepX = InDecimalScale(halfX / 8 * 2, x);
     for (int i = 0; i < kXLabelCount; ++i) {
-        const double value = xMin / x.factor + 2 * i * stepX;
+        const double value = InDecimalScale(xMin, x) + 2 * i * stepX;
         layout.xLabels[static_cast<std::size_t>(i)] =
             IsLogarithmicKind(kind) ? FrequencyOfLog(value * x.factor) : value;
     }
 
     PlotScale& s = layout.scale;
-    s.ScaleX = kPlotWidth / std::fabs(xMax - xMin);
-    s.ScaleY = kPlotHeight / std::fabs(yMax - yMin);
+    s.ScaleX = kPlotWidth / 2.0 / halfX;
+    s.ScaleY = kPlotHeight / 2.0 / halfY;
     s.OriginX = RoundHalfAway(kPlotLeft - s.ScaleX * xMin);
     s.OriginY = RoundHalfAway(kPlotBottom + s.ScaleY * yMin);
     return layout;

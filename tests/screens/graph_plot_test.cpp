@@ -126,6 +126,33 @@ TEST(ScaleLayoutTest, OriginsRoundHalvesAwayFromZero) {
     EXPECT_EQ(RoundHalfAway(2.5), 3);
 }
 
+TEST(ScaleLayoutTest, LimitsNearTheEndsOfTheDoubleRange) {
+    // A diverging response stops at its last finite value, up to 1.8e308: the factor 10^309
+    // and the span of two such limits lie beyond the double range themselves.
+    struct Case {
+        double yMin, yMax;
+        int exponent;
+        const char* top;
+        const char* bottom;
+    };
+    const Case cases[] = {
+        {0, 1.35e308, 309, " 0.135", " 0.000"},
+        {-1.5e308, 1.5e308, 309, " 0.150", "-0.150"},
+        {-5e307, 0, 308, " 0.000", "-0.500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yMin << ".." << c.yMax);
+        const ScaleLayout layout = ComputeScaleLayout(0, 0, c.yMin, 709.5, c.yMax);
+        EXPECT_EQ(layout.exponentY, c.exponent);
+        EXPECT_EQ(FormatTickLabel(layout.yLabels[0]), c.top);
+        EXPECT_EQ(FormatTickLabel(layout.yLabels[7]), c.bottom);
+        const PlotScale& s = layout.scale;
+        EXPECT_EQ(MapY(s, c.yMin), 315);
+        EXPECT_EQ(MapY(s, c.yMax), 15);
+        EXPECT_NEAR(MapY(s, c.yMin / 2 + c.yMax / 2), 165, 1);
+    }
+}
+
 TEST(ScaleLayoutTest, SpansTooNarrowForTheOriginAreWidenedAboutTheirMiddle) {
     struct Range {
         double low, high;
