@@ -1,10 +1,13 @@
 #include "screens/stability_view.h"
 
+#include <algorithm>
+
 #include "analysis/boundary_trace.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/elements.h"
 #include "screens/graph_plot.h"
+#include "screens/graph_scale.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
@@ -79,7 +82,12 @@ void FillAndLegend(ScreenContext& ctx, const FillSeed& seed) {
     GraphicsKernel& gfx = ctx.gfx;
     const int colour = seed.stable ? kStableColour : kUnstableColour;
     SetColor(gfx, colour);
-    FloodFill(gfx, MapX(ctx.state.plotScale, seed.p1), MapY(ctx.state.plotScale, seed.p2));
+    // With a step below a pixel the test point falls on the area's outermost column or row,
+    // where a border running along that side of the rectangle is drawn; filling from there
+    // would recolour the border instead of the region. The seed stays one pixel inside them.
+    const int x = std::clamp(MapX(ctx.state.plotScale, seed.p1), kPlotLeft + 1, kPlotRight - 1);
+    const int y = std::clamp(MapY(ctx.state.plotScale, seed.p2), kPlotTop + 1, kPlotBottom - 1);
+    FloodFill(gfx, x, y);
     SetBackground(gfx, 0);
     FillRect(gfx, 525, 210, 635, 220);
     SetColor(gfx, 15);

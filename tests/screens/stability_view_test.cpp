@@ -161,6 +161,40 @@ TEST(StabilityView, TheKnownThirdOrderRegion) {
     EXPECT_EQ(g.state.model, nominal);
 }
 
+// A step below a pixel puts the test point two steps inside the top-right corner on the area's
+// top row, along which the border of the stable region touching that side runs: the region is
+// filled all the same, and the border keeps its colour.
+TEST(StabilityView, AStepBelowAPixelStillFillsTheRegion) {
+    StabilitySession g;
+    g.SetRectangle(-1, 4, -1, 4, 0.002);
+    g.Compute();
+    // Away from the curve the stable points are green and the others blue.
+    int wrong = 0;
+    int stable = 0;
+    for (int y = 16; y <= 314; y += 4) {
+        for (int x = 56; x <= 519; x += 4) {
+            const double a = g.A(x);
+            const double b = g.B(y);
+            if (DistanceToCurve(a, b) < 0.02)
+                continue;
+            const bool isStable = a > 0 && b > 0 && a * b > 1;
+            stable += isStable;
+            wrong += g.Pixel(x, y) != (isStable ? kGreen : kBlue);
+        }
+    }
+    EXPECT_GT(stable, 1000);
+    EXPECT_EQ(wrong, 0);
+    // The sides of the stable region on the top row and the right column are still border.
+    int topBorder = 0;
+    for (int x = 200; x <= 520; ++x)
+        topBorder += g.Pixel(x, 15) == kYellow;
+    int rightBorder = 0;
+    for (int y = 15; y <= 230; ++y)
+        rightBorder += g.Pixel(520, y) == kYellow;
+    EXPECT_EQ(topBorder, 321);
+    EXPECT_EQ(rightBorder, 216);
+}
+
 TEST(StabilityView, EscDuringTheScanAndTheTrace) {
     // The key tests of the scan, counted by the computation itself.
     long scanTests = 0;
