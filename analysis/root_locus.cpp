@@ -27,6 +27,15 @@ void Widen(double& low, double& high) {
 
 }  // namespace
 
+double RootStepValue(double pmin, double pmax, int k) {
+    if (k <= 1)
+        return pmin;
+    if (k >= kRootSteps)
+        return pmax;
+    const int intervals = kRootSteps - 1;
+    return (pmin * (intervals - (k - 1)) + pmax * (k - 1)) / intervals;
+}
+
 RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double pmin, double pmax,
                                  const std::function<void(int)>& beforeStep) {
     RootLocusResult result;
@@ -40,11 +49,10 @@ RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double
     PlotLimits& limits = locus.RootLimits;
     limits = {kLimitStart, -kLimitStart, kLimitStart, -kLimitStart};
 
-    double p = pmin - locus.RootParamStep;
     for (int k = 1; k <= kRootSteps; ++k) {
         if (beforeStep)
             beforeStep(k);
-        p += locus.RootParamStep;
+        const double p = RootStepValue(pmin, pmax, k);
         result.values[k] = p;
         coefficient = p;
         result.last = TransformScheme(trial);

@@ -20,6 +20,12 @@ struct RootLocusResult {
     TransformResult last;
 };
 
+// The parameter value of step k = 1..25 of the interval [pmin, pmax]: the ends exactly, the
+// others weighted between them, so that a value a sum of steps would miss by rounding (0 in the
+// middle of -1..1, where a bound leading coefficient of 1e-16 would add a root near -1e16 and
+// squash every other step onto one point of the common scale) comes out exact.
+double RootStepValue(double pmin, double pmax, int k);
+
 // Writes each value into the bound coefficient of a copy of the model and transforms it: every
 // step has the roots of its own transformation, also where the scheme's structure changes with
 // the value. A step whose transformation fails, or whose denominator is zero throughout, has no

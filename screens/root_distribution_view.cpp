@@ -100,21 +100,12 @@ void Browse(ScreenContext& ctx) {
         if (!key.Is(ScanCode::Left) && !key.Is(ScanCode::Right))
             continue;
         const int old = locus.RootStep;
-        if (key.Is(ScanCode::Left)) {
-            if (locus.RootStep == 1) {
-                locus.RootStep = kRootSteps;
-                locus.RootParamValue = locus.RangeMax;
-            } else {
-                --locus.RootStep;
-                locus.RootParamValue -= locus.RootParamStep;
-            }
-        } else if (locus.RootStep == kRootSteps) {
-            locus.RootStep = 1;
-            locus.RootParamValue = locus.RangeMin;
-        } else {
-            ++locus.RootStep;
-            locus.RootParamValue += locus.RootParamStep;
-        }
+        if (key.Is(ScanCode::Left))
+            locus.RootStep = static_cast<std::int16_t>(old == 1 ? kRootSteps : old - 1);
+        else
+            locus.RootStep = static_cast<std::int16_t>(old == kRootSteps ? 1 : old + 1);
+        // The value the step was computed with, not a running sum of steps.
+        locus.RootParamValue = RootStepValue(locus.RangeMin, locus.RangeMax, locus.RootStep);
         DrawMarks(ctx, old);
         DrawMarks(ctx, locus.RootStep);
         SetWriteMode(gfx, WriteMode::Replace);

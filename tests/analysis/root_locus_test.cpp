@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,48 @@ TEST(RootLocus, AConstantDenominatorHasNoRootsAndAUnitScale) {
     EXPECT_EQ(locus.RootLimits.Xmax, 1);
     EXPECT_EQ(locus.RootLimits.Ymin, -1);
     EXPECT_EQ(locus.RootLimits.Ymax, 1);
+}
+
+TEST(RootLocus, StepValuesAreExactWhereTheIntervalMakesThemSo) {
+    const struct {
+        double pmin, pmax;
+        int step;
+        double value;
+    } cases[] = {
+        {0, 24, 8, 7},      {-3, 21, 4, 0},      {-1, 1, 13, 0},          {-0.3, 0.3, 13, 0},
+        {0.1, 0.7, 1, 0.1}, {0.1, 0.7, 25, 0.7}, {-1e10, 1e11, 25, 1e11}, {1, 2, 7, 1.25},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RootStepValue(c.pmin, c.pmax, c.step), c.value)
+            << c.pmin << ' ' << c.pmax << ' ' << c.step;
+    }
+}
+
+// q p^2 + 2p + 5 with the leading q running -1..1: the middle step is q = 0 itself, with the one
+// root -2.5, and the others' roots (-1 +- sqrt(1 - 5q)) / q keep the common scale within the
+// range they span (about -26..21), not out at a spurious root of a leading coefficient 1e-16.
+TEST(RootLocus, ALeadingCoefficientThroughZeroDropsTheDegreeAtZero) {
+    const SchemeModel model = Model("input A0\noutput B0\nblock A0 B0 linear num 1 den 5 2 1");
+    const RootLocus locus = ComputeRootLocus(model, DenOfBlock(1, 3), -1, 1).locus;
+    ASSERT_EQ(locus.RootCount[13], 1);
+    EXPECT_NEAR(locus.RootLocusTable[13].RootRe[1], -2.5, 1e-9);
+    double lowest = 0;
+    double highest = 0;
+    for (int k = 1; k <= kRootSteps; ++k) {
+        if (k == 13)
+            continue;
+        const double q = -1 + (k - 1) / 12.0;
+        ASSERT_EQ(locus.RootCount[k], 2) << k;
+        const std::complex<double> d = std::sqrt(std::complex<double>(1 - 5 * q));
+        for (const std::complex<double> root : {(-1.0 + d) / q, (-1.0 - d) / q}) {
+            lowest = std::min(lowest, root.real());
+            highest = std::max(highest, root.real());
+        }
+    }
+    EXPECT_NEAR(locus.RootLimits.Xmin, lowest, 1e-6);
+    EXPECT_NEAR(locus.RootLimits.Xmax, highest, 1e-6);
+    EXPECT_LT(locus.RootLimits.Xmin, -20);
+    EXPECT_GT(locus.RootLimits.Xmin, -30);
 }
 
 TEST(RootLocus, ReportsEveryStepBeforeComputingIt) {

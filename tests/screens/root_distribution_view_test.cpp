@@ -197,6 +197,31 @@ TEST(RootDistributionView, TheSixteenthRootLeavesNoMark) {
     }
 }
 
+// Browsing shows each step's own value: the middle of -0.3..0.3 is 0, not the rounding left by
+// adding twelve steps to -0.3, and the ends are the limits typed.
+TEST(RootDistributionView, EachStepShowsTheValueItWasComputedWith) {
+    RootSession g;
+    SeriesModel(g.state, {{5, 2, 1}});
+    g.state.bindings.RootParam = {static_cast<std::int16_t>(DenominatorRow(1)), 1};
+    g.state.settings.RootPmin = -0.3;
+    g.state.settings.RootPmax = 0.3;
+    g.Press(ScanCode::Right, 12);  // steps 2..13
+    g.Press(ScanCode::Left, 13);   // back to 1, then round to 25
+    g.Esc();
+    g.Compute();
+    ASSERT_EQ(g.host.waitPictures.size(), 26u);
+    const struct {
+        std::size_t wait;
+        double value;
+    } cases[] = {{0, -0.3}, {12, 0}, {24, -0.3}, {25, 0.3}};
+    for (const auto& c : cases) {
+        const TextPicture value(536, 254, FormatScientific(c.value, 11), 1, 7);
+        EXPECT_EQ(value.DifferencesOn(g.host.waitPictures[c.wait]), 0) << c.wait;
+    }
+    EXPECT_EQ(g.state.results.locus.RootStep, 25);
+    EXPECT_EQ(g.state.results.locus.RootParamValue, 0.3);
+}
+
 TEST(RootDistributionView, ContinueBeforeAnyComputationBeeps) {
     RootSession g;
     const std::vector<std::uint8_t> before = g.Page(0);
