@@ -1,6 +1,7 @@
 #include "tools/cli/cli_stability.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +29,8 @@ std::optional<double> Real(const std::string& text) {
     try {
         std::size_t used = 0;
         const double value = std::stod(text, &used);
-        if (used == text.size())
+        // Infinite or undefined limits would give steps of no value at all.
+        if (used == text.size() && std::isfinite(value))
             return value;
     } catch (const std::exception&) {
     }
@@ -83,7 +85,7 @@ int Locus(std::span<const std::string> args, const CliModelAccess& access, std::
     const auto pmin = Real(*from);
     const auto pmax = Real(*to);
     if (!pmin || !pmax) {
-        err << "vorelin-cli: --from and --to want numbers\n";
+        err << "vorelin-cli: --from and --to want finite numbers\n";
         return kCliFileError;
     }
     if (!(*pmin < *pmax)) {
