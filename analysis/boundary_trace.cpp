@@ -17,8 +17,8 @@ struct Vertex {
 constexpr long kStepsBeforeClosing = 10;
 constexpr int kClosedAt = 3;
 
-bool StrictlyInside(const ParamRectangle& r, double x, double y) {
-    return x > r.min1 && x < r.max1 && y > r.min2 && y < r.max2;
+bool InsideOrOnEdge(const ParamRectangle& r, double x, double y) {
+    return x >= r.min1 && x <= r.max1 && y >= r.min2 && y <= r.max2;
 }
 
 class Tracer {
@@ -37,6 +37,13 @@ class Tracer {
     }
 
   private:
+    // A vertex outside the rectangle counts as unstable, so the border of the stable region
+    // runs along the edge wherever that region touches it. (Counting outside points as the
+    // opposite of what they compute would carry the border on outside the rectangle where it
+    // meets an edge, and a trace that followed it there would leave the region open.) Grid
+    // points on the edge are inside, as the scan evaluated them.
+    bool Flag(double x, double y) const { return InsideOrOnEdge(r_, x, y) && stable_(x, y); }
+
     bool KeyEnds() {
         lastKey_ = sink_.StopRequested();
         return lastKey_ == KeyTest::Esc;
@@ -77,7 +84,7 @@ class Tracer {
             a_ = {prevX, prevY, s0};
             c_ = {x - h_ / 2, y - rise, false};
         }
-        c_.stable = stable_(c_.x, c_.y);
+        c_.stable = Flag(c_.x, c_.y);
         return TraceEnd::Closed;
     }
 
@@ -104,7 +111,7 @@ class Tracer {
             c_ = {a_.x + b_.x - dropped.x, a_.y + b_.y - dropped.y, false};
             const double cx = (std::min({a_.x, b_.x, c_.x}) + std::max({a_.x, b_.x, c_.x})) / 2;
             const double cy = (std::min({a_.y, b_.y, c_.y}) + std::max({a_.y, b_.y, c_.y})) / 2;
-            c_.stable = stable_(c_.x, c_.y) != !StrictlyInside(r_, c_.x, c_.y);
+            c_.stable = Flag(c_.x, c_.y);
 
             const double mx = std::clamp((a_.x + b_.x) / 2, r_.min1, r_.max1);
             const double my = std::clamp((a_.y + b_.y) / 2, r_.min2, r_.max2);

@@ -55,8 +55,8 @@ struct TraceOutcome {
 using StabilityTest = std::function<bool(double p1, double p2)>;
 
 // Runs until the trace closes, leaves the rectangle upwards, or Esc; there is no step limit.
-// Points of the trace not strictly inside the rectangle count with their stability inverted,
-// so the border runs along the edge wherever a region touches it.
+// Points of the trace outside the rectangle count as unstable, so the border of the stable
+// region runs along the edge wherever that region touches it.
 TraceOutcome TraceBoundary(const ParamRectangle& rect, const StabilityTest& stable,
                            TraceSink& sink);
 

@@ -89,10 +89,15 @@ TEST(TraceBoundary, ARegionTouchingTheEdgeIsClosedAlongIt) {
         // Met at the start of a row: round the lower region along three edges and back.
         {"stable below y = 0.4", [](double, double y) { return y < 0.4; },
          [](Point p) { return std::fabs(p.y - 0.4); }, TraceEnd::Closed},
-        // Met in the top row: down the line, along the bottom and up the left edge round the
-        // unstable strip, then up the line above the rectangle, which ends the trace.
+        // Met in the top row: down the line, along the bottom, up the right edge and back
+        // along the top.
         {"stable right of x = 0.3", [](double x, double) { return x > 0.3; },
-         [](Point p) { return std::fabs(p.x - 0.3); }, TraceEnd::LeftUpwards},
+         [](Point p) { return std::fabs(p.x - 0.3); }, TraceEnd::Closed},
+        // Met at the start of a row, where the line leaves the left edge: the line beyond that
+        // edge is no border, so the trace takes the line inside, not a way up outside.
+        {"stable above y = 0.6 - 0.8 x", [](double x, double y) { return y > 0.6 - 0.8 * x; },
+         [](Point p) { return std::fabs(p.y - 0.6 + 0.8 * p.x) / std::hypot(1.0, 0.8); },
+         TraceEnd::Closed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +106,7 @@ TEST(TraceBoundary, ARegionTouchingTheEdgeIsClosedAlongIt) {
         ASSERT_FALSE(sink.runaway);
         EXPECT_EQ(outcome.end, c.end);
         bool bottomEdge = false;
+        int alongLine = 0;
         for (const Point& p : sink.border) {
             const bool onLine = c.offLine(p) <= rect.step;
             const bool onEdge = p.x <= rect.step || p.x >= 1 - rect.step || p.y <= rect.step ||
@@ -108,8 +114,11 @@ TEST(TraceBoundary, ARegionTouchingTheEdgeIsClosedAlongIt) {
             EXPECT_TRUE(onLine || onEdge) << p.x << ' ' << p.y;
             EXPECT_TRUE(p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1);
             bottomEdge = bottomEdge || (p.y <= rect.step && p.x > 0.1 && p.x < 0.9);
+            alongLine += onLine && !onEdge;
         }
         EXPECT_TRUE(bottomEdge);
+        // The line is bordered across the rectangle, not only at the edges.
+        EXPECT_GT(alongLine, 30);
         ASSERT_TRUE(outcome.fill);
         EXPECT_TRUE(outcome.fill->stable);
     }

@@ -161,6 +161,30 @@ TEST(StabilityView, TheKnownThirdOrderRegion) {
     EXPECT_EQ(g.state.model, nominal);
 }
 
+// Points of the area away from the curve whose colour is not that of their side: green where
+// a > 0, b > 0 and ab > 1, blue elsewhere (the border along an edge aside); and how many of
+// them lie on the stable side.
+struct FillCheck {
+    int wrong = 0;
+    int stable = 0;
+};
+FillCheck CheckFill(const StabilitySession& g) {
+    FillCheck check;
+    for (int y = 16; y <= 314; y += 4) {
+        for (int x = 56; x <= 519; x += 4) {
+            const double a = g.A(x);
+            const double b = g.B(y);
+            const bool besideEdge = x <= 57 || x >= 518 || y <= 17 || y >= 313;
+            if (DistanceToCurve(a, b) < 0.02 || (besideEdge && g.Pixel(x, y) == kYellow))
+                continue;
+            const bool isStable = a > 0 && b > 0 && a * b > 1;
+            check.stable += isStable;
+            check.wrong += g.Pixel(x, y) != (isStable ? kGreen : kBlue);
+        }
+    }
+    return check;
+}
+
 // A step below a pixel puts the test point two steps inside the top-right corner on the area's
 // top row, along which the border of the stable region touching that side runs: the region is
 // filled all the same, and the border keeps its colour.
@@ -168,22 +192,9 @@ TEST(StabilityView, AStepBelowAPixelStillFillsTheRegion) {
     StabilitySession g;
     g.SetRectangle(-1, 4, -1, 4, 0.002);
     g.Compute();
-    // Away from the curve the stable points are green and the others blue.
-    int wrong = 0;
-    int stable = 0;
-    for (int y = 16; y <= 314; y += 4) {
-        for (int x = 56; x <= 519; x += 4) {
-            const double a = g.A(x);
-            const double b = g.B(y);
-            if (DistanceToCurve(a, b) < 0.02)
-                continue;
-            const bool isStable = a > 0 && b > 0 && a * b > 1;
-            stable += isStable;
-            wrong += g.Pixel(x, y) != (isStable ? kGreen : kBlue);
-        }
-    }
-    EXPECT_GT(stable, 1000);
-    EXPECT_EQ(wrong, 0);
+    const FillCheck check = CheckFill(g);
+    EXPECT_GT(check.stable, 1000);
+    EXPECT_EQ(check.wrong, 0);
     // The sides of the stable region on the top row and the right column are still border.
     int topBorder = 0;
     for (int x = 200; x <= 520; ++x)
@@ -193,6 +204,18 @@ TEST(StabilityView, AStepBelowAPixelStillFillsTheRegion) {
         rightBorder += g.Pixel(520, y) == kYellow;
     EXPECT_EQ(topBorder, 321);
     EXPECT_EQ(rightBorder, 216);
+}
+
+// The scan meets the border at the start of a row, where the curve leaves the left edge: the
+// trace follows the curve inside, so the stable region alone is filled, not the whole area.
+TEST(StabilityView, ABorderMetAtTheLeftEdgeIsFollowedInside) {
+    StabilitySession g;
+    g.SetRectangle(0.411994, 2.27835, -0.690454, 3.29585, 0.008145);
+    g.Compute();
+    const FillCheck check = CheckFill(g);
+    EXPECT_GT(check.stable, 1000);
+    EXPECT_EQ(check.wrong, 0);
+    EXPECT_EQ(TextPicture(536, 195, " Устойчива"_cp866, 15, 0).DifferencesOn(g.gfx, 0), 0);
 }
 
 TEST(StabilityView, EscDuringTheScanAndTheTrace) {
