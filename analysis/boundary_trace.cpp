@@ -44,6 +44,13 @@ class Tracer {
     // points on the edge are inside, as the scan evaluated them.
     bool Flag(double x, double y) const { return InsideOrOnEdge(r_, x, y) && stable_(x, y); }
 
+    bool SamePlace(const Vertex& u, const Vertex& v) const {
+        return std::fabs(u.x - v.x) <= h_ / 4 && std::fabs(u.y - v.y) <= h_ / 4;
+    }
+    bool SameEdge(const Vertex& a, const Vertex& b, const Vertex& u, const Vertex& v) const {
+        return (SamePlace(a, u) && SamePlace(b, v)) || (SamePlace(a, v) && SamePlace(b, u));
+    }
+
     bool KeyEnds() {
         lastKey_ = sink_.StopRequested();
         return lastKey_ == KeyTest::Esc;
@@ -94,6 +101,8 @@ class Tracer {
         const double sy = (a_.y + c_.y) / 2;
         steps = 1;
         int closing = 0;
+        const Vertex startA = a_;
+        const Vertex startB = b_;
         for (;;) {
             ++steps;
             if (closing != 0)
@@ -121,6 +130,11 @@ class Tracer {
                 return TraceEnd::Esc;
 
             if (steps > kStepsBeforeClosing) {
+                // Back on the first edge: from here the chain repeats itself. A border that
+                // stays within one step of the start all the way round would otherwise keep
+                // the closing count from ever running out.
+                if (SameEdge(a_, b_, startA, startB))
+                    return TraceEnd::Closed;
                 if (closing == kClosedAt)
                     return TraceEnd::Closed;
                 if (cy - r_.max2 > h_)

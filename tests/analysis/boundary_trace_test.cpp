@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/routh.h"
 #include "core/text_model.h"
 
 namespace vorelin {
@@ -122,6 +123,27 @@ TEST(TraceBoundary, ARegionTouchingTheEdgeIsClosedAlongIt) {
         ASSERT_TRUE(outcome.fill);
         EXPECT_TRUE(outcome.fill->stable);
     }
+}
+
+// A small region by the top edge whose border runs round within one step of the start: the
+// trace ends when it is back on its first edge.
+TEST(TraceBoundary, ABorderRoundWithinOneStepOfTheStartEnds) {
+    const ParamRectangle rect{-1.1360172452300512, 2.7275846984088163, -1.0550977263489763,
+                              1.0288151563254582, 0.083628880489485122};
+    const auto stable = [](double p, double q) {
+        PolyCoefs den{};
+        den[1] = 1;
+        den[2] = p + q;
+        den[3] = p * q - 1;
+        den[4] = std::sin(3 * p) + q * 0.3;
+        return RouthStable(den, 3);
+    };
+    RecordingSink sink;
+    const TraceOutcome outcome = TraceBoundary(rect, stable, sink);
+    ASSERT_FALSE(sink.runaway);
+    EXPECT_EQ(outcome.end, TraceEnd::Closed);
+    EXPECT_LT(outcome.traceSteps, 100);
+    ASSERT_TRUE(outcome.fill);
 }
 
 TEST(TraceBoundary, WithoutAChangeOfStabilityThereIsNoBorder) {
