@@ -17,8 +17,11 @@ struct Vertex {
 constexpr long kStepsBeforeClosing = 10;
 constexpr int kClosedAt = 3;
 
+// Vertices reached by mirroring carry rounding: one meant to lie on an edge may come out a
+// hair beyond it, and still counts as on it.
 bool InsideOrOnEdge(const ParamRectangle& r, double x, double y) {
-    return x >= r.min1 && x <= r.max1 && y >= r.min2 && y <= r.max2;
+    const double slack = r.step * 1e-6;
+    return x >= r.min1 - slack && x <= r.max1 + slack && y >= r.min2 - slack && y <= r.max2 + slack;
 }
 
 class Tracer {

@@ -146,6 +146,28 @@ TEST(TraceBoundary, ABorderRoundWithinOneStepOfTheStartEnds) {
     ASSERT_TRUE(outcome.fill);
 }
 
+// 1 / (p^3 + a p^2 + b p + 1), stable where ab > 1, met in the top row: on the way back along
+// the top edge the mirrored vertices of that row lie on the edge only up to rounding, and still
+// count as inside, so the trace turns down where it started and closes.
+TEST(TraceBoundary, VerticesOnTheEdgeUpToRoundingCountAsOnIt) {
+    const ParamRectangle rect{-0.027018569180975671, 4.3912526341338545, -1.1177884985475777,
+                              0.63999358041740662, 0.0096409201452943467};
+    const auto stable = [](double a, double b) {
+        PolyCoefs den{};
+        den[1] = 1;
+        den[2] = a;
+        den[3] = b;
+        den[4] = 1;
+        return RouthStable(den, 3);
+    };
+    RecordingSink sink;
+    const TraceOutcome outcome = TraceBoundary(rect, stable, sink);
+    ASSERT_FALSE(sink.runaway);
+    EXPECT_EQ(outcome.end, TraceEnd::Closed);
+    // Once round: the curve, the right edge and the top edge, each crossed about once.
+    EXPECT_LT(outcome.traceSteps, 2000);
+}
+
 TEST(TraceBoundary, WithoutAChangeOfStabilityThereIsNoBorder) {
     const struct {
         const char* what;
