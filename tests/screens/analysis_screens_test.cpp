@@ -55,9 +55,9 @@ class WatchingHost : public HeadlessHost {
     }
 };
 
-class AnalysisScreenTest : public ::testing::Test {
+class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping {
   protected:
-    AnalysisScreenTest() : dir_(MakeTempDir("vorelin_analysis_")) {
+    AnalysisScreenTest() : KeyTyping(host), dir_(MakeTempDir("vorelin_analysis_")) {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
         for (int number : kRefusalMessages) {
@@ -71,18 +71,6 @@ class AnalysisScreenTest : public ::testing::Test {
     ~AnalysisScreenTest() override {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
-    }
-
-    void Press(ScanCode key, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            host.QueueKey({0, static_cast<std::uint8_t>(key)});
-    }
-    void Byte(std::uint8_t byte) { host.QueueKey({byte}); }
-    void Enter() { Byte(13); }
-    void Esc() { Byte(27); }
-    void Type(std::string_view text) {
-        for (char c : text)
-            Byte(static_cast<std::uint8_t>(c));
     }
 
     // Moves the menu bar down to the item and chooses it.

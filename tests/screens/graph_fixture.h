@@ -13,6 +13,7 @@
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "screens/screen_context.h"
+#include "tests/screens/key_typing.h"
 
 namespace vorelin::graph_test {
 
@@ -56,21 +57,14 @@ class WaitRecordingHost : public HeadlessHost {
     bool midKey_ = false;
 };
 
-struct GraphSession {
-    GraphSession() : host(gfx), ctx{state, gfx, host, {}} {
+struct GraphSession : screen_test::KeyTyping {
+    GraphSession() : KeyTyping(host), host(gfx), ctx{state, gfx, host, {}} {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
         ShowPage(gfx, 0);
     }
     GraphSession(const GraphSession&) = delete;
     GraphSession& operator=(const GraphSession&) = delete;
-
-    void Press(ScanCode key, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            host.QueueKey({0, static_cast<std::uint8_t>(key)});
-    }
-    void Byte(std::uint8_t byte) { host.QueueKey({byte}); }
-    void Esc() { Byte(27); }
 
     // Rows 1..n: X = x(i), Y = y(X); the limits preset as the computations preset them.
     void FillCurve(int n, const std::function<double(int)>& x,
@@ -95,6 +89,13 @@ struct GraphSession {
     }
 
     int Pixel(int x, int y, int page = 0) const { return gfx.PagePixel(page, x, y); }
+    // A screen leaves exclusive-or drawing in white behind for the next element.
+    void ExpectExclusiveOrWhiteLeft() {
+        FillRect(gfx, 600, 100, 601, 100);
+        FillRect(gfx, 600, 100, 600, 100);
+        EXPECT_EQ(Pixel(600, 100), 0);
+        EXPECT_EQ(Pixel(601, 100), 15);
+    }
     // Pixels of a colour in a rectangle of a page.
     std::vector<std::pair<int, int>> PixelsOf(int colour, int x0, int y0, int x1, int y1,
                                               int page = 0) const {

@@ -601,11 +601,7 @@ TEST(LocatorTest, EscHidesThePointerAndClearsThePanel) {
     g.gfx.Capture(shown);
     EXPECT_EQ(shown.pixels, g.Page(0));
     EXPECT_EQ(g.PixelsOf(0, 525, 235, 635, 315).size(), 111u * 81u);
-    // Exclusive-or and white are left behind.
-    FillRect(g.gfx, 600, 100, 601, 100);
-    FillRect(g.gfx, 600, 100, 600, 100);
-    EXPECT_EQ(g.Pixel(600, 100), 0);
-    EXPECT_EQ(g.Pixel(601, 100), 15);
+    g.ExpectExclusiveOrWhiteLeft();
 }
 
 }  // namespace

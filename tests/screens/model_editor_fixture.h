@@ -18,6 +18,7 @@
 #include "host/headless_host.h"
 #include "screens/model_editor.h"
 #include "screens/screen_context.h"
+#include "tests/screens/key_typing.h"
 
 namespace vorelin::editor_test {
 
@@ -29,8 +30,12 @@ inline std::filesystem::path MakeTempDir(std::string_view prefix) {
     return dir;
 }
 
-struct EditorSession {
-    EditorSession() : dir(MakeTempDir("vorelin_editor_")), host(gfx), ctx{state, gfx, host, dir} {
+struct EditorSession : screen_test::KeyTyping {
+    EditorSession()
+        : KeyTyping(host),
+          dir(MakeTempDir("vorelin_editor_")),
+          host(gfx),
+          ctx{state, gfx, host, dir} {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
     }
@@ -41,18 +46,6 @@ struct EditorSession {
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
-    void Press(ScanCode key, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            host.QueueKey({0, static_cast<std::uint8_t>(key)});
-    }
-    void Byte(std::uint8_t byte) { host.QueueKey({byte}); }
-    void Enter() { Byte(13); }
-    void Esc() { Byte(27); }
-    void Backspace() { Byte(8); }
-    void Type(std::string_view text) {
-        for (char c : text)
-            Byte(static_cast<std::uint8_t>(c));
-    }
     void Shot(const std::string& name) { host.QueueShot(dir / name); }
 
     // Appends a block with its numerator and denominator (rising powers).

@@ -228,11 +228,7 @@ TEST(ResultTableTest, TheGraphComesBack) {
     ASSERT_TRUE(g.Run([&] { ShowTable(g.ctx, 4); }));
     EXPECT_NE(g.host.waitPictures.at(0).pixels, before);
     EXPECT_EQ(g.Page(0), before);
-    // Left for the next element: exclusive-or in white.
-    FillRect(g.gfx, 600, 100, 601, 100);
-    FillRect(g.gfx, 600, 100, 600, 100);
-    EXPECT_EQ(g.Pixel(600, 100), 0);
-    EXPECT_EQ(g.Pixel(601, 100), 15);
+    g.ExpectExclusiveOrWhiteLeft();
 }
 
 }  // namespace
