@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vorelin {
@@ -26,6 +28,9 @@ constexpr double kRadiusWidening = 4;
 constexpr int kMaxCircles = 16;
 // A pivot at least this large (rows scaled to unit size) cannot be zero but for rounding.
 constexpr long double kClearlyRegular = 1e-6L;
+// A block denominator divides a determinant when the remainder is within its rounding bound and
+// that bound is this small beside the terms that made the remainder.
+constexpr long double kExactRemainder = 1e-9L;
 
 // The elimination runs in extended precision: the node equations of schemes with gains of very
 // different sizes are badly conditioned, and the interpolation needs the values to nearly full
@@ -120,6 +125,11 @@ class NodeSystem {
     // Whether det M certainly reaches the degree bound: the matrix of each row's coefficients
     // at the row's degree is clearly regular.
     bool ReachesDegreeBound() const;
+    // How far the common factors of the two determinants can lower their degrees: a denominator
+    // shared by blocks entering different nodes is in several rows' products, and all but the
+    // copies the function keeps cancel. Counted in full, as an upper bound.
+    int CancellableDegree() const { return cancellableDegree_; }
+    const std::vector<BlockPoly>& Denominators() const { return denominators_; }
     const std::vector<double>& Radii() const { return radii_; }
     PointValue Solve(Complex s);
 
@@ -128,6 +138,7 @@ class NodeSystem {
     std::vector<BlockPoly> denominators_;  // one per class
     std::vector<Row> rows_;
     int degreeBound_ = 0;
+    int cancellableDegree_ = 0;
     std::vector<int> rowDegrees_;
     std::vector<double> radii_;
     // Working storage of Solve.
@@ -289,6 +300,16 @@ bool NodeSystem::Build(const SchemeModel& model) {
         }
         degreeBound_ += degree;
         rowDegrees_.push_back(degree);
+    }
+    std::vector<int> rowsWithClass(denominators_.size(), 0);
+    for (const Row& row : rows_) {
+        for (const int cls : row.classes)
+            ++rowsWithClass[static_cast<std::size_t>(cls)];
+    }
+    cancellableDegree_ = 0;
+    for (std::size_t cls = 0; cls < denominators_.size(); ++cls) {
+        if (rowsWithClass[cls] > 1)
+            cancellableDegree_ += rowsWithClass[cls] * denominators_[cls].degree;
     }
     radii_ = CircleRadii(all);
 
@@ -530,6 +551,8 @@ std::vector<Real> Interpolate(const std::vector<Complex>& values, int count) {
 // the size of what rounding leaves in them.
 struct Circle {
     Real radius = 1;
+    int count = 0;
+    std::vector<PointValue> points;  // at radius * w^j, j = 0..count/2
     int exponent = 0;
     std::vector<Real> den;
     std::vector<Real> num;
@@ -538,22 +561,23 @@ struct Circle {
     bool empty = true;  // both determinants zero at every point
 };
 
-Circle OnCircle(NodeSystem& system, Real radius, int count) {
-    Circle circle;
-    circle.radius = radius;
-    std::vector<PointValue> points;
-    points.reserve(static_cast<std::size_t>(count / 2 + 1));
-    for (int j = 0; j <= count / 2; ++j) {
-        const Real angle = 2 * std::numbers::pi_v<Real> * j / count;
-        points.push_back(system.Solve({radius * std::cos(angle), radius * std::sin(angle)}));
-        const PointValue& p = points.back();
+Complex PointOnCircle(Real radius, int j, int count) {
+    const Real angle = 2 * std::numbers::pi_v<Real> * j / count;
+    return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+// The circle's coefficients from its point values.
+void InterpolateCircle(Circle& circle) {
+    circle.empty = true;
+    for (const PointValue& p : circle.points) {
         if (p.den.re != 0 || p.den.im != 0 || p.num.re != 0 || p.num.im != 0) {
             circle.exponent = circle.empty ? p.exponent : std::max(circle.exponent, p.exponent);
             circle.empty = false;
         }
     }
     if (circle.empty)
-        return circle;
+        return;
+    const int count = circle.count;
     // All points on one scale. A coefficient is a mean of the values turned by unit factors, so
     // it carries at most the mean of their errors, beside the rounding of the sums themselves.
     std::vector<Complex> den;
@@ -562,8 +586,8 @@ Circle OnCircle(NodeSystem& system, Real radius, int count) {
     Real numLargest = 0;
     Real denError = 0;
     Real numError = 0;
-    for (std::size_t j = 0; j < points.size(); ++j) {
-        const PointValue& p = points[j];
+    for (std::size_t j = 0; j < circle.points.size(); ++j) {
+        const PointValue& p = circle.points[j];
         const int shift = p.exponent - circle.exponent;
         den.push_back({std::ldexp(p.den.re, shift), std::ldexp(p.den.im, shift)});
         num.push_back({std::ldexp(p.num.re, shift), std::ldexp(p.num.im, shift)});
@@ -578,7 +602,54 @@ Circle OnCircle(NodeSystem& system, Real radius, int count) {
     constexpr Real eps = std::numeric_limits<Real>::epsilon();
     circle.denNoise = kErrorMargin * (denError / count + kSumRounding * eps * denLargest);
     circle.numNoise = kErrorMargin * (numError / count + kSumRounding * eps * numLargest);
+}
+
+Circle OnCircle(NodeSystem& system, Real radius, int count) {
+    Circle circle;
+    circle.radius = radius;
+    circle.count = count;
+    circle.points.reserve(static_cast<std::size_t>(count / 2 + 1));
+    for (int j = 0; j <= count / 2; ++j)
+        circle.points.push_back(system.Solve(PointOnCircle(radius, j, count)));
+    InterpolateCircle(circle);
     return circle;
+}
+
+// Divides both determinants' values on the circle by the product of the factors and
+// interpolates again: dividing the values is as accurate as they are, where dividing the
+// coefficients would magnify their errors.
+void DivideOnCircle(Circle& circle, const std::vector<BlockPoly>& factors) {
+    for (std::size_t j = 0; j < circle.points.size(); ++j) {
+        PointValue& p = circle.points[j];
+        const Complex s = PointOnCircle(circle.radius, static_cast<int>(j), circle.count);
+        Complex product{1, 0};
+        Real relativeError = 0;
+        int exponent = 0;
+        for (const BlockPoly& f : factors) {
+            const Complex v = f.At(s);
+            Real size = 0;  // of the terms, which bounds the evaluation's rounding
+            Real power = 1;
+            for (int k = 0; k <= f.degree; ++k) {
+                size += std::abs(static_cast<Real>(f.c[static_cast<std::size_t>(k)])) * power;
+                power *= circle.radius;
+            }
+            product = product * v;
+            relativeError +=
+                kEvaluationError * size / Magnitude1(v) + 4 * std::numeric_limits<Real>::epsilon();
+            int e = 0;
+            std::frexp(std::max(std::abs(product.re), std::abs(product.im)), &e);
+            product = {std::ldexp(product.re, -e), std::ldexp(product.im, -e)};
+            exponent += e;
+        }
+        const Complex inverse = Inverse(product);
+        const Real inverseSize = Magnitude1(inverse);
+        p.denError = (p.denError + Magnitude1(p.den) * relativeError) * inverseSize;
+        p.numError = (p.numError + Magnitude1(p.num) * relativeError) * inverseSize;
+        p.den = p.den * inverse;
+        p.num = p.num * inverse;
+        p.exponent -= exponent;
+    }
+    InterpolateCircle(circle);
 }
 
 // Coefficient k, taken from the circle on which rounding leaves the least in it: mantissa times
@@ -586,6 +657,7 @@ Circle OnCircle(NodeSystem& system, Real radius, int count) {
 struct Coefficient {
     Real mantissa = 0;
     int exponent = 0;
+    Real noise = 0;  // what rounding can leave in the mantissa
 };
 
 std::vector<Coefficient> BestCoefficients(const std::vector<Circle>& circles, bool denominator) {
@@ -609,11 +681,12 @@ std::vector<Coefficient> BestCoefficients(const std::vector<Circle>& circles, bo
             continue;
         const Real value = denominator ? chosen->den[k] : chosen->num[k];
         const Real noise = denominator ? chosen->denNoise : chosen->numNoise;
+        const Real power = std::pow(static_cast<Real>(chosen->radius), static_cast<Real>(k));
+        best[k].exponent = chosen->exponent;
+        best[k].noise = noise / power;
         if (std::abs(value) <= noise)
             continue;
-        best[k].mantissa =
-            value / std::pow(static_cast<Real>(chosen->radius), static_cast<Real>(k));
-        best[k].exponent = chosen->exponent;
+        best[k].mantissa = value / power;
     }
     return best;
 }
@@ -627,6 +700,158 @@ int DegreeOf(const std::vector<Coefficient>& c) {
     return degree;
 }
 
+// A determinant's coefficients (ascending) on one scale: c[k] * 2^exponent, each with the bound
+// of what rounding can leave in it; no coefficients above the degree.
+struct ScaledPoly {
+    std::vector<Real> c;
+    std::vector<Real> noise;
+    int exponent = 0;
+};
+
+ScaledPoly ToScaled(const std::vector<Coefficient>& coefs) {
+    ScaledPoly p;
+    const int degree = DegreeOf(coefs);
+    bool any = false;
+    for (int k = 0; k <= degree; ++k) {
+        const int e = coefs[static_cast<std::size_t>(k)].exponent;
+        p.exponent = any ? std::max(p.exponent, e) : e;
+        any = true;
+    }
+    for (int k = 0; k <= degree; ++k) {
+        const Coefficient& c = coefs[static_cast<std::size_t>(k)];
+        p.c.push_back(std::ldexp(c.mantissa, c.exponent - p.exponent));
+        p.noise.push_back(std::ldexp(c.noise, c.exponent - p.exponent));
+    }
+    return p;
+}
+
+// The quotient of p by the exact block polynomial d when d divides p up to rounding. Dividing
+// from the top gives the high coefficients of the quotient accurately, dividing from the bottom
+// the low ones; each coefficient is taken from the way that leaves less rounding in it. Both run
+// in the variable s / 2^shift, which brings d's roots near unit size. d divides p when the
+// quotient times d gives p back to within a tiny part of the terms summed.
+std::optional<ScaledPoly> DivideExactly(const ScaledPoly& p, const BlockPoly& d) {
+    int low = 0;
+    while (low < d.degree && d.c[static_cast<std::size_t>(low)] == 0.0)
+        ++low;
+    const int m = d.degree - low;  // the factor s^low is split off first
+    const int n = static_cast<int>(p.c.size()) - 1 - low;
+    if (n < m)
+        return std::nullopt;
+    for (int k = 0; k < low; ++k) {
+        if (p.c[static_cast<std::size_t>(k)] != 0)
+            return std::nullopt;
+    }
+    const int shift = m == 0 ? 0
+                             : static_cast<int>(std::lround(
+                                   std::log2(std::abs(d.c[static_cast<std::size_t>(low)]) /
+                                             std::abs(d.c[static_cast<std::size_t>(d.degree)])) /
+                                   m));
+    constexpr Real eps = std::numeric_limits<Real>::epsilon();
+    std::vector<Real> divisor(static_cast<std::size_t>(m + 1));
+    for (int j = 0; j <= m; ++j) {
+        divisor[static_cast<std::size_t>(j)] =
+            std::ldexp(static_cast<Real>(d.c[static_cast<std::size_t>(j + low)]), shift * j);
+    }
+    std::vector<Real> a(static_cast<std::size_t>(n + 1));
+    std::vector<Real> aNoise(a.size());
+    for (int k = 0; k <= n; ++k) {
+        a[static_cast<std::size_t>(k)] =
+            std::ldexp(p.c[static_cast<std::size_t>(k + low)], shift * k);
+        aNoise[static_cast<std::size_t>(k)] =
+            std::ldexp(p.noise[static_cast<std::size_t>(k + low)], shift * k);
+    }
+    const int qDegree = n - m;
+    const auto qSize = static_cast<std::size_t>(qDegree + 1);
+    auto divide = [&](bool fromTop, std::vector<Real>& q, std::vector<Real>& qNoise) {
+        q.assign(qSize, 0);
+        qNoise.assign(qSize, 0);
+        const Real lead = fromTop ? divisor.back() : divisor.front();
+        for (int step = 0; step <= qDegree; ++step) {
+            const int i = fromTop ? qDegree - step : step;
+            const int k = fromTop ? i + m : i;  // the coefficient of p that fixes q_i
+            Real rest = a[static_cast<std::size_t>(k)];
+            Real restNoise = aNoise[static_cast<std::size_t>(k)];
+            for (int j = 0; j <= m; ++j) {
+                const int other = k - j;  // q_other * d_j lands on k as well
+                if (other == i || other < 0 || other > qDegree)
+                    continue;
+                const Real term =
+                    q[static_cast<std::size_t>(other)] * divisor[static_cast<std::size_t>(j)];
+                rest -= term;
+                restNoise += qNoise[static_cast<std::size_t>(other)] *
+                                 std::abs(divisor[static_cast<std::size_t>(j)]) +
+                             2 * eps * (std::abs(term) + std::abs(rest));
+            }
+            const auto qi = static_cast<std::size_t>(i);
+            q[qi] = rest / lead;
+            qNoise[qi] = restNoise / std::abs(lead) + eps * std::abs(q[qi]);
+        }
+    };
+    std::vector<Real> top;
+    std::vector<Real> topNoise;
+    std::vector<Real> bottom;
+    std::vector<Real> bottomNoise;
+    divide(true, top, topNoise);
+    divide(false, bottom, bottomNoise);
+    ScaledPoly q;
+    q.exponent = p.exponent;
+    q.c.resize(qSize);
+    q.noise.resize(qSize);
+    for (std::size_t i = 0; i < qSize; ++i) {
+        const bool fromTop = topNoise[i] < bottomNoise[i];
+        q.c[i] = fromTop ? top[i] : bottom[i];
+        q.noise[i] = fromTop ? topNoise[i] : bottomNoise[i];
+    }
+    for (int k = 0; k <= n; ++k) {
+        Real back = 0;
+        Real terms = std::abs(a[static_cast<std::size_t>(k)]);
+        for (int j = 0; j <= m; ++j) {
+            const int i = k - j;
+            if (i < 0 || i > qDegree)
+                continue;
+            const Real term =
+                q.c[static_cast<std::size_t>(i)] * divisor[static_cast<std::size_t>(j)];
+            back += term;
+            terms += std::abs(term);
+        }
+        if (std::abs(a[static_cast<std::size_t>(k)] - back) > kExactRemainder * terms)
+            return std::nullopt;
+    }
+    for (std::size_t i = 0; i < qSize; ++i) {
+        q.c[i] = std::ldexp(q.c[i], -shift * static_cast<int>(i));
+        q.noise[i] = std::ldexp(q.noise[i], -shift * static_cast<int>(i));
+    }
+    return q;
+}
+
+// The block denominators that divide both determinants, each as often as it does.
+std::vector<BlockPoly> SharedBlockDenominators(const std::vector<BlockPoly>& denominators,
+                                               const std::vector<Coefficient>& num,
+                                               const std::vector<Coefficient>& den) {
+    ScaledPoly n = ToScaled(num);
+    ScaledPoly d = ToScaled(den);
+    std::vector<BlockPoly> shared;
+    for (const BlockPoly& factor : denominators) {
+        if (factor.degree < 1)
+            continue;
+        while (true) {
+            std::optional<ScaledPoly> dq = DivideExactly(d, factor);
+            if (!dq)
+                break;
+            if (!n.c.empty()) {  // a zero numerator has every factor
+                std::optional<ScaledPoly> nq = DivideExactly(n, factor);
+                if (!nq)
+                    break;
+                n = std::move(*nq);
+            }
+            d = std::move(*dq);
+            shared.push_back(factor);
+        }
+    }
+    return shared;
+}
+
 }  // namespace
 
 NodeEquationsResult SolveNodeEquations(const SchemeModel& model) {
@@ -636,8 +861,10 @@ NodeEquationsResult SolveNodeEquations(const SchemeModel& model) {
         result.status = NodeEquationsStatus::NotOnPath;
         return result;
     }
-    // With the leading coefficients regular, det M has the degree bound exactly.
-    if (system.DegreeBound() > kMaxDegree && system.ReachesDegreeBound()) {
+    // With the leading coefficients regular, det M has the degree bound exactly, and no common
+    // factor can bring it down far enough.
+    const int cancellable = system.CancellableDegree();
+    if (system.DegreeBound() - cancellable > kMaxDegree && system.ReachesDegreeBound()) {
         result.status = NodeEquationsStatus::OrderOverflow;
         return result;
     }
@@ -647,19 +874,19 @@ NodeEquationsResult SolveNodeEquations(const SchemeModel& model) {
     const std::size_t middle = radii.size() / 2;
     std::vector<Circle> circles{OnCircle(system, radii[middle], count)};
     const Circle& first = circles.front();
-    auto above = [](const std::vector<Real>& coefs, Real noise, std::size_t from) {
-        for (std::size_t k = from; k < coefs.size(); ++k) {
-            if (std::abs(coefs[k]) > noise)
-                return true;
-        }
-        return false;
+    // The highest coefficient above rounding, -1 when there is none.
+    auto highest = [](const std::vector<Real>& coefs, Real noise) {
+        int k = static_cast<int>(coefs.size()) - 1;
+        while (k >= 0 && std::abs(coefs[static_cast<std::size_t>(k)]) <= noise)
+            --k;
+        return k;
     };
-    if (first.empty || !above(first.den, first.denNoise, 0)) {
+    if (first.empty || highest(first.den, first.denNoise) < 0) {
         result.status = NodeEquationsStatus::Singular;
         return result;
     }
-    if (above(first.den, first.denNoise, kMaxDegree + 1) ||
-        above(first.num, first.numNoise, kMaxDegree + 1)) {
+    if (highest(first.den, first.denNoise) - cancellable > kMaxDegree ||
+        highest(first.num, first.numNoise) - cancellable > kMaxDegree) {
         result.status = NodeEquationsStatus::OrderOverflow;
         return result;
     }
@@ -667,8 +894,30 @@ NodeEquationsResult SolveNodeEquations(const SchemeModel& model) {
         if (i != middle)
             circles.push_back(OnCircle(system, radii[i], count));
     }
-    const std::vector<Coefficient> den = BestCoefficients(circles, true);
-    const std::vector<Coefficient> num = BestCoefficients(circles, false);
+    std::vector<Coefficient> den = BestCoefficients(circles, true);
+    std::vector<Coefficient> num = BestCoefficients(circles, false);
+    const std::vector<BlockPoly> shared =
+        cancellable > 0 && DegreeOf(den) >= 0
+            ? SharedBlockDenominators(system.Denominators(), num, den)
+            : std::vector<BlockPoly>{};
+    if (!shared.empty()) {
+        int sharedDegree = 0;
+        for (const BlockPoly& f : shared)
+            sharedDegree += f.degree;
+        const int reducedDen = DegreeOf(den) - sharedDegree;
+        const int reducedNum = DegreeOf(num) - sharedDegree;
+        for (Circle& c : circles)
+            DivideOnCircle(c, shared);
+        den = BestCoefficients(circles, true);
+        num = BestCoefficients(circles, false);
+        // The quotients' degrees are known; above them only rounding is left.
+        for (std::size_t k = 0; k < den.size(); ++k) {
+            if (static_cast<int>(k) > reducedDen)
+                den[k].mantissa = 0;
+            if (static_cast<int>(k) > reducedNum)
+                num[k].mantissa = 0;
+        }
+    }
     const int denDeg = DegreeOf(den);
     const int numDeg = DegreeOf(num);
     if (denDeg < 0) {

@@ -26,7 +26,9 @@ struct NodeEquationsResult {
 // Every row of the equations is multiplied by the product of the distinct denominators of the
 // blocks entering its node, which makes the matrix M(s) polynomial. The function is then
 // det(M with the output's column replaced by the input vector) / det(M); both determinants are
-// evaluated on a circle, one complex LU factorisation per point, and interpolated.
+// evaluated on a circle, one complex LU factorisation per point, and interpolated. Block
+// denominators that divide both determinants (a denominator shared by blocks entering different
+// nodes is in several rows) are cancelled before the degree is judged.
 NodeEquationsResult SolveNodeEquations(const SchemeModel& model);
 
 }  // namespace vorelin

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <set>
 #include <string>
@@ -204,6 +205,73 @@ TEST(NodeEquations, GiveTheRulesFunctionWhereBothApply) {
     for (int node = 1; node <= 5; ++node)
         b.Add(node, node + 1, BlockKind::Linear, {1}, {1, 0.5, 0, 0, 0, 0.01});
     EXPECT_EQ(SolveNodeEquations(b.Build(1, 6)).status, NodeEquationsStatus::OrderOverflow);
+}
+
+TEST(NodeEquations, CancelDenominatorsTheDeterminantsShare) {
+    // A lag of degree 5, then parallel paths each through a lag with the same denominator, then
+    // another lag of degree 5. Every path's node carries the shared denominator in its row, so
+    // the determinants share all copies of it but one and have a degree above 20; the function
+    // does not.
+    const std::initializer_list<double> fifth = {1, 2.2, 1.9, 0.8, 0.17, 0.015};
+    const std::initializer_list<double> lastFifth = {1, 0.9, 0.6, 0.2, 0.03, 0.002};
+    const std::initializer_list<double> fourth = {2, 3.1, 1.7, 0.4, 0.035};
+    const std::initializer_list<double> integratingFourth = {0, 1, 0.6, 0.08, 0.003};
+    const std::initializer_list<double> third = {1, 1.5, 0.7, 0.1};
+    const struct {
+        const char* what;
+        SchemeModel model;
+        int denDeg;
+        bool integrates;
+    } cases[] = {
+        // 5 + 4 + 4 + 3 + 3 + 5 = 24 in the determinants, 20 in the function.
+        {"two paths, each with one more lag of its own",
+         SchemeBuilder()
+             .Add(1, 2, BlockKind::Linear, {3}, fifth)
+             .Add(2, 3, BlockKind::Linear, {1, 0.5}, fourth)
+             .Add(2, 4, BlockKind::Linear, {-2}, fourth)
+             .Add(3, 5, BlockKind::Linear, {1}, third)
+             .Add(4, 6, BlockKind::Linear, {0.5, 1}, {4, 1, 0.25, 0.01})
+             .Add(5, 7, BlockKind::ShortLine)
+             .Add(6, 7, BlockKind::ShortLine)
+             .Add(7, 8, BlockKind::Linear, {1.5}, lastFifth)
+             .Build(1, 8),
+         20, false},
+        // 5 + 3 * 4 + 5 = 22 in the determinants, 14 in the function, with the integrator's
+        // zero constant term exactly zero.
+        {"three paths through integrating lags",
+         SchemeBuilder()
+             .Add(1, 2, BlockKind::Linear, {3}, fifth)
+             .Add(2, 3, BlockKind::Linear, {1, 0.5}, integratingFourth)
+             .Add(2, 4, BlockKind::Linear, {-2, 0.1}, integratingFourth)
+             .Add(2, 5, BlockKind::Linear, {0.7}, integratingFourth)
+             .Add(3, 6, BlockKind::ShortLine)
+             .Add(4, 6, BlockKind::LongLine)
+             .Add(5, 6, BlockKind::ShortLine)
+             .Add(6, 7, BlockKind::Linear, {1.5}, lastFifth)
+             .Build(1, 7),
+         14, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(CheckSchemeForExit(c.model).message, 0);
+        const NodeEquationsResult direct = SolveNodeEquations(c.model);
+        ASSERT_EQ(direct.status, NodeEquationsStatus::Ok);
+        EXPECT_EQ(direct.tf.DenDeg, c.denDeg);
+        EXPECT_EQ(direct.tf.Den[direct.tf.DenDeg + 1] == 0.0, c.integrates);
+        EXPECT_LE(WorstRelativeError(c.model, direct.tf), kTolerance);
+        // Through the transformation as a whole, whichever way it gets there.
+        const TransformResult r = TransformScheme(c.model);
+        ASSERT_EQ(r.status, TransformStatus::Ok);
+        EXPECT_EQ(r.OrderOverflow, 0);
+        EXPECT_LE(WorstRelativeError(c.model, r.tf), kTolerance);
+    }
+
+    // The same lag five times in series shares its denominator with nothing: degree 25 is
+    // refused.
+    SchemeBuilder chain;
+    for (int node = 1; node <= 5; ++node)
+        chain.Add(node, node + 1, BlockKind::Linear, {1}, fifth);
+    EXPECT_EQ(SolveNodeEquations(chain.Build(1, 6)).status, NodeEquationsStatus::OrderOverflow);
 }
 
 TEST(TransformProperty, EveryFunctionIsTheNodeEquationsOne) {
