@@ -178,6 +178,22 @@ SchemeModel HundredFifthOrderLags() {
     return b.Build(1, kNodes);
 }
 
+// 100 blocks: a lag, then 49 parallel paths each through a gain and a lag with one shared
+// second-order denominator, then another lag. The determinants' degree bound is 102, the
+// function's degree 6: the shared denominator cancels 48 times.
+SchemeModel HundredSharedLags() {
+    constexpr int kPaths = 49;
+    constexpr int kJunction = 3 + kPaths;
+    SchemeBuilder b;
+    b.Add(1, 2, BlockKind::Linear, {2}, {1, 1.5, 0.5});
+    for (int path = 0; path < kPaths; ++path) {
+        b.Add(2, 3 + path, BlockKind::Linear, {0.5 + path / 50.0});
+        b.Add(3 + path, kJunction, BlockKind::Linear, {1, 0.1 * (path % 5)}, {3, 2, 0.4});
+    }
+    b.Add(kJunction, kJunction + 1, BlockKind::Linear, {1.5}, {1, 0.7, 0.1});
+    return b.Build(1, kJunction + 1);
+}
+
 void Solve(benchmark::State& state, const SchemeModel& model) {
     for (auto _ : state) {
         NodeEquationsResult r = SolveNodeEquations(model);
@@ -199,6 +215,9 @@ void BM_NodeEquationsHundredMostlyGains(benchmark::State& state) {
 void BM_NodeEquationsHundredFifthOrderLags(benchmark::State& state) {
     Solve(state, HundredFifthOrderLags());
 }
+void BM_NodeEquationsHundredSharedLags(benchmark::State& state) {
+    Solve(state, HundredSharedLags());
+}
 void BM_TransformHundredMostlyGains(benchmark::State& state) {
     Transform(state, HundredMostlyGains(static_cast<unsigned>(state.range(0)),
                                         static_cast<int>(state.range(1))));
@@ -211,6 +230,7 @@ BENCHMARK(BM_TransformHundredRandomTangle);
 BENCHMARK(BM_NodeEquationsInterlacedLadder);
 BENCHMARK(BM_NodeEquationsHundredMostlyGains)->Args({11, 4})->Args({12, 8})->Args({13, 12});
 BENCHMARK(BM_NodeEquationsHundredFifthOrderLags);
+BENCHMARK(BM_NodeEquationsHundredSharedLags);
 BENCHMARK(BM_TransformHundredMostlyGains)->Args({11, 4})->Args({12, 8})->Args({13, 12});
 
 }  // namespace

@@ -250,6 +250,20 @@ TEST(NodeEquations, CancelDenominatorsTheDeterminantsShare) {
              .Add(6, 7, BlockKind::Linear, {1.5}, lastFifth)
              .Build(1, 7),
          14, true},
+        // 2 + 49 * 2 + 2 = 102 in the determinants, 6 in the function: the factor cancels 48
+        // times.
+        {"forty-nine paths through one second-order denominator",
+         [] {
+             SchemeBuilder b;
+             b.Add(1, 2, BlockKind::Linear, {2}, {1, 1.5, 0.5});
+             for (int path = 0; path < 49; ++path) {
+                 b.Add(2, 3 + path, BlockKind::Linear, {0.5 + path / 50.0});
+                 b.Add(3 + path, 52, BlockKind::Linear, {1, 0.1 * (path % 5)}, {3, 2, 0.4});
+             }
+             b.Add(52, 53, BlockKind::Linear, {1.5}, {1, 0.7, 0.1});
+             return b.Build(1, 53);
+         }(),
+         6, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
