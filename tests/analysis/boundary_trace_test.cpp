@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "analysis/routh.h"
 #include "core/text_model.h"
+#include "tests/analysis/model_builders.h"
 
 namespace vorelin {
 namespace {
@@ -166,6 +168,45 @@ TEST(TraceBoundary, VerticesOnTheEdgeUpToRoundingCountAsOnIt) {
     EXPECT_EQ(outcome.end, TraceEnd::Closed);
     // Once round: the curve, the right edge and the top edge, each crossed about once.
     EXPECT_LT(outcome.traceSteps, 2000);
+}
+
+// The border of a scheme's stability region as the evaluator and the trace find it together:
+// 1 / (p^3 + a p^2 + b p + 1) is stable exactly where a, b > 0 and ab > 1, so with a and b
+// positive the border is the hyperbola b = 1 / a, closed along the right and top edges.
+TEST(TraceBoundary, TheBorderOfAThirdOrderSchemeLiesOnItsHurwitzCurve) {
+    const SchemeModel model =
+        testing::Model("input A0\noutput B0\nblock A0 B0 linear num 1 den 1 1 1 1");
+    const ParamRectangle rect{0.05, 3.05, 0.05, 3.05, 0.05};
+    StabilityEvaluator evaluator(model, testing::DenOfBlock(1, 3), testing::DenOfBlock(1, 2), rect);
+    RecordingSink sink;
+    const TraceOutcome outcome = TraceBoundary(
+        rect, [&evaluator](double a, double b) { return evaluator.Stable(a, b); }, sink);
+    ASSERT_FALSE(sink.runaway);
+    EXPECT_EQ(outcome.end, TraceEnd::Closed);
+    auto offCurve = [](Point p) {
+        double nearest = 1e9;
+        for (double a = 0.25; a <= 4; a += 0.0005)
+            nearest = std::min(nearest, std::hypot(p.x - a, p.y - 1 / a));
+        return nearest;
+    };
+    int alongCurve = 0;
+    for (const Point& p : sink.border) {
+        const bool onCurve = offCurve(p) <= rect.step;
+        const bool onEdge = p.x >= rect.max1 - rect.step || p.y >= rect.max2 - rect.step;
+        EXPECT_TRUE(onCurve || onEdge) << p.x << ' ' << p.y;
+        alongCurve += onCurve && !onEdge;
+    }
+    // The curve is followed from the top edge to the right one, not only met at its ends.
+    for (double a = 0.4; a <= 3; a += 0.2) {
+        bool near = false;
+        for (const Point& p : sink.border)
+            near = near || std::hypot(p.x - a, p.y - 1 / a) <= 2 * rect.step;
+        EXPECT_TRUE(near) << a;
+    }
+    EXPECT_GT(alongCurve, 40);
+    ASSERT_TRUE(outcome.fill);
+    EXPECT_TRUE(outcome.fill->stable);
+    EXPECT_EQ(outcome.fill->number, 1);
 }
 
 TEST(TraceBoundary, WithoutAChangeOfStabilityThereIsNoBorder) {
