@@ -6,14 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "tests/analysis/polynomial_builders.h"
+
 namespace vorelin {
 namespace {
 
 bool Stable(const std::vector<double>& descending) {
-    PolyCoefs c;
-    for (std::size_t i = 0; i < descending.size(); ++i)
-        c[static_cast<int>(i) + 1] = descending[i];
-    return RouthStable(c, static_cast<int>(descending.size()) - 1);
+    return RouthStable(testing::ToPolyCoefs(descending), static_cast<int>(descending.size()) - 1);
 }
 
 TEST(RouthStable, SmallPolynomials) {
@@ -75,18 +74,11 @@ TEST(RouthStable, AgreesWithTheRootsUpToDegreeTwenty) {
             roots.emplace_back(real(random), 0.0);
             allLeft = allLeft && roots.back().real() < 0;
         }
-        std::vector<std::complex<double>> poly = {1.0};
-        for (const auto& root : roots) {
-            std::vector<std::complex<double>> next(poly.size() + 1, 0.0);
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                next[i] += poly[i];
-                next[i + 1] -= root * poly[i];
-            }
-            poly = next;
+        std::vector<double> descending = testing::WithRoots(roots);
+        if (trial % 2 != 0) {
+            for (double& c : descending)
+                c = -c;
         }
-        std::vector<double> descending;
-        for (const auto& c : poly)
-            descending.push_back(trial % 2 == 0 ? c.real() : -c.real());
         EXPECT_EQ(Stable(descending), allLeft) << "trial " << trial;
     }
 }
