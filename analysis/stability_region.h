@@ -47,7 +47,6 @@ class StabilityEvaluator {
     bool Stable(double p1, double p2);
 
     bool UsesBilinearForm() const { return usesForm_; }
-    const BilinearCharPoly& Form() const { return form_; }
     // The polynomial of the last point tested.
     const PolyCoefs& LastPolynomial() const { return last_; }
     int LastDegree() const { return lastDegree_; }
