@@ -8,6 +8,7 @@
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/cli_model.h"
 
 namespace vorelin {
 
@@ -25,34 +26,9 @@ constexpr int kStepRefused = 6;
 constexpr int kFrequencyKinds = 6;
 constexpr int kInputKinds = 5;
 
-// FILE followed by the three named options, each once, in any order.
-struct CommandLine {
-    std::string file;
-    std::array<std::string, 3> values;
-};
-
-std::optional<CommandLine> ParseOptions(std::span<const std::string> args,
-                                        const std::array<std::string_view, 3>& names) {
-    if (args.size() != 8)
-        return std::nullopt;
-    CommandLine line{args[1], {}};
-    std::array<bool, 3> seen{};
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        std::size_t slot = 0;
-        while (slot < names.size() && args[i] != names[slot])
-            ++slot;
-        if (slot == names.size() || seen[slot])
-            return std::nullopt;
-        seen[slot] = true;
-        line.values[slot] = args[i + 1];
-    }
-    return line;
-}
-
 std::optional<int> Integer(std::string_view text, int first, int last) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < first || value > last)
+    const std::optional<int> value = ParseWholeInteger(text);
+    if (!value || *value < first || *value > last)
         return std::nullopt;
     return value;
 }
@@ -66,38 +42,23 @@ std::optional<double> Real(std::string_view text) {
     return value;
 }
 
-// The model's equivalent function, or the exit status to end with after the message.
-struct Transformed {
-    std::optional<EquivalentTF> tf;
-    int status = kCliOk;
-};
-
-Transformed ReadAndTransform(const std::string& path, const CurveCommandAccess& access,
-                             std::ostream& err) {
-    const std::optional<SchemeModel> model = access.readModel(path, err);
-    if (!model)
-        return {std::nullopt, kCliFileError};
-    std::optional<EquivalentTF> tf = access.transform(*model, err);
-    return {tf, tf ? kCliOk : kCliRefused};
-}
-
 int Usage(std::ostream& err, std::string_view usage) {
     err << usage;
     return kCliFileError;
 }
 
-int Frequency(std::span<const std::string> args, const CurveCommandAccess& access,
-              std::ostream& out, std::ostream& err) {
-    const auto line = ParseOptions(args, {"--kind", "--from", "--to"});
+int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    static constexpr std::array<std::string_view, 3> kOptions = {"--kind", "--from", "--to"};
+    const auto line = ParseNamedOptions(args, kOptions);
     if (!line)
         return Usage(err, kFreqUsage);
-    const auto kind = Integer(line->values[0], 1, kFrequencyKinds);
-    const auto from = Real(line->values[1]);
-    const auto to = Real(line->values[2]);
+    const auto kind = Integer((*line)[0], 1, kFrequencyKinds);
+    const auto from = Real((*line)[1]);
+    const auto to = Real((*line)[2]);
     if (!kind || !from || !to)
         return Usage(err, kFreqUsage);
 
-    const Transformed model = ReadAndTransform(line->file, access, err);
+    const TransformOutcome model = ReadAndTransform(args[1], err);
     if (!model.tf)
         return model.status;
     const EquivalentTF& tf = *model.tf;
@@ -106,16 +67,16 @@ int Frequency(std::span<const std::string> args, const CurveCommandAccess& acces
     settings.FreqStart = *from;
     settings.FreqFinish = *to;
     if (!FrequencyRangeValid(settings)) {
-        access.refusal(err, kRangeRefused, {});
+        Refusal(err, kRangeRefused);
         return kCliRefused;
     }
     CurveTable curve;
     ComputeFrequencyResponse(tf, settings, curve);
     const bool withFrequency = *kind == static_cast<int>(FrequencyKind::AmplitudePhase);
     for (int i = 1; i <= kFrequencyPoints; ++i) {
-        out << access.number(curve[i].X) << ' ' << access.number(curve[i].Y);
+        out << Number(curve[i].X) << ' ' << Number(curve[i].Y);
         if (withFrequency)
-            out << ' ' << access.number(curve[i].Freq);
+            out << ' ' << Number(curve[i].Freq);
         out << '\n';
     }
     return kCliOk;
@@ -127,32 +88,32 @@ class QuietObserver : public TransientObserver {
     bool StopRequested() override { return false; }
 };
 
-int Step(std::span<const std::string> args, const CurveCommandAccess& access, std::ostream& out,
-         std::ostream& err) {
-    const auto line = ParseOptions(args, {"--input", "--time", "--step"});
+int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    static constexpr std::array<std::string_view, 3> kOptions = {"--input", "--time", "--step"};
+    const auto line = ParseNamedOptions(args, kOptions);
     if (!line)
         return Usage(err, kStepUsage);
-    const auto input = Integer(line->values[0], 1, kInputKinds);
-    const auto time = Real(line->values[1]);
-    const auto step = Real(line->values[2]);
+    const auto input = Integer((*line)[0], 1, kInputKinds);
+    const auto time = Real((*line)[1]);
+    const auto step = Real((*line)[2]);
     if (!input || !time || !step)
         return Usage(err, kStepUsage);
 
-    const Transformed model = ReadAndTransform(line->file, access, err);
+    const TransformOutcome model = ReadAndTransform(args[1], err);
     if (!model.tf)
         return model.status;
     const EquivalentTF& tf = *model.tf;
     // The transient screen's checks, in its order; then the model itself.
     if (*time <= 0) {
-        access.refusal(err, kTimeRefused, {});
+        Refusal(err, kTimeRefused);
         return kCliRefused;
     }
     if (*step <= 0 || *step >= *time) {
-        access.refusal(err, kStepRefused, {});
+        Refusal(err, kStepRefused);
         return kCliRefused;
     }
     if (const int refusal = TransientRefusal(tf); refusal != 0) {
-        access.refusal(err, refusal, {});
+        Refusal(err, refusal);
         return kCliRefused;
     }
     AnalysisSettings settings;
@@ -163,7 +124,7 @@ int Step(std::span<const std::string> args, const CurveCommandAccess& access, st
     QuietObserver observer;
     const TransientOutcome outcome = ComputeTransient(tf, settings, curve, observer);
     for (int i = 1; i <= outcome.CurvePointCount; ++i)
-        out << access.number(curve[i].X) << ' ' << access.number(curve[i].Y) << '\n';
+        out << Number(curve[i].X) << ' ' << Number(curve[i].Y) << '\n';
     if (outcome.end == TransientEnd::Diverged) {
         err << "vorelin-cli: the response leaves the range of real numbers; the rows end at the "
                "last finite one\n";
@@ -173,11 +134,10 @@ int Step(std::span<const std::string> args, const CurveCommandAccess& access, st
 
 }  // namespace
 
-int RunCurveCommand(std::span<const std::string> args, const CurveCommandAccess& access,
-                    std::ostream& out, std::ostream& err) {
+int RunCurveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "freq")
-        return Frequency(args, access, out, err);
-    return Step(args, access, out, err);
+        return Frequency(args, out, err);
+    return Step(args, out, err);
 }
 
 }  // namespace vorelin

@@ -1,6 +1,6 @@
 #include "tools/cli/cli_stability.h"
 
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "analysis/root_locus.h"
 #include "analysis/routh.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/cli_model.h"
 
 namespace vorelin {
 
@@ -16,14 +17,6 @@ namespace {
 constexpr std::string_view kLocusUsage =
     "usage: vorelin-cli locus FILE --coef B:num:K --from A --to B\n";
 constexpr std::string_view kRouthUsage = "usage: vorelin-cli routh FILE\n";
-
-std::optional<int> Integer(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<double> Real(const std::string& text) {
     try {
@@ -47,9 +40,9 @@ std::optional<CoefRef> Coefficient(const std::string& text, const SchemeModel& m
         return std::nullopt;
     }
     const std::string_view view(text);
-    const auto block = Integer(view.substr(0, first));
+    const auto block = ParseWholeInteger(view.substr(0, first));
     const std::string_view part = view.substr(first + 1, second - first - 1);
-    const auto power = Integer(view.substr(second + 1));
+    const auto power = ParseWholeInteger(view.substr(second + 1));
     if (!block || !power || (part != "num" && part != "den") || *power < 0 ||
         *power >= kCoefsPerRow) {
         err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER, POWER 0..5\n";
@@ -63,27 +56,17 @@ std::optional<CoefRef> Coefficient(const std::string& text, const SchemeModel& m
     return CoefRef{static_cast<std::int16_t>(row), static_cast<std::int16_t>(*power + 1)};
 }
 
-int Locus(std::span<const std::string> args, const CliModelAccess& access, std::ostream& out,
-          std::ostream& err) {
+int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     // locus FILE and three options in any order.
-    if (args.size() != 8) {
+    static constexpr std::array<std::string_view, 3> kOptions = {"--coef", "--from", "--to"};
+    const auto options = ParseNamedOptions(args, kOptions);
+    if (!options) {
         err << kLocusUsage;
         return kCliFileError;
     }
-    std::optional<std::string> coef, from, to;
-    for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
-        std::optional<std::string>* slot = args[i] == "--coef"   ? &coef
-                                           : args[i] == "--from" ? &from
-                                           : args[i] == "--to"   ? &to
-                                                                 : nullptr;
-        if (slot == nullptr || slot->has_value()) {
-            err << kLocusUsage;
-            return kCliFileError;
-        }
-        *slot = args[i + 1];
-    }
-    const auto pmin = Real(*from);
-    const auto pmax = Real(*to);
+    const std::string& coef = (*options)[0];
+    const auto pmin = Real((*options)[1]);
+    const auto pmax = Real((*options)[2]);
     if (!pmin || !pmax) {
         err << "vorelin-cli: --from and --to want finite numbers\n";
         return kCliFileError;
@@ -92,34 +75,33 @@ int Locus(std::span<const std::string> args, const CliModelAccess& access, std::
         err << "vorelin-cli: --from must be less than --to\n";
         return kCliFileError;
     }
-    const auto model = access.readModel(args[1], err);
+    const auto model = ReadAnyModel(args[1], err);
     if (!model)
         return kCliFileError;
-    const auto param = Coefficient(*coef, *model, err);
+    const auto param = Coefficient(coef, *model, err);
     if (!param)
         return kCliFileError;
-    if (!access.transform(*model, err))
+    if (!Transform(*model, err))
         return kCliRefused;
     const RootLocusResult result = ComputeRootLocus(*model, *param, *pmin, *pmax);
     for (int k = 1; k <= kRootSteps; ++k) {
-        out << "p " << access.number(result.values[k]) << '\n';
+        out << "p " << Number(result.values[k]) << '\n';
         const RootSet& roots = result.locus.RootLocusTable[k];
         for (int j = 1; j <= result.locus.RootCount[k]; ++j)
-            out << access.number(roots.RootRe[j]) << ' ' << access.number(roots.RootIm[j]) << '\n';
+            out << Number(roots.RootRe[j]) << ' ' << Number(roots.RootIm[j]) << '\n';
     }
     return kCliOk;
 }
 
-int Routh(std::span<const std::string> args, const CliModelAccess& access, std::ostream& out,
-          std::ostream& err) {
+int Routh(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) {
         err << kRouthUsage;
         return kCliFileError;
     }
-    const auto model = access.readModel(args[1], err);
+    const auto model = ReadAnyModel(args[1], err);
     if (!model)
         return kCliFileError;
-    const auto tf = access.transform(*model, err);
+    const auto tf = Transform(*model, err);
     if (!tf)
         return kCliRefused;
     out << (RouthStable(tf->Den, tf->DenDeg) ? "stable" : "unstable") << '\n';
@@ -128,11 +110,10 @@ int Routh(std::span<const std::string> args, const CliModelAccess& access, std::
 
 }  // namespace
 
-int RunStabilityCommand(std::span<const std::string> args, const CliModelAccess& access,
-                        std::ostream& out, std::ostream& err) {
+int RunStabilityCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "locus")
-        return Locus(args, access, out, err);
-    return Routh(args, access, out, err);
+        return Locus(args, out, err);
+    return Routh(args, out, err);
 }
 
 }  // namespace vorelin

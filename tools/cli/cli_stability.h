@@ -11,27 +11,13 @@
 //
 // Exit status as for the other commands (0 also when the answer is "unstable").
 
-#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 
-#include "core/state.h"
-
 namespace vorelin {
 
-// The reading, checking and number printing every command shares.
-struct CliModelAccess {
-    // Any model file; nullopt after its message on err.
-    std::optional<SchemeModel> (*readModel)(const std::string& path, std::ostream& err);
-    // The editors' checks, the transformation and the cancellation of common factors p;
-    // nullopt after the refusal's message on err.
-    std::optional<EquivalentTF> (*transform)(const SchemeModel& model, std::ostream& err);
-    std::string (*number)(double value);
-};
-
 // args are the words after the program name, starting with "locus" or "routh".
-int RunStabilityCommand(std::span<const std::string> args, const CliModelAccess& access,
-                        std::ostream& out, std::ostream& err);
+int RunStabilityCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace vorelin

@@ -1,0 +1,149 @@
+#include "tools/cli/cli_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/cp866.h"
+#include "core/messages.h"
+#include "core/scheme_checks.h"
+#include "core/structure_file.h"
+#include "core/text_model.h"
+#include "tools/cli/cli.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+
+namespace {
+
+bool IsTextModelName(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string ending = path.substr(path.size() - 4);
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ending == ".txt";
+}
+
+}  // namespace
+
+void FileError(std::ostream& err, const std::string& path, std::string_view what) {
+    err << "vorelin-cli: " << path << ": " << what << '\n';
+}
+
+std::optional<SchemeModel> ReadTextModel(const std::string& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        FileError(err, path, "cannot be read");
+        return std::nullopt;
+    }
+    TextModelResult parsed = ParseTextModel(text);
+    if (!parsed.model) {
+        err << "vorelin-cli: " << path << ':' << parsed.errorLine << ": " << parsed.error << '\n';
+    }
+    return parsed.model;
+}
+
+std::optional<SchemeModel> ReadModelFile(const std::string& path, std::ostream& err) {
+    SchemeModel model;
+    switch (LoadStructure(model, path)) {
+        case LoadStatus::Loaded:
+            return model;
+        case LoadStatus::Unreadable:
+            FileError(err, path, "cannot be read");
+            break;
+        case LoadStatus::Malformed:
+            FileError(err, path, "not a valid model file");
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& err) {
+    return IsTextModelName(path) ? ReadTextModel(path, err) : ReadModelFile(path, err);
+}
+
+void Refusal(std::ostream& err, int message, std::string_view detail) {
+    // The panel's texts are centred with leading spaces; a terminal line needs none.
+    const std::string text = Cp866ToUtf8(MessageText(message));
+    err << text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    if (!detail.empty())
+        err << ' ' << detail;
+    err << '\n';
+}
+
+// The editors' checks, the transformation and the cancellation of common factors p; nullopt
+// (after the refusal's message) when the scheme is refused.
+std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& err) {
+    const SchemeExitCheck exit = CheckSchemeForExit(model);
+    if (exit.message != 0) {
+        Refusal(err, exit.message, exit.message == 13 ? NodeName(exit.badNode) : "");
+        return std::nullopt;
+    }
+    if (const int block = FirstLinearBlockWithZeroRow(model); block != 0) {
+        const Block& b = model.Blocks[block];
+        Refusal(err, 20, NodeName(b.fromNode) + "-" + NodeName(b.toNode));
+        return std::nullopt;
+    }
+    TransformResult result = TransformScheme(model);
+    if (result.OrderOverflow != 0) {
+        Refusal(err, 22);
+        return std::nullopt;
+    }
+    if (result.status != TransformStatus::Ok) {
+        Refusal(err, 21);
+        return std::nullopt;
+    }
+    CancelCommonFactorsP(result.tf);
+    return result.tf;
+}
+
+std::string Number(double value) {
+    if (value == 0.0)
+        value = 0.0;  // no "-0"
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.12g", value);
+    return buffer;
+}
+
+TransformOutcome ReadAndTransform(const std::string& path, std::ostream& err) {
+    const auto model = ReadAnyModel(path, err);
+    if (!model)
+        return {std::nullopt, kCliFileError};
+    auto tf = Transform(*model, err);
+    return {tf, tf ? kCliOk : kCliRefused};
+}
+
+std::optional<std::vector<std::string>> ParseNamedOptions(std::span<const std::string> args,
+                                                          std::span<const std::string_view> names) {
+    if (args.size() != 2 + 2 * names.size())
+        return std::nullopt;
+    std::vector<std::string> values(names.size());
+    std::vector<bool> seen(names.size());
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        std::size_t slot = 0;
+        while (slot < names.size() && args[i] != names[slot])
+            ++slot;
+        if (slot == names.size() || seen[slot])
+            return std::nullopt;
+        seen[slot] = true;
+        values[slot] = args[i + 1];
+    }
+    return values;
+}
+
+std::optional<int> ParseWholeInteger(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace vorelin

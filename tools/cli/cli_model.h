@@ -1,0 +1,50 @@
+#pragma once
+
+// What every vorelin-cli command shares: reading a model of any kind, the editors' checks and
+// the transformation, printing numbers and refusals, and reading the command line.
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "tools/cli/cli.h"
+
+namespace vorelin {
+
+void FileError(std::ostream& err, const std::string& path, std::string_view what);
+// A text model; nullopt after its message (with the line) on err.
+std::optional<SchemeModel> ReadTextModel(const std::string& path, std::ostream& err);
+// A model or structure file; nullopt after its message on err.
+std::optional<SchemeModel> ReadModelFile(const std::string& path, std::ostream& err);
+// Either, by the file's name (".txt" is a text model).
+std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& err);
+
+// A numbered message of the screens as one line on err, with an optional detail.
+void Refusal(std::ostream& err, int message, std::string_view detail = {});
+
+// The editors' checks, the transformation and the cancellation of common factors p; nullopt
+// (after the refusal's message) when the scheme is refused.
+std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& err);
+
+// A number to 12 significant digits, never "-0".
+std::string Number(double value);
+
+// Reads any model file and transforms it; on failure the exit status to end with.
+struct TransformOutcome {
+    std::optional<EquivalentTF> tf;
+    int status = kCliOk;
+};
+TransformOutcome ReadAndTransform(const std::string& path, std::ostream& err);
+
+// args[1] is FILE, then each of the named options once with its value, in any order; the
+// values in the order of names, or nullopt for any other command line.
+std::optional<std::vector<std::string>> ParseNamedOptions(std::span<const std::string> args,
+                                                          std::span<const std::string_view> names);
+// A decimal integer taking the whole word.
+std::optional<int> ParseWholeInteger(std::string_view text);
+
+}  // namespace vorelin
