@@ -436,13 +436,6 @@ PointValue NodeSystem::Solve(Complex s) {
     // determinants share these pivots and differ only in the last row's entry: the output's
     // column for det M, the input vector for the other. Beside every entry runs a bound of the
     // rounding error it carries, which tells later whether a determinant is zero.
-    auto cell = [&](int r, int c) -> Complex& {
-        return at(rowOrder_[static_cast<std::size_t>(r)], c);
-    };
-    auto error = [&](int r, int c) -> Real& {
-        return errors_[static_cast<std::size_t>(rowOrder_[static_cast<std::size_t>(r)] * width +
-                                                c)];
-    };
     constexpr Real eps = std::numeric_limits<Real>::epsilon();
     Complex product{1, 0};
     Real productError = 0;  // relative
@@ -513,12 +506,14 @@ PointValue NodeSystem::Solve(Complex s) {
         }
     }
     const Real scale = Magnitude1(product);
-    const Complex last = cell(n - 1, n - 1);
-    const Complex input = cell(n - 1, n);
+    const Complex* lastRow = entries + rowOf(n - 1);
+    const Real* lastErrors = errors + rowOf(n - 1);
+    const Complex last = lastRow[n - 1];
+    const Complex input = lastRow[n];
     value.den = product * last;
     value.num = product * input;
-    value.denError = scale * (error(n - 1, n - 1) + Magnitude1(last) * productError);
-    value.numError = scale * (error(n - 1, n) + Magnitude1(input) * productError);
+    value.denError = scale * (lastErrors[n - 1] + Magnitude1(last) * productError);
+    value.numError = scale * (lastErrors[n] + Magnitude1(input) * productError);
     return value;
 }
 
