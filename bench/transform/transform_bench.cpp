@@ -120,6 +120,24 @@ void BM_TransformHundredRandomTangle(benchmark::State& state) {
     Transform(state, RandomTangle());
 }
 
+// Fills the builder to 100 blocks over `nodes` nodes: a chain from node 1 to the last, then
+// links between random pairs of nodes not yet joined either way. `addBlock(from, to)` puts in
+// each link's block.
+template <class AddBlock>
+void ChainThenRandomLinks(SchemeBuilder& b, int nodes, std::mt19937& random, AddBlock addBlock) {
+    std::set<std::pair<int, int>> joined;
+    auto link = [&](int from, int to) {
+        if (from == to || joined.count(std::minmax(from, to)) || b.Count() == kMaxBlocks)
+            return;
+        joined.insert(std::minmax(from, to));
+        addBlock(from, to);
+    };
+    for (int node = 1; node < nodes; ++node)
+        link(node, node + 1);
+    while (b.Count() < kMaxBlocks)
+        link(1 + static_cast<int>(random() % nodes), 1 + static_cast<int>(random() % nodes));
+}
+
 // 100 blocks over 50 nodes, as users build large schemes: a chain from the input to the output,
 // random links forward and back, mostly gains of assorted sizes and a number of first- and
 // second-order lags (the function's degree is their total). The rules give up on it; the node
@@ -128,13 +146,9 @@ SchemeModel HundredMostlyGains(unsigned seed, int lags) {
     constexpr int kNodes = 50;
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0, 1);
-    std::set<std::pair<int, int>> joined;
     SchemeBuilder b;
     int lagsLeft = lags;
-    auto add = [&](int from, int to) {
-        if (from == to || joined.count(std::minmax(from, to)) || b.Count() == kMaxBlocks)
-            return;
-        joined.insert(std::minmax(from, to));
+    ChainThenRandomLinks(b, kNodes, random, [&](int from, int to) {
         const double gain = (unit(random) < 0.4 ? -1 : 1) * std::pow(10.0, 2 * unit(random) - 1);
         if (lagsLeft > 0 && unit(random) < 0.15) {
             --lagsLeft;
@@ -145,12 +159,7 @@ SchemeModel HundredMostlyGains(unsigned seed, int lags) {
         } else {
             b.Add(from, to, BlockKind::Linear, {gain});
         }
-    };
-    for (int node = 1; node < kNodes; ++node)
-        add(node, node + 1);
-    while (b.Count() < kMaxBlocks) {
-        add(1 + static_cast<int>(random() % kNodes), 1 + static_cast<int>(random() % kNodes));
-    }
+    });
     return b.Build(1, kNodes);
 }
 
@@ -161,20 +170,11 @@ SchemeModel HundredFifthOrderLags() {
     constexpr int kNodes = 50;
     std::mt19937 random(5);
     std::uniform_real_distribution<double> size(0.5, 2);
-    std::set<std::pair<int, int>> joined;
     SchemeBuilder b;
-    auto add = [&](int from, int to) {
-        if (from == to || joined.count(std::minmax(from, to)) || b.Count() == kMaxBlocks)
-            return;
-        joined.insert(std::minmax(from, to));
+    ChainThenRandomLinks(b, kNodes, random, [&](int from, int to) {
         b.Add(from, to, BlockKind::Linear, {size(random)},
               {size(random), size(random), size(random), size(random), size(random), size(random)});
-    };
-    for (int node = 1; node < kNodes; ++node)
-        add(node, node + 1);
-    while (b.Count() < kMaxBlocks) {
-        add(1 + static_cast<int>(random() % kNodes), 1 + static_cast<int>(random() % kNodes));
-    }
+    });
     return b.Build(1, kNodes);
 }
 
