@@ -12,9 +12,7 @@
 namespace vorelin {
 namespace {
 
-PolyCoefs WithRoots(const std::vector<std::complex<double>>& roots) {
-    return testing::ToPolyCoefs(testing::WithRoots(roots));
-}
+using testing::PolyCoefsWithRoots;
 
 // Stable poles: real ones and lightly damped pairs, `degree` of them in all.
 EquivalentTF StableModel(int degree, int numDegree) {
@@ -29,9 +27,9 @@ EquivalentTF StableModel(int degree, int numDegree) {
     for (int k = 0; k < numDegree; ++k)
         zeros.push_back(-0.7 - 0.3 * k);
     EquivalentTF tf;
-    tf.Den = WithRoots(poles);
+    tf.Den = PolyCoefsWithRoots(poles);
     tf.DenDeg = static_cast<std::int16_t>(degree);
-    tf.Num = WithRoots(zeros);
+    tf.Num = PolyCoefsWithRoots(zeros);
     tf.NumDeg = static_cast<std::int16_t>(numDegree);
     return tf;
 }

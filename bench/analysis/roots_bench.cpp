@@ -10,9 +10,7 @@
 namespace vorelin {
 namespace {
 
-PolyCoefs WithRoots(const std::vector<std::complex<double>>& roots) {
-    return testing::ToPolyCoefs(testing::WithRoots(roots));
-}
+using testing::PolyCoefsWithRoots;
 
 std::vector<std::complex<double>> ComplexPairs() {
     std::vector<std::complex<double>> roots;
@@ -45,7 +43,7 @@ std::vector<std::complex<double>> MixedChain() {
 
 void Run(benchmark::State& state, RootSet (*find)(const PolyCoefs&, int),
          const std::vector<std::complex<double>>& roots) {
-    const PolyCoefs den = WithRoots(roots);
+    const PolyCoefs den = PolyCoefsWithRoots(roots);
     for (auto _ : state) {
         RootSet r = find(den, 20);
         benchmark::DoNotOptimize(r);

@@ -34,6 +34,11 @@ inline std::vector<double> WithRoots(const std::vector<std::complex<double>>& ro
     return real;
 }
 
+// The same, in the 1-based store.
+inline PolyCoefs PolyCoefsWithRoots(const std::vector<std::complex<double>>& roots) {
+    return ToPolyCoefs(WithRoots(roots));
+}
+
 // num / den, both in descending powers, as the transformation leaves them.
 inline EquivalentTF Tf(const std::vector<double>& num, const std::vector<double>& den) {
     EquivalentTF tf;

@@ -163,7 +163,7 @@ TEST(FindRoots, RefinedRootsOfChainsWithKnownRoots) {
         const double tolerance = degree <= 12 ? 1e-6 : 1e-4;
         SCOPED_TRACE(::testing::Message()
                      << "trial " << trial << ", roots " << ::testing::PrintToString(exact));
-        const PolyCoefs den = ToPolyCoefs(WithRoots(exact));
+        const PolyCoefs den = testing::PolyCoefsWithRoots(exact);
         const RootSet refined = FindRoots(den, degree);
         const RootSet unrefined = FindRootsUnrefined(den, degree);
         std::vector<std::complex<double>> found, before;
