@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "core/number_format.h"
@@ -23,7 +21,7 @@ void PresetLimits(PlotLimits& limits) {
 }
 
 // While integrating, the panel right of the graph shows the time and output of the newest
-// stored point; Esc ends the run.
+// stored point; Esc ends the run. The curve's limits are found afterwards by PlotCurve.
 class CalculationReadOut final : public TransientObserver {
   public:
     explicit CalculationReadOut(ScreenContext& ctx) : ctx_(ctx), poller_(ctx.host) {}
@@ -31,11 +29,6 @@ class CalculationReadOut final : public TransientObserver {
     void PointStored(int, double t, double y) override {
         TextAt(ctx_, 546, 260, FormatScientific(t, kReadOutWidth));
         TextAt(ctx_, 546, 275, FormatScientific(y, kReadOutWidth));
-        PlotLimits& limits = ctx_.state.results.limits;
-        limits.Xmin = std::min(limits.Xmin, t);
-        limits.Xmax = std::max(limits.Xmax, t);
-        limits.Ymin = std::min(limits.Ymin, y);
-        limits.Ymax = std::max(limits.Ymax, y);
     }
 
     bool StopRequested() override { return poller_.EscPressed(); }
@@ -81,10 +74,6 @@ bool CalculateTransient(ScreenContext& ctx) {
     Rectangle(k, 525, 235, 635, 315, true);
     const bool drawn = outcome.CurvePointCount > 0;
     if (drawn) {
-        if (limits.Ymin == limits.Ymax) {
-            limits.Ymin -= 1;
-            limits.Ymax += 1;
-        }
         PlotCurve(ctx, kPlainGraph, outcome.CurvePointCount);
         if (const auto band = SettlingBand(state.tf, state.settings.InputKind, limits)) {
             SetWriteMode(k, WriteMode::Xor);

@@ -690,6 +690,55 @@ TEST_F(AnalysisScreenTest, ComputingAgainLeavesNoTraceOfTheOldScaleExponent) {
     EXPECT_EQ(differences, 0);
 }
 
+// The transient's graph is scaled over the extremes of the rows stored, and an output that
+// never moves gets a span of one each way about it.
+TEST_F(AnalysisScreenTest, TransientGraphIsScaledOverTheStoredRows) {
+    struct Case {
+        const char* name;
+        double gain;
+    };
+    for (const Case& c : {Case{"lag", 1.0}, Case{"silent", 0.0}}) {
+        SCOPED_TRACE(c.name);
+        state = State{};
+        InitialiseState(state);
+        FirstOrderLag();
+        state.tf.Num[1] = c.gain;
+        state.settings.SimTime = 5;
+        state.settings.SimStep = 0.05;
+        state.settings.InputKind = 1;
+        On(AnalysisScreen::Transient);
+        Item(4);
+        LeaveScreen();
+        ASSERT_TRUE(Run(AnalysisScreen::Transient));
+        const int n = state.results.CurvePointCount;
+        ASSERT_GT(n, 1);
+        double lowY = state.results.curve[1].Y;
+        double highY = lowY;
+        double lowX = state.results.curve[1].X;
+        double highX = lowX;
+        for (int i = 1; i <= n; ++i) {
+            lowY = std::min(lowY, state.results.curve[i].Y);
+            highY = std::max(highY, state.results.curve[i].Y);
+            lowX = std::min(lowX, state.results.curve[i].X);
+            highX = std::max(highX, state.results.curve[i].X);
+        }
+        if (lowY == highY) {
+            lowY -= 1;
+            highY += 1;
+        }
+        const PlotLimits& limits = state.results.limits;
+        EXPECT_EQ(limits.Xmin, lowX);
+        EXPECT_EQ(limits.Xmax, highX);
+        EXPECT_EQ(limits.Ymin, lowY);
+        EXPECT_EQ(limits.Ymax, highY);
+        // The scale maps the limits onto the plot area's bottom and top rows.
+        EXPECT_NEAR(state.plotScale.ScaleY, 300 / (highY - lowY), 1e-9);
+    }
+    // The output of the silent case never left zero.
+    EXPECT_EQ(state.results.limits.Ymin, -1);
+    EXPECT_EQ(state.results.limits.Ymax, 1);
+}
+
 TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAgain) {
     // With no blocks the editor shows its menu, and F7 leaves it for the main menu.
     state.screen.Transformed = 1;
