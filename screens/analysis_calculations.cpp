@@ -40,7 +40,7 @@ class CalculationReadOut final : public TransientObserver {
 
 }  // namespace
 
-bool CalculateFrequencyResponse(ScreenContext& ctx) {
+void CalculateFrequencyResponse(ScreenContext& ctx) {
     State& state = ctx.state;
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
@@ -51,7 +51,6 @@ bool CalculateFrequencyResponse(ScreenContext& ctx) {
     PlotCurve(ctx, state.settings.FreqKind, kFrequencyPoints);
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 15);
-    return true;
 }
 
 bool CalculateTransient(ScreenContext& ctx) {

@@ -49,8 +49,9 @@ void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMo
 void RetransformScheme(ScreenContext& ctx);
 
 // "Расчет___" of the frequency and transient screens once the checks have passed: the
-// computation, drawn on the graph. Return whether a result is there.
-bool CalculateFrequencyResponse(ScreenContext& ctx);
+// computation, drawn on the graph. The transient returns whether a result is there (Esc may
+// end it before the first row); the frequency response always gives one.
+void CalculateFrequencyResponse(ScreenContext& ctx);
 bool CalculateTransient(ScreenContext& ctx);
 
 }  // namespace vorelin

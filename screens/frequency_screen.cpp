@@ -65,8 +65,7 @@ class FrequencyScreenRun {
             RefuseCalculation(ctx_, kWrongRangeMessage);
             return;
         }
-        if (!CalculateFrequencyResponse(ctx_))
-            return;
+        CalculateFrequencyResponse(ctx_);
         ctx_.state.screen.ResultsReady = 1;
         computedKind_ = ctx_.state.settings.FreqKind;
     }
