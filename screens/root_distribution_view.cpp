@@ -54,11 +54,8 @@ void WriteValue(ScreenContext& ctx) {
 void Compute(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     State& state = ctx.state;
-    if (state.screen.ResultsReady == 1) {
-        SetWriteMode(gfx, WriteMode::Xor);
-        DrawMarks(ctx, state.results.locus.RootStep);
-        DrawCommonScale(ctx);
-    }
+    if (state.screen.ResultsReady == 1)
+        TogglePicture(ctx);
 
     MoveTo(gfx, kProgressX, kProgressY);
     BlockStore(gfx, kProgressWidth, kProgressRows, kStoreArea, BlockDirection::Save);
