@@ -59,5 +59,8 @@ int HelpIndex(int group, int item);
 void HelpScreen(ScreenContext& ctx, int group, int item);
 
 void PlotField(ScreenContext& ctx);
+// The tick labels and exponents of a graph's scale taken away, on the write page; leaves
+// colour 4.
+void ClearScaleLabels(GraphicsKernel& k);
 
 }  // namespace vorelin

@@ -29,17 +29,21 @@ void PlotField(ScreenContext& ctx) {
     DrawLine(k, 55, 315);
     MoveTo(k, 520, 15);
     DrawLine(k, 520, 315);
+    ClearScaleLabels(k);
+    SetColor(k, 15);
+}
+
+void ClearScaleLabels(GraphicsKernel& k) {
     SetColor(k, 0);
     FillRect(k, 1, 6, 52, 320);
     // The x labels' row up to the screen frame: a logarithmic kind writes its frequencies in
     // full, and the last label can reach far beyond its six characters.
     FillRect(k, 1, 320, 638, 330);
-    // The exponents' places, three glyphs wide (a diverging response reaches 10^300) and down
-    // to the glyphs' bottom row (y + 11), so no line of an old exponent stays under the new one.
+    // The exponents' places, three glyphs wide (limits reach 10^308) and down to the glyphs'
+    // bottom row (y + 11), so no line of an old exponent stays under the new one.
     SetColor(k, 4);
     FillRect(k, 250, 333, 273, 344);
     FillRect(k, 470, 333, 493, 344);
-    SetColor(k, 15);
 }
 
 }  // namespace vorelin

@@ -23,15 +23,9 @@ constexpr int kCoordinateWidth = 10;
 void ClearPreviousRegion(GraphicsKernel& gfx) {
     SetColor(gfx, 0);
     FillRect(gfx, 525, 190, 635, 222);
-    FillRect(gfx, 1, 6, 52, 320);
-    FillRect(gfx, 1, 320, 550, 330);
+    ClearScaleLabels(gfx);
     SetColor(gfx, 1);
     FillRect(gfx, 55, 15, 520, 315);
-    // The exponents' places, down to the glyphs' bottom row, so no line of an old exponent
-    // stays under the new one.
-    SetColor(gfx, 4);
-    FillRect(gfx, 470, 333, 488, 344);
-    FillRect(gfx, 250, 333, 268, 344);
     SetColor(gfx, 15);
 }
 

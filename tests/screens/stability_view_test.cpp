@@ -290,6 +290,24 @@ TEST(StabilityView, ASecondComputationReplacesTheFirst) {
     }
 }
 
+// Exponents of three digits leave nothing behind under the shorter ones of the next picture.
+TEST(StabilityView, ASecondComputationTakesAwayAThreeDigitExponent) {
+    StabilitySession once;
+    once.SetRectangle(0.2, 2, 0.2, 2, 0.04);
+    once.Compute();
+
+    StabilitySession twice;
+    twice.SetRectangle(0.5, 4e100, 0.5, 4e100, 1e99);
+    twice.Compute();
+    twice.SetRectangle(0.2, 2, 0.2, 2, 0.04);
+    twice.Compute();
+    // The exponents' row, along the red bar under the graph.
+    for (int y = 333; y <= 346; ++y) {
+        for (int x = 88; x <= 502; ++x)
+            EXPECT_EQ(twice.Pixel(x, y), once.Pixel(x, y)) << x << ' ' << y;
+    }
+}
+
 TEST(StabilityView, AStepLargerThanTheRectangleFillsTheWholeArea) {
     StabilitySession g;
     const std::vector<std::uint8_t> before = g.Page();
