@@ -7,7 +7,6 @@
 #include "core/structure_file.h"
 #include "screens/analysis_screens.h"
 #include "screens/elements.h"
-#include "screens/keys.h"
 #include "screens/model_editor.h"
 #include "screens/screen_context.h"
 #include "screens/title_screen.h"
@@ -46,12 +45,6 @@ void StartUp(State& state, const std::filesystem::path& structureFile) {
     }
 }
 
-void RefuseAnalysis(ScreenContext& ctx) {
-    ShowMessage(ctx, kNotTransformedMessage, kMenuMessageShift);
-    ReadKey(ctx.host);
-    HideMessage(ctx, kNotTransformedMessage, kMenuMessageShift);
-}
-
 void OpenAnalysis(ScreenContext& ctx, MenuChoice choice) {
     switch (choice) {
         case MenuChoice::FrequencyResponse:
@@ -83,7 +76,7 @@ void MainLoop(ScreenContext& ctx) {
         if (choice == MenuChoice::ModelEditor) {
             ModelEditor(ctx);
         } else if (!screen.Transformed) {
-            RefuseAnalysis(ctx);
+            ShowMessageAndWait(ctx, kNotTransformedMessage, kMenuMessageShift);
         } else {
             OpenAnalysis(ctx, choice);
         }
