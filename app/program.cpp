@@ -5,11 +5,11 @@
 
 #include "core/state.h"
 #include "core/structure_file.h"
-#include "screens/analysis_screens.h"
-#include "screens/elements.h"
-#include "screens/model_editor.h"
+#include "screens/analysis/analysis_screens.h"
+#include "screens/model_editor/model_editor.h"
 #include "screens/screen_context.h"
 #include "screens/title_screen.h"
+#include "screens/widgets/elements.h"
 
 namespace vorelin {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/cp866.h"
-#include "screens/elements.h"
-#include "screens/keys.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
 
 namespace vorelin {
 

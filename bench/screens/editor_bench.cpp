@@ -10,8 +10,8 @@
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
-#include "screens/model_editor.h"
-#include "screens/scheme_editor.h"
+#include "screens/model_editor/model_editor.h"
+#include "screens/model_editor/scheme_editor.h"
 #include "screens/screen_context.h"
 
 namespace vorelin {

@@ -9,9 +9,9 @@
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
-#include "screens/elements.h"
-#include "screens/graph_plot.h"
+#include "screens/graph/graph.h"
 #include "screens/screen_context.h"
+#include "screens/widgets/elements.h"
 
 namespace vorelin {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/help_file.h"
-#include "screens/elements.h"
+#include "screens/widgets/elements.h"
 
 namespace vorelin {
 namespace {

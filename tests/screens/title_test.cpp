@@ -7,8 +7,8 @@
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
-#include "screens/elements.h"
 #include "screens/title_screen.h"
+#include "screens/widgets/elements.h"
 
 namespace vorelin {
 namespace {

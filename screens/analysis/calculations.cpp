@@ -1,0 +1,90 @@
+#include "analysis/frequency_response.h"
+#include "analysis/transient_response.h"
+#include "core/number_format.h"
+#include "host/key_poller.h"
+#include "screens/analysis/screen_parts.h"
+#include "screens/graph/graph.h"
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kReadOutWidth = 10;
+
+// Empty limits, so that every stored point widens them.
+void PresetLimits(PlotLimits& limits) {
+    limits.Xmin = kLimitPreset;
+    limits.Xmax = -kLimitPreset;
+    limits.Ymin = kLimitPreset;
+    limits.Ymax = -kLimitPreset;
+}
+
+// While integrating, the panel right of the graph shows the time and output of the newest
+// stored point; Esc ends the run. The curve's limits are found afterwards by PlotCurve.
+class CalculationReadOut final : public TransientObserver {
+  public:
+    explicit CalculationReadOut(ScreenContext& ctx) : ctx_(ctx), poller_(ctx.host) {}
+
+    void PointStored(int, double t, double y) override {
+        TextAt(ctx_, 546, 260, FormatScientific(t, kReadOutWidth));
+        TextAt(ctx_, 546, 275, FormatScientific(y, kReadOutWidth));
+    }
+
+    bool StopRequested() override { return poller_.EscPressed(); }
+
+  private:
+    ScreenContext& ctx_;
+    KeyPoller poller_;
+};
+
+}  // namespace
+
+void CalculateFrequencyResponse(ScreenContext& ctx) {
+    State& state = ctx.state;
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    if (state.screen.ResultsReady > 0)
+        PlotField(ctx);
+    PresetLimits(state.results.limits);
+    ComputeFrequencyResponse(state.tf, state.settings, state.results.curve);
+    PlotCurve(ctx, state.settings.FreqKind, kFrequencyPoints);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+}
+
+bool CalculateTransient(ScreenContext& ctx) {
+    State& state = ctx.state;
+    GraphicsKernel& k = ctx.gfx;
+    PlotLimits& limits = state.results.limits;
+    SetWriteMode(k, WriteMode::Replace);
+    if (state.screen.ResultsReady >= 1)
+        PlotField(ctx);
+    DrawInfoPanel(ctx, InfoPanel::Calculation);
+    SetColor(k, 1);
+    PresetLimits(limits);
+
+    CalculationReadOut readOut(ctx);
+    const TransientOutcome outcome =
+        ComputeTransient(state.tf, state.settings, state.results.curve, readOut);
+    state.results.CurvePointCount = outcome.CurvePointCount;
+
+    SetColor(k, 0);
+    Rectangle(k, 525, 235, 635, 315, true);
+    const bool drawn = outcome.CurvePointCount > 0;
+    if (drawn) {
+        PlotCurve(ctx, kPlainGraph, outcome.CurvePointCount);
+        if (const auto band = SettlingBand(state.tf, state.settings.InputKind, limits)) {
+            SetWriteMode(k, WriteMode::Xor);
+            SetColor(k, 4);
+            Rectangle(k, 55, MapY(state.plotScale, band->first), 520,
+                      MapY(state.plotScale, band->second), true);
+        }
+    }
+    SetBackground(k, -1);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    return drawn;
+}
+
+}  // namespace vorelin

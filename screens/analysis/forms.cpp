@@ -1,0 +1,248 @@
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/analysis/screen_parts.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kValueWidth = 11;
+// The fields: foreground blue on the grey box, ended also by Up and Down.
+inline constexpr int kFieldFg = 1;
+inline constexpr int kFieldBg = 7;
+inline constexpr int kFieldMode = 1;
+
+void DrawKindBar(GraphicsKernel& k, int kind) {
+    FillRect(k, 352, 39 + 15 * kind, 604, 54 + 15 * kind);
+}
+
+struct RangeFields {
+    std::string_view firstLabel;
+    double* first;
+    std::string_view secondLabel;
+    double* second;
+};
+
+RangeFields RangeFieldsOf(AnalysisSettings& s, int form) {
+    static constexpr auto kStart = "Старт ="_cp866;
+    static constexpr auto kFinish = "Финиш ="_cp866;
+    switch (form) {
+        case 1:
+            return {" Pmin =", &s.RootPmin, " Pmax =", &s.RootPmax};
+        case 2:
+            return {"Pmin1 =", &s.StabPmin1, "Pmax1 =", &s.StabPmax1};
+        case 3:
+            return {"Pmin2 =", &s.StabPmin2, "Pmax2 =", &s.StabPmax2};
+        default:
+            break;
+    }
+    return {kStart, &s.FreqStart, kFinish, &s.FreqFinish};
+}
+
+// Keeps the old value when nothing was typed.
+void TakeTypedReal(const std::string& text, double& value) {
+    if (!text.empty())
+        value = ParseReal(text);
+}
+
+// Plain decimal integer text (leading spaces skipped, optional sign); anything else, or a
+// number out of range, gives 0.
+std::int16_t ParseStepCount(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return 0;
+    return static_cast<std::int16_t>(value);
+}
+
+int ValueFormShift(int form) {
+    switch (form) {
+        case 0:
+            return 0;
+        case 3:
+            return 45;
+        default:
+            break;
+    }
+    return 15;
+}
+
+}  // namespace
+
+void ChooseFrequencyKind(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    std::int16_t& kind = ctx.state.settings.FreqKind;
+    const std::int16_t previous = kind;
+    if (kind < 1 || kind > 6)
+        kind = 1;
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetBackground(k, -1);
+    MoveTo(k, 350, 51);
+    BlockStore(k, 279, 113, kStoreArea, BlockDirection::Save);
+    SetColor(k, 0);
+    FillRect(k, 365, 149, 624, 161);
+    FillRect(k, 607, 61, 624, 148);
+    SetColor(k, 7);
+    FillRect(k, 350, 51, 606, 148);
+    SetColor(k, 15);
+    FrameRect(k, 350, 51, 606, 148);
+    SetColor(k, 1);
+    for (int i = 1; i <= 6; ++i)
+        TextAt(ctx, 360, 40 + 15 * i, FrequencyKindName(i));
+    SetColor(k, 15);
+    SetWriteMode(k, WriteMode::Xor);
+    DrawKindBar(k, kind);
+
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.Is(ScanCode::Up) || key.Is(ScanCode::Down)) {
+            DrawKindBar(k, kind);
+            if (key.Is(ScanCode::Up)) {
+                kind = static_cast<std::int16_t>(kind == 1 ? 6 : kind - 1);
+            } else {
+                kind = static_cast<std::int16_t>(kind == 6 ? 1 : kind + 1);
+            }
+            DrawKindBar(k, kind);
+        } else if (key.Is(KeyByte::Enter)) {
+            SetBackground(k, 0);
+            SetWriteMode(k, WriteMode::Replace);
+            // Wipe the tail of a longer old title and mend the frame line under it.
+            TextAt(ctx, 312, 0, std::string(25, ' '));
+            MoveTo(k, 210, 5);
+            DrawLine(k, 638, 5);
+            TextAt(ctx, 200, 0, FrequencyTitle(kind));
+            break;
+        } else if (key.Is(KeyByte::Esc)) {
+            // The title still names the kind chosen before, and so does the setting again.
+            kind = previous;
+            break;
+        }
+    }
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, 350, 51);
+    BlockStore(k, 279, 113, kStoreArea, BlockDirection::Restore);
+    SetWriteMode(k, WriteMode::Xor);
+    SetBackground(k, -1);
+}
+
+void RangeForm(ScreenContext& ctx, int form) {
+    GraphicsKernel& k = ctx.gfx;
+    const RangeFields fields = RangeFieldsOf(ctx.state.settings, form);
+    const ScreenState& screen = ctx.state.screen;
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetBackground(k, -1);
+    MoveTo(k, 420, 66);
+    BlockStore(k, 205, 53, kStoreArea, BlockDirection::Save);
+    SetColor(k, 0);
+    FillRect(k, 435, 76, 622, 117);
+    SetColor(k, 7);
+    FillRect(k, 420, 66, 606, 106);
+    SetColor(k, 15);
+    FrameRect(k, 420, 66, 606, 106);
+    SetColor(k, 14);
+    TextAt(ctx, 432, 70, fields.firstLabel);
+    TextAt(ctx, 432, 85, fields.secondLabel);
+    SetColor(k, 1);
+    TextAt(ctx, 496, 72, FormatScientific(*fields.first, kValueWidth));
+    TextAt(ctx, 496, 87, FormatScientific(*fields.second, kValueWidth));
+
+    // Esc in the first field keeps what was typed there and skips the second; Up in the
+    // second goes back to the first.
+    for (;;) {
+        NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 72);
+        TakeTypedReal(screen.EntryText, *fields.first);
+        if (screen.EntryKey == static_cast<std::int16_t>(EntryKeyCode::Esc))
+            break;
+        NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 87);
+        TakeTypedReal(screen.EntryText, *fields.second);
+        if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Up))
+            break;
+    }
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, 420, 66);
+    BlockStore(k, 205, 53, kStoreArea, BlockDirection::Restore);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+void ValueForm(ScreenContext& ctx, int form) {
+    GraphicsKernel& k = ctx.gfx;
+    AnalysisSettings& settings = ctx.state.settings;
+    const ScreenState& screen = ctx.state.screen;
+    const int d = ValueFormShift(form);
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetBackground(k, -1);
+    MoveTo(k, 420, d + 66);
+    BlockStore(k, 205, 38, kStoreArea, BlockDirection::Save);
+    SetColor(k, 0);
+    FillRect(k, 435, d + 76, 622, d + 102);
+    SetColor(k, 7);
+    FillRect(k, 420, d + 66, 606, d + 90);
+    SetColor(k, 15);
+    FrameRect(k, 420, d + 66, 606, d + 90);
+
+    static constexpr auto kTimeLabel = "Время ="_cp866;
+    static constexpr auto kStepLabel = "  Шаг ="_cp866;
+    static constexpr auto kStepCountLabel = "Шагов ="_cp866;
+    double* real = nullptr;
+    std::string_view label = kStepCountLabel;
+    switch (form) {
+        case 0:
+            real = &settings.SimTime;
+            label = kTimeLabel;
+            break;
+        case 1:
+            real = &settings.SimStep;
+            label = kStepLabel;
+            break;
+        case 2:
+            real = &settings.StabStep;
+            label = kStepLabel;
+            break;
+        default:
+            break;
+    }
+    SetColor(k, 14);
+    TextAt(ctx, 432, d + 70, label);
+    SetColor(k, 1);
+    TextAt(ctx, 496, d + 72,
+           real ? FormatScientific(*real, kValueWidth) : std::to_string(settings.OptSteps));
+
+    NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72);
+    // Esc here discards what was typed.
+    if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Esc) &&
+        !screen.EntryText.empty()) {
+        if (real) {
+            *real = ParseReal(screen.EntryText);
+        } else {
+            settings.OptSteps = ParseStepCount(screen.EntryText);
+        }
+    }
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, 420, d + 66);
+    BlockStore(k, 205, 38, kStoreArea, BlockDirection::Restore);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,187 @@
+#include <array>
+#include <span>
+#include <string>
+
+#include "core/cp866.h"
+#include "screens/analysis/screen_parts.h"
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr auto kKind1 = "Амплитудно-Фазовая"_cp866;
+inline constexpr auto kKind2 = "Вещественно-Частотная"_cp866;
+inline constexpr auto kKind3 = "Фазо-Частотная"_cp866;
+inline constexpr auto kKind4 = "Амплитудно-Частотная"_cp866;
+inline constexpr auto kKind5 = "Логарифм. Амплитудно-Частотная"_cp866;
+inline constexpr auto kKind6 = "Логарифм. Фазо-Частотная"_cp866;
+inline constexpr std::array<std::string_view, 6> kKindNames = {
+    kKind1.view(), kKind2.view(), kKind3.view(), kKind4.view(), kKind5.view(), kKind6.view()};
+
+// Menu texts are drawn as stored: 9 characters, padded with underscores.
+inline constexpr auto kDiagram = "Диаграммa"_cp866;  // the last letter is a Latin a
+inline constexpr auto kFrequency = "Частота__"_cp866;
+inline constexpr auto kCalculate = "Расчет___"_cp866;
+inline constexpr auto kSeparator = "*********"_cp866;
+inline constexpr auto kLocator = "Локатор__"_cp866;
+inline constexpr auto kTable = "Таблица__"_cp866;
+inline constexpr auto kPrinter = "Принтер__"_cp866;
+inline constexpr auto kOptimise = "Оптима___"_cp866;
+inline constexpr auto kMainMenu = "Глав.меню"_cp866;
+inline constexpr auto kInput = "Вход_____"_cp866;
+inline constexpr auto kTime = "Время____"_cp866;
+inline constexpr auto kStep = "Шаг______"_cp866;
+inline constexpr auto kParameter = "Параметр_"_cp866;
+inline constexpr auto kLimits = "Пределы__"_cp866;
+inline constexpr auto kContinue = "Продолжен"_cp866;
+inline constexpr auto kParameters = "Параметры"_cp866;
+
+inline constexpr std::array<std::string_view, 9> kFrequencyMenu = {
+    kDiagram.view(), kFrequency.view(), kCalculate.view(), kSeparator.view(), kLocator.view(),
+    kTable.view(),   kPrinter.view(),   kOptimise.view(),  kMainMenu.view()};
+inline constexpr std::array<std::string_view, 10> kTransientMenu = {
+    kInput.view(),   kTime.view(),  kStep.view(),    kCalculate.view(), kSeparator.view(),
+    kLocator.view(), kTable.view(), kPrinter.view(), kOptimise.view(),  kMainMenu.view()};
+inline constexpr std::array<std::string_view, 8> kRootMenu = {
+    kParameter.view(), kLimits.view(), kCalculate.view(), kSeparator.view(),
+    kContinue.view(),  kTable.view(),  kPrinter.view(),   kMainMenu.view()};
+inline constexpr std::array<std::string_view, 8> kStabilityMenu = {
+    kParameters.view(), kLimits.view(),  kStep.view(),    kCalculate.view(),
+    kSeparator.view(),  kLocator.view(), kPrinter.view(), kMainMenu.view()};
+
+constexpr bool AllNineWide(std::span<const std::string_view> items) {
+    for (std::string_view item : items) {
+        if (item.size() != 9)
+            return false;
+    }
+    return true;
+}
+static_assert(AllNineWide(kFrequencyMenu) && AllNineWide(kTransientMenu) &&
+              AllNineWide(kRootMenu) && AllNineWide(kStabilityMenu));
+
+std::span<const std::string_view> MenuOf(AnalysisScreen screen) {
+    switch (screen) {
+        case AnalysisScreen::Frequency:
+            return kFrequencyMenu;
+        case AnalysisScreen::Transient:
+            return kTransientMenu;
+        case AnalysisScreen::RootDistribution:
+            return kRootMenu;
+        case AnalysisScreen::Stability:
+            break;
+    }
+    return kStabilityMenu;
+}
+
+std::string_view TitleOf(AnalysisScreen screen) {
+    static constexpr auto kTransientTitle = " Переходной процесс "_cp866;
+    static constexpr auto kRootTitle = " Распределение корней "_cp866;
+    static constexpr auto kStabilityTitle = " Область устойчивости "_cp866;
+    switch (screen) {
+        case AnalysisScreen::Transient:
+            return kTransientTitle;
+        case AnalysisScreen::RootDistribution:
+            return kRootTitle;
+        default:
+            break;
+    }
+    return kStabilityTitle;
+}
+
+// The bottom edge of the red menu panel.
+int MenuPanelBottom(AnalysisScreen screen) {
+    switch (screen) {
+        case AnalysisScreen::Frequency:
+            return 180;
+        case AnalysisScreen::Transient:
+            return 195;
+        default:
+            break;
+    }
+    return 165;
+}
+
+void DrawPlotArea(GraphicsKernel& k, bool withGrid) {
+    SetColor(k, 1);
+    FillRect(k, 55, 15, 520, 315);
+    SetColor(k, 11);
+    for (int i = 1; i <= 7; ++i) {
+        MoveTo(k, 55 + 58 * i, 315);
+        DrawLine(k, 55 + 58 * i, 317);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        MoveTo(k, 53, 15 + 43 * i);
+        DrawLine(k, 55, 15 + 43 * i);
+    }
+    // The stability regions are flood-filled later, which grid lines would stop.
+    if (withGrid) {
+        SetColor(k, 0);
+        for (int i = 1; i <= 7; ++i) {
+            MoveTo(k, 55 + 58 * i, 14);
+            DrawLine(k, 55 + 58 * i, 315);
+        }
+        for (int i = 1; i <= 6; ++i) {
+            MoveTo(k, 57, 15 + 43 * i);
+            DrawLine(k, 520, 15 + 43 * i);
+        }
+    }
+    SetColor(k, 11);
+    FrameRect(k, 54, 14, 521, 316);
+}
+
+}  // namespace
+
+std::string_view FrequencyKindName(int kind) {
+    if (kind < 1 || kind > static_cast<int>(kKindNames.size()))
+        return {};
+    return kKindNames[static_cast<std::size_t>(kind - 1)];
+}
+
+std::string FrequencyTitle(int kind) {
+    return " " + std::string(FrequencyKindName(kind)) + " хар-ка "_cp866.str();
+}
+
+int MenuItemCount(AnalysisScreen screen) {
+    return static_cast<int>(MenuOf(screen).size());
+}
+
+void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 15);
+    FrameRect(k, 0, 5, 639, 349);
+    // The opaque title covers the frame's top line beneath it.
+    SetBackground(k, 0);
+    if (screen == AnalysisScreen::Frequency) {
+        TextAt(ctx, 200, 0, FrequencyTitle(ctx.state.settings.FreqKind));
+    } else {
+        TextAt(ctx, 250, 0, TitleOf(screen));
+    }
+
+    DrawPlotArea(k, screen != AnalysisScreen::Stability);
+
+    const int panelBottom = MenuPanelBottom(screen);
+    SetColor(k, 4);
+    FillRect(k, 525, 14, 635, panelBottom);
+    FillRect(k, 90, 332, 500, 347);
+    SetColor(k, 6);
+    FillRect(k, 525, 14, 635, 30);
+    SetColor(k, 11);
+    FrameRect(k, 525, 14, 635, panelBottom);
+    FrameRect(k, 525, 14, 635, 30);
+    SetColor(k, 15);
+    FrameRect(k, 87, 332, 503, 347);
+
+    SetBackground(k, -1);
+    TextAt(ctx, 538, 15, "   Меню"_cp866);
+    SetColor(k, 14);
+    TextAt(ctx, 110, 333, "Масштаб по оси X           Масштаб по оси Y"_cp866);
+    const std::span<const std::string_view> items = MenuOf(screen);
+    for (std::size_t i = 1; i <= items.size(); ++i)
+        TextAt(ctx, 543, 23 + 15 * static_cast<int>(i), items[i - 1]);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,118 @@
+#include "screens/analysis/screen_parts.h"
+#include "screens/model_editor/model_editor.h"
+#include "screens/model_editor/result_window.h"
+#include "screens/title_screen.h"
+#include "screens/widgets/elements.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+
+namespace {
+
+// Refused computations show their panel beside the menu.
+inline constexpr int kAnalysisMessageShift = 48;
+
+// The model editor's choices (in ScreenId) with which it leaves for the main menu, putting the
+// title screen on the shown page.
+inline constexpr std::int16_t kEditorLeftWithTransform = 3;
+inline constexpr std::int16_t kEditorAborted = 4;
+
+// The frame composed on page 1 and opened over what page 0 shows.
+void ComposeAndOpen(ScreenContext& ctx, AnalysisScreen screen) {
+    GraphicsKernel& k = ctx.gfx;
+    SetPages(k, 1, 1);
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 0);
+    FillRect(k, 0, 0, 639, 349);
+    DrawAnalysisFrame(ctx, screen);
+    SetPages(k, 0, 0);
+    CurtainOpen(ctx, 0, 0, 639, 349);
+}
+
+}  // namespace
+
+void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
+    ctx.state.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
+    ctx.state.screen.ResultsReady = 0;
+    ComposeAndOpen(ctx, screen);
+}
+
+void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
+                     const std::function<void(int item)>& choose) {
+    const int itemCount = MenuItemCount(screen);
+    std::int16_t& item = ctx.state.screen.MenuItem;
+    item = 1;
+    bool barDrawn = false;
+    for (;;) {
+        MenuCursor(ctx, barDrawn, itemCount);
+        barDrawn = true;
+        if (item == itemCount)
+            return;
+        choose(item);
+    }
+}
+
+void CloseAnalysisScreen(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetPages(k, 1, 1);
+    MainMenu(ctx, MainMenuMode::DrawOnly);
+    SetPages(k, 0, 0);
+    SetColor(k, 15);
+    CurtainClose(ctx, 0, 0, 639, 349);
+}
+
+void RefuseCalculation(ScreenContext& ctx, int message) {
+    ShowMessageAndWait(ctx, message, kAnalysisMessageShift);
+}
+
+bool ResultsAvailable(ScreenContext& ctx) {
+    if (ctx.state.screen.ResultsReady)
+        return true;
+    Beep(ctx, BeepKind::NoHelp);
+    return false;
+}
+
+void ItemNotAvailable(ScreenContext& ctx) {
+    Beep(ctx, BeepKind::NoHelp);
+}
+
+void PrinterItem(ScreenContext& ctx) {
+    if (!ResultsAvailable(ctx))
+        return;
+    // The printer reports are not part of the program yet.
+    ItemNotAvailable(ctx);
+}
+
+void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    ScreenState& shared = ctx.state.screen;
+    ctx.state.bindings.ParamSelectMode = static_cast<std::int16_t>(paramSelectMode);
+    ModelEditor(ctx);
+    ctx.state.bindings.ParamSelectMode = 0;
+    if (shared.ScreenId == kEditorLeftWithTransform || shared.ScreenId == kEditorAborted) {
+        // With no block to bind the editor shows its menu, from which it may leave for the main
+        // menu: the title screen then stands where this screen was kept, and the screen is
+        // built again, without the lost result.
+        ComposeAndOpen(ctx, screen);
+        shared.ResultsReady = 0;
+        SetWriteMode(k, WriteMode::Xor);
+        SetColor(k, 15);
+        DrawMenuBar(k, shared.MenuItem);
+    } else {
+        // The editor's curtain left this screen on page 1; the next one brings it back.
+        CurtainOpen(ctx, 0, 0, 639, 349);
+    }
+    shared.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+void RetransformScheme(ScreenContext& ctx) {
+    // A failure keeps the last good function, as in the model editor; there is nothing to show
+    // it on while leaving.
+    AcceptTransformResult(ctx.state, TransformScheme(ctx.state.model));
+}
+
+}  // namespace vorelin

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the four analysis screens share: opening and leaving a screen, the menu loop, the
+// refusals, the printer item and the binding of the varied parameters.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "screens/analysis/analysis_screens.h"
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+// ScreenId of an analysis screen: its help topic group.
+inline constexpr int ScreenIdOf(AnalysisScreen screen) {
+    return static_cast<int>(screen) + 2;
+}
+
+// The name of a frequency characteristic kind (1..6), code page 866.
+std::string_view FrequencyKindName(int kind);
+// " " + the name + " хар-ка ": the frequency screen's title.
+std::string FrequencyTitle(int kind);
+
+int MenuItemCount(AnalysisScreen screen);
+
+// Sets ScreenId and clears ResultsReady, composes the frame on page 1 and opens it.
+void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen);
+// Runs the menu until its last item is chosen; `choose` does every other item.
+void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
+                     const std::function<void(int item)>& choose);
+// The title screen composed on page 1 and the curtain closed over the analysis screen.
+void CloseAnalysisScreen(ScreenContext& ctx);
+
+// A refused computation: the message with its panel beside the menu until a key is pressed.
+void RefuseCalculation(ScreenContext& ctx, int message);
+// Whether a result of this visit is there; refuses the item with the no-help signal if not.
+bool ResultsAvailable(ScreenContext& ctx);
+// An item whose screen is not part of the program yet.
+void ItemNotAvailable(ScreenContext& ctx);
+// "Принтер__".
+void PrinterItem(ScreenContext& ctx);
+
+// Binds varied parameters in the model editor (ParamSelectMode 1 or 2) and brings this screen
+// back as it was.
+void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode);
+// The equivalent function of the model with its nominal coefficients again, after the trial
+// values of a root or stability computation.
+void RetransformScheme(ScreenContext& ctx);
+
+// "Расчет___" of the frequency and transient screens once the checks have passed: the
+// computation, drawn on the graph. The transient returns whether a result is there (Esc may
+// end it before the first row); the frequency response always gives one.
+void CalculateFrequencyResponse(ScreenContext& ctx);
+bool CalculateTransient(ScreenContext& ctx);
+
+}  // namespace vorelin

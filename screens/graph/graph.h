@@ -1,0 +1,38 @@
+#pragma once
+
+// The graph rectangle of the analysis screens: scale, tick labels and exponents, axes, the
+// curve, the read-out panel and the locator.
+
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+// Characteristic kind: FreqKind 1..6, or 0 for every other graph.
+inline constexpr int kPlainGraph = 0;
+
+// The plot field: the blue graph rectangle with its grid and frame, composed on page 1.
+void PlotField(ScreenContext& ctx);
+// The tick labels and exponents of a graph's scale taken away, on the write page; leaves
+// colour 4.
+void ClearScaleLabels(GraphicsKernel& k);
+
+int MapX(const PlotScale& scale, double x);
+int MapY(const PlotScale& scale, double y);
+
+// axesMode 0 or 3 draws both axes, 2 none. Sets ctx.state.plotScale; draws in the caller's
+// write mode, so drawing it twice in exclusive-or erases it.
+void DrawScale(ScreenContext& ctx, int kind, int axesMode, double xMin, double yMin, double xMax,
+               double yMax);
+
+// Widens ctx.state.results.limits over rows 1..n of the curve (by one each way where a range
+// is empty), scales and draws the curve in yellow.
+void PlotCurve(ScreenContext& ctx, int kind, int n);
+
+enum class InfoPanel { Locator = 1, Parameter = 2, Calculation = 3, Coordinates = 4 };
+void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel);
+
+enum class LocatorMode { FreeCursor = 0, PointStepping = 1 };
+// Returns on Esc.
+void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode);
+
+}  // namespace vorelin

@@ -1,0 +1,70 @@
+#include "core/cp866.h"
+#include "screens/graph/graph.h"
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+namespace {
+
+void WriteTitle(ScreenContext& ctx, InfoPanel panel) {
+    switch (panel) {
+        case InfoPanel::Locator:
+            TextAt(ctx, 544, 237, " Локатор"_cp866);
+            break;
+        case InfoPanel::Parameter:
+            TextAt(ctx, 544, 237, "Параметр"_cp866);
+            break;
+        case InfoPanel::Calculation:
+            TextAt(ctx, 544, 237, "  Расчет"_cp866);
+            break;
+        case InfoPanel::Coordinates:
+            TextAt(ctx, 544, 237, "Координаты"_cp866);
+            break;
+    }
+}
+
+}  // namespace
+
+void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 7);
+    SetBackground(k, -1);
+    FillRect(k, 525, 235, 635, 315);
+    SetColor(k, 1);
+    FillRect(k, 525, 235, 635, 250);
+    // The parameter panel keeps its two key hints in a larger foot.
+    if (panel == InfoPanel::Parameter)
+        FillRect(k, 525, 270, 635, 315);
+    else
+        FillRect(k, 525, 300, 635, 315);
+    SetColor(k, 15);
+    FrameRect(k, 525, 235, 635, 315);
+
+    SetColor(k, 11);
+    TextAt(ctx, 544, 300, "Esc-Выход"_cp866);
+    WriteTitle(ctx, panel);
+    if (panel == InfoPanel::Parameter) {
+        TextAt(ctx, 532, 272, "→:Увелич.пар"_cp866);
+        TextAt(ctx, 532, 287, "←:Уменьш.пар"_cp866);
+    }
+
+    SetColor(k, 0);
+    switch (panel) {
+        case InfoPanel::Locator:
+        case InfoPanel::Coordinates:
+            TextAt(ctx, 530, 260, "X:");
+            TextAt(ctx, 530, 275, "Y:");
+            break;
+        case InfoPanel::Calculation:
+            TextAt(ctx, 530, 260, "T:");
+            TextAt(ctx, 530, 275, "Y:");
+            break;
+        case InfoPanel::Parameter:
+            break;
+    }
+    // Values written later replace the previous ones.
+    SetBackground(k, 7);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,151 @@
+#include "screens/graph/result_table.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/graph/scale.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kRootsKind = 7;
+inline constexpr int kTransientKind = 8;
+inline constexpr int kRowsPerPage = 25;
+inline constexpr int kPageCount = 4;
+inline constexpr int kTableRows = 101;  // the last page holds one row more
+inline constexpr int kRowColour = 14;
+
+inline constexpr int kWindowLeft = 136;
+inline constexpr int kWindowRight = 439;
+inline constexpr int kWindowBottom = 349;
+// The curtain's rectangle, rounded out to whole bytes, covers the window to column 439.
+inline constexpr int kCurtainRight = 432;
+
+int RowY(int slot) {
+    return 15 + 12 * (slot - 1);
+}
+
+void WriteHeader(ScreenContext& ctx, int kind) {
+    switch (kind) {
+        case 1:
+            TextAt(ctx, kWindowLeft, 1, "    Real         Imag        Частота  "_cp866);
+            break;
+        case 2:
+        case 5:
+            TextAt(ctx, kWindowLeft, 1, "   Частота       Real                 "_cp866);
+            break;
+        case 3:
+        case 6:
+            TextAt(ctx, kWindowLeft, 1, "   Частота       Фаза                 "_cp866);
+            break;
+        case 4:
+            TextAt(ctx, kWindowLeft, 1, "   Частота       Модуль               "_cp866);
+            break;
+        case kRootsKind:
+            TextAt(ctx, kWindowLeft, 1, "  Действительная          Мнимая      "_cp866);
+            break;
+        default:
+            TextAt(ctx, kWindowLeft, 1, "     Время                Выход       "_cp866);
+            break;
+    }
+}
+
+void WriteFoot(ScreenContext& ctx, int kind) {
+    if (kind == kRootsKind)
+        TextAt(ctx, kWindowLeft, 335, "                           Esc: Выход "_cp866);
+    else
+        TextAt(ctx, kWindowLeft, 335, " PgUp/PgDn: Страница       Esc: Выход "_cp866);
+}
+
+std::string CurveRowText(int kind, const CurveRow& row) {
+    if (kind == kTransientKind)
+        return FormatScientific(row.X, 12) + "       " + FormatScientific(row.Y, 12);
+    // The logarithmic kinds list the frequency itself.
+    const double first = IsLogarithmicKind(kind) ? FrequencyOfLog(row.X) : row.X;
+    std::string text = FormatScientific(first, 10) + "   " + FormatScientific(row.Y, 10);
+    if (kind == static_cast<int>(FrequencyKind::AmplitudePhase))
+        text += "   " + FormatScientific(row.Freq, 10);
+    return text;
+}
+
+void WritePage(ScreenContext& ctx, int kind, int page) {
+    const int first = (page - 1) * kRowsPerPage + 1;
+    const int last = page == kPageCount ? kTableRows : first + kRowsPerPage - 1;
+    const int x = kind == kTransientKind ? 160 : 144;
+    for (int row = first; row <= last; ++row)
+        TextAt(ctx, x, RowY(row - first + 1), CurveRowText(kind, ctx.state.results.curve[row]));
+}
+
+void WriteRoots(ScreenContext& ctx) {
+    const RootLocus& locus = ctx.state.results.locus;
+    if (decltype(locus.RootLocusTable)::Contains(locus.RootStep)) {
+        const RootSet& roots = locus.RootLocusTable[locus.RootStep];
+        const int count = std::clamp<int>(locus.RootCount[locus.RootStep], 0, kMaxDegree);
+        for (int j = 1; j <= count; ++j) {
+            TextAt(ctx, 160, RowY(j),
+                   FormatScientific(roots.RootRe[j], 12) + "       " +
+                       FormatScientific(roots.RootIm[j], 12));
+        }
+    }
+    TextAt(ctx, 200, 300, "Параметр = "_cp866.str() + FormatScientific(locus.RootParamValue, 12));
+}
+
+void TurnPages(ScreenContext& ctx, int kind) {
+    int page = 1;
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.Is(KeyByte::Esc))
+            return;
+        int next = page;
+        if (key.Is(ScanCode::PgUp))
+            next = std::max(page - 1, 1);
+        else if (key.Is(ScanCode::PgDn))
+            next = std::min(page + 1, kPageCount);
+        if (next == page)
+            continue;
+        page = next;
+        SetColor(ctx.gfx, 0);
+        FillRect(ctx.gfx, 137, 14, 438, 330);
+        SetColor(ctx.gfx, kRowColour);
+        WritePage(ctx, kind, page);
+    }
+}
+
+}  // namespace
+
+void ShowTable(ScreenContext& ctx, int kind) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetPages(k, 1, 1);
+    SetColor(k, 0);
+    FillRect(k, kWindowLeft, 0, kWindowRight, kWindowBottom);
+    SetBackground(k, 7);
+    WriteHeader(ctx, kind);
+    WriteFoot(ctx, kind);
+    SetColor(k, 15);
+    FrameRect(k, kWindowLeft, 0, kWindowRight, kWindowBottom);
+    SetBackground(k, 0);
+    SetColor(k, kRowColour);
+    if (kind == kRootsKind)
+        WriteRoots(ctx);
+    else
+        WritePage(ctx, kind, 1);
+
+    SetPages(k, 0, 0);
+    CurtainOpen(ctx, kWindowLeft, 0, kCurtainRight, kWindowBottom);
+    if (kind == kRootsKind)
+        ReadKey(ctx.host);
+    else
+        TurnPages(ctx, kind);
+    CurtainClose(ctx, kWindowLeft, 0, kCurtainRight, kWindowBottom);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,135 @@
+#include "screens/model_editor/library_operations.h"
+
+#include <string>
+#include <system_error>
+
+#include "core/library_files.h"
+#include "core/structure_file.h"
+#include "screens/model_editor/library_selector.h"
+#include "screens/model_editor/scheme_editor.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/name_entry.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr PixelPos kFirstNode{24, 18};
+
+// The rectangle under a pop-up box, kept in off-screen memory while the box is shown.
+struct SavedArea {
+    int x;
+    int y;
+    int width;
+    int rows;
+};
+constexpr SavedArea kModelNameBox{120, 150, 260, 51};
+constexpr SavedArea kMacroNameBox{100, 100, 285, 61};
+
+void SaveArea(GraphicsKernel& gfx, const SavedArea& area) {
+    MoveTo(gfx, area.x, area.y);
+    BlockStore(gfx, area.width, area.rows, kStoreArea, BlockDirection::Save);
+}
+
+void RestoreArea(GraphicsKernel& gfx, const SavedArea& area) {
+    MoveTo(gfx, area.x, area.y);
+    BlockStore(gfx, area.width, area.rows, kStoreArea, BlockDirection::Restore);
+}
+
+// The macro name box over the grid, with its name field.
+void AskMacroName(ScreenContext& ctx) {
+    GraphicsKernel& gfx = ctx.gfx;
+    SetWriteMode(gfx, WriteMode::Replace);
+    SaveArea(gfx, kMacroNameBox);
+    SetColor(gfx, 7);
+    FillRect(gfx, 100, 100, 385, 160);
+    SetColor(gfx, 1);
+    FrameRect(gfx, 105, 104, 380, 156);
+    NameEntry(ctx, NameKind::Macro, 0, 7, 14, 240, 125);
+}
+
+std::filesystem::path LibraryPath(const ScreenContext& ctx, LibraryKind kind) {
+    return ctx.workDir / (ctx.state.screen.EntryText + std::string(LibraryExtension(kind)));
+}
+
+bool IsOrdinaryFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+void DrawModelPicture(ScreenContext& ctx) {
+    const SchemeModel& model = ctx.state.model;
+    if (model.InputNode != 0)
+        DrawNodeMark(ctx, NodeMark::Input);
+    if (model.OutputNode != 0)
+        DrawNodeMark(ctx, NodeMark::Output);
+    if (model.BlockCount > 0)
+        DrawAllBlocks(ctx);
+}
+
+}  // namespace
+
+void SaveModel(ScreenContext& ctx) {
+    GraphicsKernel& gfx = ctx.gfx;
+    SetWriteMode(gfx, WriteMode::Replace);
+    SetBackground(gfx, 7);
+    SaveArea(gfx, kModelNameBox);
+    SetColor(gfx, 7);
+    FillRect(gfx, 120, 150, 380, 200);
+    SetColor(gfx, 0);
+    FrameRect(gfx, 124, 152, 376, 198);
+    NameEntry(ctx, NameKind::Model, 0, 7, 14, 248, 170);
+    if (!ctx.state.screen.EntryText.empty()) {
+        SaveStructure(ctx.state.model, LibraryPath(ctx, LibraryKind::Models));
+    }
+    RestoreArea(gfx, kModelNameBox);
+    SetColor(gfx, 15);
+    SetBackground(gfx, 4);
+}
+
+void LoadModel(ScreenContext& ctx) {
+    if (!LibrarySelector(ctx, LibraryKind::Models))
+        return;
+    // The file is read whole before anything changes, so a refused file leaves all as it was.
+    SchemeModel loaded;
+    if (LoadStructure(loaded, ctx.workDir / ctx.state.screen.SelectedFile) != LoadStatus::Loaded) {
+        return;
+    }
+    GraphicsKernel& gfx = ctx.gfx;
+    SetWriteMode(gfx, WriteMode::Xor);
+    DrawModelPicture(ctx);  // erases the old picture
+    ctx.state.model = loaded;
+    DrawModelPicture(ctx);
+    ClearBindings(ctx.state.bindings);
+    ctx.state.schemeEditor.MarkerPos = kFirstNode;
+    ctx.state.schemeEditor.PrevPos = kFirstNode;
+    SetWriteMode(gfx, WriteMode::Replace);
+}
+
+void SaveMacro(ScreenContext& ctx) {
+    AskMacroName(ctx);
+    RestoreArea(ctx.gfx, kMacroNameBox);
+    if (!ctx.state.screen.EntryText.empty()) {
+        SaveMacroFile(ctx.state.tf, LibraryPath(ctx, LibraryKind::Macros));
+    }
+}
+
+void LoadMacro(ScreenContext& ctx, int block) {
+    AskMacroName(ctx);
+    bool found = false;
+    if (!ctx.state.screen.EntryText.empty()) {
+        const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Macros);
+        if (IsOrdinaryFile(path)) {
+            found = true;
+            LoadMacroIntoBlock(ctx.state.model, block, path);
+        }
+    }
+    RestoreArea(ctx.gfx, kMacroNameBox);
+    if (!found && LibrarySelector(ctx, LibraryKind::Macros)) {
+        LoadMacroIntoBlock(ctx.state.model, block, ctx.workDir / ctx.state.screen.SelectedFile);
+    }
+    SetColor(ctx.gfx, 15);
+    SetWriteMode(ctx.gfx, WriteMode::Xor);
+}
+
+}  // namespace vorelin

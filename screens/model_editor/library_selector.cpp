@@ -1,0 +1,195 @@
+#include "screens/model_editor/library_selector.h"
+
+#include <algorithm>
+
+#include "core/cp866.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kNameX = 24;
+constexpr int kNameY = 132;
+constexpr int kNameColumnStep = 110;
+constexpr int kRowStep = 15;
+constexpr int kBarColumnStep = 112;
+// Long host file names are shown cut to the width of a column.
+constexpr std::size_t kShownNameLength = 12;
+// Marks beside the last column when rows lie above or below the view.
+constexpr int kScrollMarkX = 457;
+
+class Selector {
+  public:
+    Selector(ScreenContext& ctx, std::vector<std::string> names)
+        : ctx_(ctx), gfx_(ctx.gfx), names_(std::move(names)) {}
+
+    bool Run() {
+        DrawNames();
+        SetWriteMode(gfx_, WriteMode::Xor);
+        SetColor(gfx_, 14);
+        DrawBar(current_);
+        const int count = static_cast<int>(names_.size());
+        for (;;) {
+            const Key key = ReadKey(ctx_.host);
+            if (key.Is(KeyByte::Enter)) {
+                ctx_.state.screen.SelectedFile = names_[static_cast<std::size_t>(current_)];
+                return true;
+            }
+            if (key.Is(KeyByte::Esc))
+                return false;
+            if (!key.extended)
+                continue;
+            ListMove move;
+            switch (static_cast<ScanCode>(key.code)) {
+                case ScanCode::Up:
+                    move = ListMove::Up;
+                    break;
+                case ScanCode::Down:
+                    move = ListMove::Down;
+                    break;
+                case ScanCode::Left:
+                    move = ListMove::Left;
+                    break;
+                case ScanCode::Right:
+                    move = ListMove::Right;
+                    break;
+                default:
+                    continue;
+            }
+            Highlight(MoveInList(current_, move, count));
+        }
+    }
+
+  private:
+    int RowOf(int index) const { return index / kLibraryColumns; }
+    int ColumnOf(int index) const { return index % kLibraryColumns; }
+    int LastRow() const { return RowOf(static_cast<int>(names_.size()) - 1); }
+
+    void Highlight(int next) {
+        const int firstRow = FirstRowInView(firstRow_, next);
+        if (firstRow != firstRow_) {
+            firstRow_ = firstRow;
+            current_ = next;
+            DrawNames();
+            SetWriteMode(gfx_, WriteMode::Xor);
+            SetColor(gfx_, 14);
+            DrawBar(current_);
+            return;
+        }
+        DrawBar(current_);
+        current_ = next;
+        DrawBar(current_);
+    }
+
+    // Names of the rows in view, in write mode 0 on the black inside of the frame.
+    void DrawNames() {
+        SetWriteMode(gfx_, WriteMode::Replace);
+        if (LastRow() >= kLibraryVisibleRows) {
+            SetColor(gfx_, 0);
+            FillRect(gfx_, 14, kNameY - 1, 464, kNameY + kRowStep * kLibraryVisibleRows);
+        }
+        SetColor(gfx_, 14);
+        const int count = static_cast<int>(names_.size());
+        for (int j = firstRow_ * kLibraryColumns; j < count; ++j) {
+            const int r = RowOf(j) - firstRow_;
+            if (r >= kLibraryVisibleRows)
+                break;
+            const std::string& name = names_[static_cast<std::size_t>(j)];
+            const std::string shown = Utf8ToCp866(name).substr(0, kShownNameLength);
+            TextAt(ctx_, kNameX + kNameColumnStep * ColumnOf(j), kNameY + kRowStep * r, shown);
+        }
+        if (firstRow_ > 0)
+            TextAt(ctx_, kScrollMarkX, kNameY, "↑"_cp866);
+        if (firstRow_ + kLibraryVisibleRows <= LastRow()) {
+            TextAt(ctx_, kScrollMarkX, kNameY + kRowStep * (kLibraryVisibleRows - 1), "↓"_cp866);
+        }
+    }
+
+    void DrawBar(int index) {
+        const int c = ColumnOf(index);
+        const int r = RowOf(index) - firstRow_;
+        FillRect(gfx_, 16 + kBarColumnStep * c, 131 + kRowStep * r, 120 + kBarColumnStep * c,
+                 145 + kRowStep * r);
+    }
+
+    ScreenContext& ctx_;
+    GraphicsKernel& gfx_;
+    std::vector<std::string> names_;
+    int current_ = 0;
+    int firstRow_ = 0;
+};
+
+}  // namespace
+
+int MoveInList(int current, ListMove move, int count) {
+    const int last = count - 1;
+    int next = current;
+    switch (move) {
+        case ListMove::Up:
+            next = current - kLibraryColumns;
+            break;
+        case ListMove::Down:
+            next = current + kLibraryColumns;
+            break;
+        case ListMove::Left:
+            next = current - 1;
+            break;
+        case ListMove::Right:
+            next = current + 1;
+            break;
+    }
+    if (next < 0)
+        return last;
+    if (next > last)
+        return 0;
+    return next;
+}
+
+int FirstRowInView(int firstRow, int current) {
+    const int row = current / kLibraryColumns;
+    if (row < firstRow)
+        return row;
+    if (row >= firstRow + kLibraryVisibleRows)
+        return row - kLibraryVisibleRows + 1;
+    return firstRow;
+}
+
+bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
+    GraphicsKernel& gfx = ctx.gfx;
+    SetWriteMode(gfx, WriteMode::Replace);
+    SetBackground(gfx, 0);
+    SetPages(gfx, 1, 1);
+    SetColor(gfx, 0);
+    FillRect(gfx, 8, 95, 480, 320);
+    SetColor(gfx, 15);
+    FrameRect(gfx, 12, 115, 466, 308);
+    if (kind == LibraryKind::Models) {
+        TextAt(ctx, 200, 109, " Библиотека моделей "_cp866);
+    } else {
+        TextAt(ctx, 200, 109, " Библиотека макроблоков "_cp866);
+    }
+    Beep(ctx, BeepKind::WindowOpens);
+    SetPages(gfx, 0, 0);
+    CurtainOpen(ctx, 8, 109, 464, 309);
+    SetColor(gfx, 14);
+
+    std::vector<std::string> names = ListLibrary(ctx.workDir, kind);
+    bool chosen = false;
+    if (names.empty()) {
+        if (kind == LibraryKind::Models) {
+            TextAt(ctx, 140, 210, "    Нет файлов модели"_cp866);
+        } else {
+            TextAt(ctx, 125, 210, "    Нет файлов макроблоков"_cp866);
+        }
+        ReadKey(ctx.host);
+    } else {
+        chosen = Selector(ctx, std::move(names)).Run();
+    }
+    SetWriteMode(gfx, WriteMode::Replace);
+    CurtainClose(ctx, 8, 109, 464, 309);
+    return chosen;
+}
+
+}  // namespace vorelin

@@ -1,0 +1,178 @@
+#include "screens/model_editor/model_editor.h"
+
+#include "core/scheme_checks.h"
+#include "screens/model_editor/layout.h"
+#include "screens/model_editor/library_operations.h"
+#include "screens/model_editor/params.h"
+#include "screens/model_editor/result_window.h"
+#include "screens/model_editor/scheme_editor.h"
+#include "screens/title_screen.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+// What ScreenId carries while the editor runs: the menu choice.
+enum class EditorChoice : std::int16_t { Structure = 1, Parameters = 2, Transform = 3, Abort = 4 };
+
+enum class MenuOutcome { Stay, LeaveToMainMenu, ReturnToCaller };
+
+class ModelEditorScreen {
+  public:
+    explicit ModelEditorScreen(ScreenContext& ctx) : ctx_(ctx), gfx_(ctx.gfx), state_(ctx.state) {}
+
+    void Run() {
+        Enter();
+        if (InBindingMode()) {
+            if (HasSelectableBlock(state_.model)) {
+                ParameterStep(ctx_);
+                return;
+            }
+            // Nothing to point at: the menu lets the person build the scheme first.
+            if (state_.model.BlockCount > 0)
+                Beep(ctx_, BeepKind::Refusal);
+        }
+        for (;;) {
+            DrawEditorMenu(ctx_);
+            switch (MenuKey()) {
+                case MenuOutcome::Stay:
+                    break;
+                case MenuOutcome::ReturnToCaller:
+                    return;
+                case MenuOutcome::LeaveToMainMenu:
+                    LeaveToMainMenu();
+                    return;
+            }
+        }
+    }
+
+  private:
+    bool InBindingMode() const { return state_.bindings.ParamSelectMode > 0; }
+
+    void SetChoice(EditorChoice choice) {
+        state_.screen.ScreenId = static_cast<std::int16_t>(choice);
+    }
+
+    // The editor screen is composed on page 1 and brought in with the curtain.
+    void Enter() {
+        SetPages(gfx_, 1, 1);
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetColor(gfx_, 0);
+        FillRect(gfx_, 0, 0, 639, 349);
+        EditorLayout(ctx_);
+        SetWriteMode(gfx_, WriteMode::Xor);
+        SetColor(gfx_, 15);
+        if (state_.model.BlockCount > 0)
+            DrawAllBlocks(ctx_);
+        if (state_.model.InputNode != 0)
+            DrawNodeMark(ctx_, NodeMark::Input);
+        if (state_.model.OutputNode != 0)
+            DrawNodeMark(ctx_, NodeMark::Output);
+        SetWriteMode(gfx_, WriteMode::Replace);
+        if (InBindingMode())
+            DrawCoefficientLabels(ctx_);
+        SetPages(gfx_, 0, 0);
+        CurtainOpen(ctx_, 0, 0, 639, 349);
+    }
+
+    // Reads keys until one of the menu's commands has run.
+    MenuOutcome MenuKey() {
+        for (;;) {
+            const Key key = ReadKey(ctx_.host);
+            if (!key.extended)
+                continue;
+            switch (static_cast<ScanCode>(key.code)) {
+                case ScanCode::F1:
+                    EditStructure();
+                    return MenuOutcome::Stay;
+                case ScanCode::F2:
+                    return EditParameters();
+                case ScanCode::F3:
+                    LoadModel(ctx_);
+                    return MenuOutcome::Stay;
+                case ScanCode::F4:
+                    SaveModel(ctx_);
+                    return MenuOutcome::Stay;
+                case ScanCode::F5:
+                    // Printing the model comes with the printer reports.
+                    SetWriteMode(gfx_, WriteMode::Replace);
+                    break;
+                case ScanCode::F6:
+                    return Transform();
+                case ScanCode::F7:
+                    SetChoice(EditorChoice::Abort);
+                    return MenuOutcome::LeaveToMainMenu;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void EditStructure() {
+        SetChoice(EditorChoice::Structure);
+        SchemeEditor(ctx_);
+        EraseMarker(ctx_);
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetColor(gfx_, 7);
+        FillRect(gfx_, 488, 18, 637, 129);
+        SetColor(gfx_, 15);
+    }
+
+    MenuOutcome EditParameters() {
+        SetChoice(EditorChoice::Parameters);
+        if (state_.model.BlockCount == 0)
+            return MenuOutcome::Stay;
+        if (!HasSelectableBlock(state_.model)) {
+            Beep(ctx_, BeepKind::Refusal);
+            return MenuOutcome::Stay;
+        }
+        RaiseCoefficientLabels(ctx_);
+        ParameterStep(ctx_);
+        return InBindingMode() ? MenuOutcome::ReturnToCaller : MenuOutcome::Stay;
+    }
+
+    MenuOutcome Transform() {
+        SetChoice(EditorChoice::Transform);
+        // A linear block without coefficients would reduce the scheme to 0 / 0.
+        if (ReportLinearBlockWithZeroRow(ctx_))
+            return MenuOutcome::Stay;
+        if (!TransformForEditor(ctx_))
+            return MenuOutcome::Stay;
+        switch (ResultWindow(ctx_)) {
+            case ResultChoice::Return:
+                return MenuOutcome::Stay;
+            case ResultChoice::SaveMacro:
+                SaveMacro(ctx_);
+                CloseResultWindow(ctx_);
+                return MenuOutcome::LeaveToMainMenu;
+            case ResultChoice::MainMenu:
+                CloseResultWindow(ctx_);
+                return MenuOutcome::LeaveToMainMenu;
+        }
+        return MenuOutcome::Stay;
+    }
+
+    // The title screen is drawn on page 1 and the curtain closes over the editor.
+    void LeaveToMainMenu() {
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetPages(gfx_, 1, 1);
+        MainMenu(ctx_, MainMenuMode::DrawOnly);
+        SetPages(gfx_, 0, 0);
+        SetColor(gfx_, 15);
+        CurtainClose(ctx_, 0, 0, 639, 349);
+    }
+
+    ScreenContext& ctx_;
+    GraphicsKernel& gfx_;
+    State& state_;
+};
+
+}  // namespace
+
+void ModelEditor(ScreenContext& ctx) {
+    ModelEditorScreen(ctx).Run();
+}
+
+}  // namespace vorelin

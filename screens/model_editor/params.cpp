@@ -1,0 +1,182 @@
+#include "screens/model_editor/params.h"
+
+#include "core/number_format.h"
+#include "core/real6.h"
+#include "core/scheme_checks.h"
+#include "screens/model_editor/binding.h"
+#include "screens/model_editor/layout.h"
+#include "screens/model_editor/library_operations.h"
+#include "screens/model_editor/selection.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kFlashCount = 20;
+constexpr int kFlashPauseMs = 30;
+constexpr int kValueWidth = 10;
+constexpr int kZeroRowMessage = 20;
+
+// The exclusive-or frame around a block; drawing it again removes it.
+void DrawBlockFrame(ScreenContext& ctx, int block) {
+    const auto frame = BlockFrame(ctx.state.model, block);
+    if (frame)
+        FrameRect(ctx.gfx, frame->x0, frame->y0, frame->x1, frame->y1);
+}
+
+class ParameterStepRunner {
+  public:
+    explicit ParameterStepRunner(ScreenContext& ctx)
+        : ctx_(ctx), gfx_(ctx.gfx), model_(ctx.state.model), bindings_(ctx.state.bindings) {}
+
+    void Run() {
+        DrawSelectionBar(ctx_);
+        Select(FirstSelectableBlock(model_));
+        DrawFrame(selected_);
+        for (;;) {
+            const Key key = ReadKey(ctx_.host);
+            if (!key.extended) {
+                if (key.Is(KeyByte::Enter))
+                    OpenSelected();
+                continue;
+            }
+            switch (static_cast<ScanCode>(key.code)) {
+                case ScanCode::Left:
+                    MoveSelection(PreviousSelectableBlock(model_, selected_));
+                    break;
+                case ScanCode::Right:
+                    MoveSelection(NextSelectableBlock(model_, selected_));
+                    break;
+                case ScanCode::F9:
+                    if (!InBindingMode())
+                        ClearCoefficients(model_, model_.BlockCount);
+                    break;
+                case ScanCode::F10:
+                    if (!InBindingMode())
+                        HelpScreen(ctx_, 2, 1);
+                    break;
+                case ScanCode::F2:
+                    if (CheckAndFinish())
+                        return;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+  private:
+    bool InBindingMode() const { return bindings_.ParamSelectMode > 0; }
+
+    // The ends of the selected block become the scheme editor's marker positions.
+    void Select(int block) {
+        selected_ = block;
+        const Block& b = model_.Blocks[block];
+        if (b.fromNode >= 1 && b.fromNode <= kNodeCount)
+            ctx_.state.schemeEditor.PrevPos = NodePosition(b.fromNode);
+        if (b.toNode >= 1 && b.toNode <= kNodeCount)
+            ctx_.state.schemeEditor.MarkerPos = NodePosition(b.toNode);
+    }
+
+    void DrawFrame(int block) { DrawBlockFrame(ctx_, block); }
+
+    void MoveSelection(int block) {
+        DrawFrame(selected_);
+        Select(block);
+        DrawFrame(selected_);
+    }
+
+    void OpenSelected() {
+        const BlockKind kind = model_.Blocks[selected_].kind;
+        if (kind == BlockKind::MacroBlock) {
+            LoadMacro(ctx_, selected_);
+        } else if (kind == BlockKind::Linear) {
+            EnterCoefficients();
+        }
+    }
+
+    // F2: a linear block with an all-zero row is pointed out and keeps the step open.
+    bool CheckAndFinish() {
+        if (ReportLinearBlockWithZeroRow(ctx_))
+            return false;
+        DrawFrame(selected_);
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetColor(gfx_, 7);
+        FillRect(gfx_, 488, 158, 637, 319);
+        return true;
+    }
+
+    void ShowValues() {
+        SetColor(gfx_, 0);
+        SetBackground(gfx_, 7);
+        for (int row = kFirstFieldRow; row <= kLastFieldRow; row += kFieldRowStep) {
+            const CoefRef ref = CoefficientOfField(selected_, row);
+            const double value = model_.Coef[ref.row][ref.index];
+            if (value != 0.0)
+                TextAt(ctx_, kValueColumn, row, FormatScientific(value, kValueWidth));
+        }
+    }
+
+    void EnterCoefficients() {
+        SetWriteMode(gfx_, WriteMode::Replace);
+        DrawEntryBar(ctx_);
+        ShowValues();
+        ScreenState& screen = ctx_.state.screen;
+        int row = kFirstFieldRow;
+        for (;;) {
+            NumberField(ctx_, 0, 7, 1, kValueColumn, row);
+            const auto key = static_cast<EntryKeyCode>(screen.EntryKey);
+            const CoefRef ref = CoefficientOfField(selected_, row);
+            if (key == EntryKeyCode::Bind) {
+                const int line = BindCoefficient(bindings_, ref);
+                if (line > 0)
+                    BindingLine(ctx_, ref, line);
+            }
+            if (!screen.EntryText.empty() && !InBindingMode()) {
+                // Held as it will be saved, so a model computes the same after a save and load.
+                model_.Coef[ref.row][ref.index] = RoundToReal6(ParseReal(screen.EntryText));
+            }
+            if (key == EntryKeyCode::Up)
+                row = FieldRowAbove(row);
+            if (key == EntryKeyCode::DownOrEnter)
+                row = FieldRowBelow(row);
+            if (key == EntryKeyCode::Esc || key == EntryKeyCode::Bind)
+                break;
+        }
+        SetWriteMode(gfx_, WriteMode::Replace);
+        SetColor(gfx_, 7);
+        FillRect(gfx_, 535, 158, 637, 319);
+        DrawSelectionBar(ctx_);
+    }
+
+    ScreenContext& ctx_;
+    GraphicsKernel& gfx_;
+    SchemeModel& model_;
+    ParameterBindings& bindings_;
+    int selected_ = 0;
+};
+
+}  // namespace
+
+void ParameterStep(ScreenContext& ctx) {
+    ParameterStepRunner(ctx).Run();
+}
+
+bool ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
+    const int bad = FirstLinearBlockWithZeroRow(ctx.state.model);
+    if (bad == 0)
+        return false;
+    ShowMessageAndWait(ctx, kZeroRowMessage, 0);
+    SetWriteMode(ctx.gfx, WriteMode::Xor);
+    SetColor(ctx.gfx, 15);
+    for (int i = 0; i < kFlashCount; ++i) {
+        DrawBlockFrame(ctx, bad);
+        Beep(ctx, BeepKind::Click);
+        ctx.host.Pause(kFlashPauseMs);
+    }
+    return true;
+}
+
+}  // namespace vorelin

@@ -1,0 +1,94 @@
+#include "screens/model_editor/result_window.h"
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kMaxCycles = 100;
+constexpr int kOrderMessage = 22;
+constexpr int kNotReducibleMessage = 21;
+constexpr int kCoefWidth = 11;
+
+void DrawResultWindow(ScreenContext& ctx) {
+    GraphicsKernel& gfx = ctx.gfx;
+    const EquivalentTF& tf = ctx.state.tf;
+    SetPages(gfx, 1, 1);
+    SetWriteMode(gfx, WriteMode::Replace);
+    SetColor(gfx, 0);
+    FillRect(gfx, 96, 0, 391, 349);
+    SetBackground(gfx, 0);
+    SetColor(gfx, 11);
+    TextAt(ctx, 100, 5, " Эквивалентная передаточная функция "_cp866);
+    SetBackground(gfx, 7);
+    SetColor(gfx, 0);
+    TextAt(ctx, 96, 25, "  Степень   Числитель   Знаменатель  "_cp866);
+    TextAt(ctx, 96, 335, " Esc:Гл.Меню   F1:Макро   F2:Возврат "_cp866);
+    SetColor(gfx, 15);
+    FrameRect(gfx, 96, 0, 391, 349);
+    SetBackground(gfx, 0);
+    SetColor(gfx, 14);
+    for (int i = 1; i <= kPolyCoefs; ++i) {
+        TextAt(ctx, 128, 30 + 13 * i, FormatInteger(i - 1, 2));
+    }
+    for (int i = 1; i <= tf.NumDeg + 1; ++i) {
+        TextAt(ctx, 184, 30 + 13 * i, FormatScientific(tf.Num[tf.NumDeg + 2 - i], kCoefWidth));
+    }
+    for (int i = 1; i <= tf.DenDeg + 1; ++i) {
+        TextAt(ctx, 288, 30 + 13 * i, FormatScientific(tf.Den[tf.DenDeg + 2 - i], kCoefWidth));
+    }
+    SetColor(gfx, 15);
+    SetBackground(gfx, -1);
+    SetPages(gfx, 0, 0);
+}
+
+}  // namespace
+
+int AcceptTransformResult(State& state, const TransformResult& result) {
+    state.TransformCycles = result.TransformCycles;
+    state.OrderOverflow = result.OrderOverflow;
+    if (result.OrderOverflow == 1 || result.status == TransformStatus::OrderOverflow) {
+        return kOrderMessage;
+    }
+    if (result.TransformCycles > kMaxCycles || result.status != TransformStatus::Ok) {
+        return kNotReducibleMessage;
+    }
+    state.tf = result.tf;
+    CancelCommonFactorsP(state.tf);
+    state.screen.Transformed = 1;
+    return 0;
+}
+
+bool TransformForEditor(ScreenContext& ctx) {
+    const int message = AcceptTransformResult(ctx.state, TransformScheme(ctx.state.model));
+    if (message == 0)
+        return true;
+    ShowMessageAndWait(ctx, message, 0);
+    return false;
+}
+
+ResultChoice ResultWindow(ScreenContext& ctx) {
+    DrawResultWindow(ctx);
+    CurtainOpen(ctx, 96, 0, 384, 349);
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.Is(KeyByte::Esc))
+            return ResultChoice::MainMenu;
+        if (key.Is(ScanCode::F1))
+            return ResultChoice::SaveMacro;
+        if (key.Is(ScanCode::F2)) {
+            CloseResultWindow(ctx);
+            return ResultChoice::Return;
+        }
+    }
+}
+
+void CloseResultWindow(ScreenContext& ctx) {
+    CurtainClose(ctx, 96, 0, 384, 349);
+}
+
+}  // namespace vorelin

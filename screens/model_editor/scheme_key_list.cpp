@@ -1,0 +1,67 @@
+#include "screens/model_editor/scheme_key_list.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/cp866.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/panel_rise.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kPanelLeft = 488;
+constexpr int kPanelTop = 18;
+constexpr int kPanelWidth = 136;
+constexpr int kPanelRows = 112;
+
+constexpr auto kLinear = "Линейный блок"_cp866;
+constexpr auto kInverter = "Инвертер"_cp866;
+constexpr auto kShortLine = "Линия(коротк.)"_cp866;
+constexpr auto kLongLine = "Линия(длинная)"_cp866;
+constexpr auto kMacro = "Макроблок"_cp866;
+constexpr auto kDelete = "Удаление"_cp866;
+constexpr auto kInput = "Вход схемы"_cp866;
+constexpr auto kOutput = "Выход схемы"_cp866;
+constexpr std::array<std::string_view, 8> kActions = {kLinear, kInverter, kShortLine, kLongLine,
+                                                      kMacro,  kDelete,   kInput,     kOutput};
+
+void ComposeKeyList(ScreenContext& ctx) {
+    GraphicsKernel& gfx = ctx.gfx;
+    SetPages(gfx, 1, 1);
+    SetWriteMode(gfx, WriteMode::Replace);
+    SetColor(gfx, 7);
+    FillRect(gfx, 485, 17, 638, 130);
+    SetBackground(gfx, 7);
+    for (int i = 1; i <= 8; ++i) {
+        const int y = 20 + 13 * (i - 1);
+        const std::string keyName = "F" + std::to_string(i) + ":";
+        SetColor(gfx, 14);
+        TextAt(ctx, 490, y, keyName);
+        SetColor(gfx, 0);
+        TextAt(ctx, 514, y, kActions[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+}  // namespace
+
+void RaiseSchemeKeyList(ScreenContext& ctx) {
+    ComposeKeyList(ctx);
+    RisePanelIntoView(ctx, kPanelLeft, kPanelTop, kPanelWidth, kPanelRows);
+}
+
+void DrawSchemeStatusLine(ScreenContext& ctx) {
+    GraphicsKernel& gfx = ctx.gfx;
+    SetBackground(gfx, 4);
+    SetColor(gfx, 11);
+    TextAt(ctx, 8, 330, "          F10:          ↑↓→←:          F9:           Esc:"_cp866);
+    SetColor(gfx, 14);
+    TextAt(ctx, 120, 330, "Помощь"_cp866);
+    TextAt(ctx, 240, 330, "Маркер"_cp866);
+    TextAt(ctx, 344, 330, "Очистка"_cp866);
+    TextAt(ctx, 464, 330, "Конец                "_cp866);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,120 @@
+#include <array>
+#include <span>
+
+#include "core/cp866.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr auto kInput1 = "X = 1(t)"_cp866;
+inline constexpr auto kInput2 = "X = Time"_cp866;
+inline constexpr auto kInput3 = "X = Sin(t)"_cp866;
+inline constexpr auto kInput4 = "X = Exp(t)"_cp866;
+inline constexpr auto kInput5 = "X = б(t)"_cp866;
+inline constexpr std::array<std::string_view, 5> kInputItems = {
+    kInput1.view(), kInput2.view(), kInput3.view(), kInput4.view(), kInput5.view()};
+
+inline constexpr auto kMethod1 = "Розенброк"_cp866;
+inline constexpr auto kMethod2 = "Симплекс"_cp866;
+inline constexpr auto kMethod3 = "Гаусс"_cp866;
+inline constexpr std::array<std::string_view, 3> kMethodItems = {kMethod1.view(), kMethod2.view(),
+                                                                 kMethod3.view()};
+
+inline constexpr auto kOutput1 = "График"_cp866;
+inline constexpr auto kOutput2 = "Таблица"_cp866;
+inline constexpr std::array<std::string_view, 2> kOutputItems = {kOutput1.view(), kOutput2.view()};
+
+enum class ListKind { InputSignal = 1, OptMethod = 2, OutputForm = 3 };
+
+struct ListLayout {
+    std::span<const std::string_view> items;
+    std::int16_t* variable;
+    int yOff;
+    int heightCorrection;
+};
+
+ListLayout LayoutOf(State& state, ListKind kind, int yShift) {
+    switch (kind) {
+        case ListKind::InputSignal:
+            return {kInputItems, &state.settings.InputKind, 0, 0};
+        case ListKind::OptMethod:
+            return {kMethodItems, &state.settings.OptMethod, 15, -30};
+        case ListKind::OutputForm:
+            break;
+    }
+    return {kOutputItems, &state.settings.OutputForm, yShift, -45};
+}
+
+void DrawBar(GraphicsKernel& k, int yOff, int choice) {
+    const int top = yOff + 54 + 15 * (choice - 1);
+    FillRect(k, 482, top, 604, top + 15);
+}
+
+}  // namespace
+
+void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
+    if (kind < 1 || kind > 3)
+        return;
+    GraphicsKernel& k = ctx.gfx;
+    const auto listKind = static_cast<ListKind>(kind);
+    const ListLayout list = LayoutOf(ctx.state, listKind, yShift);
+    const int count = static_cast<int>(list.items.size());
+    const int yOff = list.yOff;
+    const int h = list.heightCorrection;
+    if (listKind == ListKind::OutputForm)
+        ctx.state.settings.OutputCancelled = 0;
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetBackground(k, 7);
+    MoveTo(k, 480, yOff + 51);
+    BlockStore(k, 149, 100, kStoreArea, BlockDirection::Save);
+    SetColor(k, 0);
+    FillRect(k, 495, yOff + 61, 624, yOff + 146 + h);
+    SetColor(k, 7);
+    FillRect(k, 480, yOff + 51, 606, yOff + 133 + h);
+    SetColor(k, 15);
+    FrameRect(k, 480, yOff + 51, 606, yOff + 133 + h);
+    SetColor(k, 1);
+    for (int i = 1; i <= count; ++i) {
+        TextAt(ctx, 500, yOff + 55 + 15 * (i - 1), list.items[static_cast<std::size_t>(i - 1)]);
+    }
+    SetColor(k, 15);
+    SetWriteMode(k, WriteMode::Xor);
+
+    // A value outside the list (never set by the program) starts on the first item.
+    int choice = *list.variable;
+    if (choice < 1 || choice > count)
+        choice = 1;
+    DrawBar(k, yOff, choice);
+
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.Is(KeyByte::Enter))
+            break;
+        if (key.Is(KeyByte::Esc)) {
+            if (listKind == ListKind::OutputForm)
+                ctx.state.settings.OutputCancelled = 1;
+            break;
+        }
+        if (key.Is(ScanCode::Up) || key.Is(ScanCode::Down)) {
+            DrawBar(k, yOff, choice);
+            if (key.Is(ScanCode::Up)) {
+                choice = choice == 1 ? count : choice - 1;
+            } else {
+                choice = choice == count ? 1 : choice + 1;
+            }
+            DrawBar(k, yOff, choice);
+        }
+    }
+
+    MoveTo(k, 480, yOff + 51);
+    BlockStore(k, 149, 100, kStoreArea, BlockDirection::Restore);
+    SetWriteMode(k, WriteMode::Xor);
+    SetBackground(k, -1);
+    *list.variable = static_cast<std::int16_t>(choice);
+}
+
+}  // namespace vorelin

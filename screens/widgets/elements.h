@@ -1,0 +1,61 @@
+#pragma once
+
+// The elements every screen is built from: text at a position, the speaker's signals, the
+// curtain between the pages, the message panel, the analysis screens' menu cursor, the number
+// field, the pop-up choice lists, the help window and the plot field.
+
+#include <string_view>
+
+#include "core/messages.h"
+#include "screens/screen_context.h"
+
+namespace vorelin {
+
+// Off-screen store areas of video memory used with BlockStore.
+inline constexpr int kStoreArea = 28000;
+inline constexpr int kStoreArea2 = 28256;
+inline constexpr int kStoreArea3 = 28512;
+inline constexpr int kStoreArea4 = 31328;
+
+void TextAt(ScreenContext& ctx, int x, int y, std::string_view cp866Text);
+
+enum class BeepKind { Refusal = 0, Click = 1, WindowOpens = 2, NoHelp = 3 };
+void Beep(ScreenContext& ctx, BeepKind kind);
+
+// Exchange a rectangle between page 1 and page 0 row by row, from the middle outwards (open)
+// or from the edges inwards (close). Both leave page 0 as the write page.
+void CurtainOpen(ScreenContext& ctx, int x1, int y1, int x2, int y2);
+void CurtainClose(ScreenContext& ctx, int x1, int y1, int x2, int y2);
+
+// The message panel. The caller waits for a key between the two.
+void ShowMessage(ScreenContext& ctx, int number, int shift);
+void HideMessage(ScreenContext& ctx, int number, int shift);
+// ShowMessage, one key, HideMessage.
+void ShowMessageAndWait(ScreenContext& ctx, int number, int shift);
+
+// The vertical menu of an analysis screen; result in ctx.state.screen.MenuItem.
+void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);
+// The menu cursor's highlight bar over an item, in the caller's write mode.
+void DrawMenuBar(GraphicsKernel& k, int item);
+
+// The entry field; results in EntryText and EntryKey. Mode 0 ends only on Enter, Esc (and F1
+// while binding); mode 1 also on Up and Down; mode 2 also on Left and Right.
+enum class EntryKeyCode : std::int16_t {
+    None = 0,
+    Up = 1,
+    DownOrEnter = 2,
+    Left = 3,
+    Right = 4,
+    Esc = 5,
+    Bind = 6,
+};
+void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y);
+
+// Kind 1 InputKind, 2 OptMethod, 3 OutputForm.
+void ChoiceList(ScreenContext& ctx, int kind, int yShift);
+
+// The first help record of a topic, or 0 when the item has no help.
+int HelpIndex(int group, int item);
+void HelpScreen(ScreenContext& ctx, int group, int item);
+
+}  // namespace vorelin

@@ -1,0 +1,89 @@
+#include <array>
+#include <span>
+
+#include "core/cp866.h"
+#include "core/help_file.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr std::array<int, 1> kSchemeEditorHelp = {1};
+inline constexpr std::array<int, 1> kModelEditorHelp = {13};
+inline constexpr std::array<int, 9> kFrequencyHelp = {43, 51, 56, 0, 23, 31, 38, 60, 0};
+inline constexpr std::array<int, 10> kTransientHelp = {71, 74, 79, 56, 0, 23, 31, 38, 66, 0};
+inline constexpr std::array<int, 8> kRootHelp = {82, 99, 56, 0, 103, 31, 38, 0};
+inline constexpr std::array<int, 8> kStabilityHelp = {89, 99, 106, 56, 0, 31, 38, 0};
+inline constexpr std::array<int, 8> kOptimisationHelp = {89, 110, 114, 119, 129, 0, 137, 0};
+
+std::span<const int> HelpGroup(int group) {
+    switch (group) {
+        case 1:
+            return kSchemeEditorHelp;
+        case 2:
+            return kModelEditorHelp;
+        case 3:
+            return kFrequencyHelp;
+        case 4:
+            return kTransientHelp;
+        case 5:
+            return kRootHelp;
+        case 6:
+            return kStabilityHelp;
+        case 7:
+            return kOptimisationHelp;
+        default:
+            return {};
+    }
+}
+
+inline constexpr char kHelpFileName[] = "vorelin.hlp";
+
+}  // namespace
+
+int HelpIndex(int group, int item) {
+    const std::span<const int> records = HelpGroup(group);
+    if (item < 1 || item > static_cast<int>(records.size()))
+        return 0;
+    return records[static_cast<std::size_t>(item - 1)];
+}
+
+void HelpScreen(ScreenContext& ctx, int group, int item) {
+    const int record = HelpIndex(group, item);
+    if (record == 0) {
+        Beep(ctx, BeepKind::NoHelp);
+        return;
+    }
+    Beep(ctx, BeepKind::WindowOpens);
+
+    GraphicsKernel& k = ctx.gfx;
+    SetPages(k, 1, 1);
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 8);
+    FillRect(k, 0, 110, 639, 325);
+    SetColor(k, 15);
+    FrameRect(k, 28, 127, 611, 315);
+    SetBackground(k, 8);
+    TextAt(ctx, 490, 120, " Помощь "_cp866);
+    SetColor(k, 1);
+    SetBackground(k, 7);
+    TextAt(ctx, 32, 300,
+           "                                             Возврат - любая клавиша    "_cp866);
+    SetColor(k, 14);
+    SetBackground(k, 8);
+    const std::vector<std::string> lines = ReadHelpTopic(ctx.workDir / kHelpFileName, record);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TextAt(ctx, 40, 125 + 13 * static_cast<int>(i + 1), lines[i]);
+    }
+    SetPages(k, 0, 0);
+    CurtainOpen(ctx, 16, 120, 616, 318);
+    ReadKey(ctx.host);
+    CurtainClose(ctx, 16, 120, 616, 318);
+    SetColor(k, 15);
+    SetWriteMode(k, WriteMode::Xor);
+    SetBackground(k, -1);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,63 @@
+#include "core/cp866.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kItemLeft = 527;
+inline constexpr int kItemRight = 632;
+
+}  // namespace
+
+void DrawMenuBar(GraphicsKernel& k, int item) {
+    const int top = 37 + 15 * (item - 1);
+    FillRect(k, kItemLeft, top, kItemRight, top + 14);
+}
+
+void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
+    GraphicsKernel& k = ctx.gfx;
+    std::int16_t& item = ctx.state.screen.MenuItem;
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 1);
+    FillRect(k, 525, 332, 635, 347);
+    SetColor(k, 15);
+    FrameRect(k, 525, 332, 635, 347);
+    SetColor(k, 11);
+    SetBackground(k, 1);
+    TextAt(ctx, 540, 333, "F10:Помощь"_cp866);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    if (!firstCall)
+        DrawMenuBar(k, 1);
+
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.Is(KeyByte::Enter))
+            break;
+        if (key.Is(ScanCode::Up) || key.Is(ScanCode::Down)) {
+            Beep(ctx, BeepKind::Click);
+            const int old = item;
+            if (key.Is(ScanCode::Up)) {
+                item = static_cast<std::int16_t>(item <= 1 ? itemCount : item - 1);
+            } else {
+                item = static_cast<std::int16_t>(item >= itemCount ? 1 : item + 1);
+            }
+            DrawMenuBar(k, old);
+            DrawMenuBar(k, item);
+        } else if (key.Is(ScanCode::F10)) {
+            HelpScreen(ctx, ctx.state.screen.ScreenId, item);
+        }
+    }
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 0);
+    FillRect(k, 525, 332, 635, 347);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+    SetWriteMode(k, WriteMode::Xor);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,68 @@
+#include <array>
+
+#include "core/messages.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+#include "screens/widgets/pace.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kPanelTop = 125;
+inline constexpr int kPanelRows = 50;
+inline constexpr int kSweepColumns = 58;
+inline constexpr int kToneStepHz = 100;
+
+// Exchanges the panel area between the pages one 8-pixel column at a time, with a rising tone.
+void SweepPanel(ScreenContext& ctx, int shift) {
+    GraphicsKernel& k = ctx.gfx;
+    SetPages(k, 0, 0);
+    AnimationPace pace(ctx.host, kMessageSweepMs, kSweepColumns);
+    for (int i = 1; i <= kSweepColumns; ++i) {
+        const int x = shift + 8 * i;
+        // Width 7 keeps the strip to the one byte (8 pixels) at x.
+        SetPages(k, 0, 0);
+        MoveTo(k, x, kPanelTop);
+        BlockStore(k, 7, kPanelRows, kStoreArea, BlockDirection::Save);
+        SetPages(k, 1, 1);
+        BlockStore(k, 7, kPanelRows, kStoreArea2, BlockDirection::Save);
+        BlockStore(k, 7, kPanelRows, kStoreArea, BlockDirection::Restore);
+        SetPages(k, 0, 0);
+        BlockStore(k, 7, kPanelRows, kStoreArea2, BlockDirection::Restore);
+        ctx.host.StartTone(i * kToneStepHz);
+        pace.StepDone(i);
+    }
+    ctx.host.StopTone();
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+}
+
+}  // namespace
+
+void ShowMessage(ScreenContext& ctx, int number, int shift) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetPages(k, 1, 1);
+    SetColor(k, 0);
+    FillRect(k, shift + 8, 125, shift + 472, 175);
+    SetColor(k, 15);
+    FrameRect(k, shift + 16, 130, shift + 464, 170);
+    SetBackground(k, -1);
+    if (const MessageEntry* message = FindMessage(number)) {
+        TextAt(ctx, shift + message->column, 145, message->text);
+    }
+    SweepPanel(ctx, shift);
+}
+
+void HideMessage(ScreenContext& ctx, int /*number*/, int shift) {
+    SweepPanel(ctx, shift);
+}
+
+void ShowMessageAndWait(ScreenContext& ctx, int number, int shift) {
+    ShowMessage(ctx, number, shift);
+    ReadKey(ctx.host);
+    HideMessage(ctx, number, shift);
+}
+
+}  // namespace vorelin

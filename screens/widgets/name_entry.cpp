@@ -1,0 +1,80 @@
+#include "screens/widgets/name_entry.h"
+
+#include <string>
+
+#include "core/cp866.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr int kCell = 8;
+constexpr int kLabelWidth = 104;
+
+void DrawCursor(GraphicsKernel& gfx, int colour, int x, int y, int cell) {
+    SetColor(gfx, colour);
+    FillRect(gfx, x + kCell * cell, y + 12, x + kCell + kCell * cell, y + 13);
+}
+
+}  // namespace
+
+bool IsNameCharacter(std::uint8_t code) {
+    return code >= 34 && code <= 119 && code != '/' && code != '\\';
+}
+
+void NameEntry(ScreenContext& ctx, NameKind kind, int labelColour, int background, int textColour,
+               int x, int y) {
+    GraphicsKernel& gfx = ctx.gfx;
+    std::string& text = ctx.state.screen.EntryText;
+    SetBackground(gfx, background);
+    SetColor(gfx, labelColour);
+    if (kind == NameKind::Model) {
+        TextAt(ctx, x - kLabelWidth, y, "Имя Модели = ........[Test]"_cp866);
+    } else {
+        TextAt(ctx, x - kLabelWidth, y, "Имя Макро  = ........[Test]"_cp866);
+    }
+    text.clear();
+    int n = 0;
+    MoveTo(gfx, x, y);
+    DrawCursor(gfx, labelColour, x, y, n);
+    SetColor(gfx, textColour);
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        if (key.extended)
+            continue;
+        if (key.Is(KeyByte::Esc)) {
+            text.clear();
+            return;
+        }
+        if (key.Is(KeyByte::Enter))
+            return;
+        if (key.Is(KeyByte::Backspace)) {
+            if (n == 0)
+                continue;
+            DrawCursor(gfx, background, x, y, n);
+            --n;
+            SetColor(gfx, labelColour);
+            TextAt(ctx, x + kCell * n, y, ".");
+            text.pop_back();
+            DrawCursor(gfx, labelColour, x, y, n);
+            SetColor(gfx, textColour);
+            MoveTo(gfx, x + kCell * n, y);
+            continue;
+        }
+        if (IsNameCharacter(key.code) && n < kMaxNameLength) {
+            const char c = static_cast<char>(key.code);
+            SetColor(gfx, textColour);
+            TextAt(ctx, x + kCell * n, y, std::string_view(&c, 1));
+            text.push_back(c);
+            DrawCursor(gfx, background, x, y, n);
+            DrawCursor(gfx, labelColour, x, y, n + 1);
+            ++n;
+            SetColor(gfx, textColour);
+            MoveTo(gfx, x + kCell * n, y);
+        }
+    }
+}
+
+}  // namespace vorelin

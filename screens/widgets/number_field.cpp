@@ -1,0 +1,98 @@
+#include <string>
+
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr std::size_t kMaxEntryChars = 11;
+
+// Whether a key ends the field in the given mode, and the EntryKey it leaves.
+struct KeyOutcome {
+    EntryKeyCode code = EntryKeyCode::None;
+    bool ends = false;
+};
+
+KeyOutcome ClassifyKey(const Key& key, int mode, bool binding) {
+    if (key.Is(ScanCode::Up))
+        return {EntryKeyCode::Up, mode == 1 || mode == 2};
+    if (key.Is(ScanCode::Down))
+        return {EntryKeyCode::DownOrEnter, mode == 1 || mode == 2};
+    if (key.Is(ScanCode::Left))
+        return {EntryKeyCode::Left, mode == 2};
+    if (key.Is(ScanCode::Right))
+        return {EntryKeyCode::Right, mode == 2};
+    if (key.Is(ScanCode::F1) && binding)
+        return {EntryKeyCode::Bind, true};
+    if (key.Is(KeyByte::Esc))
+        return {EntryKeyCode::Esc, true};
+    if (key.Is(KeyByte::Enter))
+        return {EntryKeyCode::DownOrEnter, true};
+    return {};
+}
+
+bool IsNumberChar(const Key& key) {
+    if (key.extended)
+        return false;
+    const char c = static_cast<char>(key.code);
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
+
+void DrawCursor(GraphicsKernel& k, int colour, int cx, int y) {
+    SetColor(k, colour);
+    FillRect(k, cx, y + 12, cx + 8, y + 13);
+}
+
+}  // namespace
+
+void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
+    GraphicsKernel& k = ctx.gfx;
+    std::string& text = ctx.state.screen.EntryText;
+    std::int16_t& entryKey = ctx.state.screen.EntryKey;
+    const bool binding = ctx.state.bindings.ParamSelectMode > 0;
+
+    SetBackground(k, bg);
+    MoveTo(k, x, y);
+    int cx = x;
+    DrawCursor(k, fg, cx, y);
+    text.clear();
+    bool oldValueWiped = false;
+
+    for (;;) {
+        const Key key = ReadKey(ctx.host);
+        const KeyOutcome outcome = ClassifyKey(key, mode, binding);
+        entryKey = static_cast<std::int16_t>(outcome.code);
+        if (outcome.ends)
+            break;
+
+        if (binding)
+            continue;
+        if (key.Is(KeyByte::Backspace) && !text.empty()) {
+            text.pop_back();
+            DrawCursor(k, bg, cx, y);
+            cx -= 8;
+            SetColor(k, bg);
+            TextAt(ctx, cx, y, " ");
+            DrawCursor(k, fg, cx, y);
+        } else if (IsNumberChar(key) && text.size() < kMaxEntryChars) {
+            if (!oldValueWiped) {
+                // Down to the glyphs' bottom row (y + 11), so no line of the old digits stays.
+                SetColor(k, bg);
+                FillRect(k, x, y - 1, x + 90, y + 11);
+                oldValueWiped = true;
+            }
+            const char c = static_cast<char>(key.code);
+            text.push_back(c);
+            DrawCursor(k, bg, cx, y);
+            SetColor(k, fg);
+            TextAt(ctx, cx, y, std::string_view(&c, 1));
+            cx += 8;
+            DrawCursor(k, fg, cx, y);
+        }
+    }
+    DrawCursor(k, bg, cx, y);
+}
+
+}  // namespace vorelin
