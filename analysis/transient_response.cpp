@@ -9,7 +9,6 @@ namespace vorelin {
 namespace {
 
 // "Невозможно преобразовать заданную модель": the model cannot be simulated as it stands.
-constexpr int kModelRefused = 21;
 // The stored table keeps about this many points whatever the number of steps.
 constexpr long long kStoredPoints = 100;
 // SimTime is rounded to a multiple of this when every step but one in many is skipped.
@@ -109,8 +108,8 @@ Decimation PlanDecimation(AnalysisSettings& settings) {
 
 }  // namespace
 
-int TransientRefusal(const EquivalentTF& tf) {
-    return Reduce(tf) ? 0 : kModelRefused;
+MessageId TransientRefusal(const EquivalentTF& tf) {
+    return Reduce(tf) ? MessageId::None : MessageId::ModelNotTransformable;
 }
 
 TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/messages.h"
 #include "core/state.h"
 
 namespace vorelin {
@@ -21,10 +22,10 @@ class TransientObserver {
     virtual bool StopRequested() = 0;
 };
 
-// 0 when the model can be simulated, otherwise the number of the message that refuses it (21):
+// MessageId::None when the model can be simulated, otherwise ModelNotTransformable:
 // a denominator zero throughout, or a numerator of higher degree than the denominator once the
 // zero leading coefficients of both are left out.
-int TransientRefusal(const EquivalentTF& tf);
+MessageId TransientRefusal(const EquivalentTF& tf);
 
 enum class TransientEnd {
     Finished,  // t passed SimTime (or the table was full)
@@ -39,7 +40,7 @@ struct TransientOutcome {
 
 // Clears rows 1..101, then stores the decimated points. May round settings.SimTime as the
 // decimation demands. The caller guarantees SimTime > 0, 0 < SimStep < SimTime and
-// TransientRefusal(tf) == 0.
+// TransientRefusal(tf) == MessageId::None.
 TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                   CurveTable& curve, TransientObserver& observer);
 

@@ -24,7 +24,6 @@ enum class MenuChoice {
     Exit = 6,
 };
 
-inline constexpr int kNotTransformedMessage = 7;
 inline constexpr int kMenuMessageShift = 80;
 
 void StartUp(State& state, const std::filesystem::path& structureFile) {
@@ -76,7 +75,7 @@ void MainLoop(ScreenContext& ctx) {
         if (choice == MenuChoice::ModelEditor) {
             ModelEditor(ctx);
         } else if (!screen.Transformed) {
-            ShowMessageAndWait(ctx, kNotTransformedMessage, kMenuMessageShift);
+            ShowMessageAndWait(ctx, MessageId::ModelNotTransformed, kMenuMessageShift);
         } else {
             OpenAnalysis(ctx, choice);
         }

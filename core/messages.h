@@ -7,15 +7,38 @@
 
 namespace vorelin {
 
+// What each message says; the values are the message numbers.
+enum class MessageId : int {
+    None = 0,  // no message: the check passed
+    InputOrOutputNotSet = 1,
+    WrongFrequencyRange = 2,
+    WrongSchemeInput = 3,
+    WrongSchemeOutput = 4,
+    WrongIntegrationTime = 5,
+    WrongIntegrationStep = 6,
+    ModelNotTransformed = 7,
+    NoVariedParameter = 9,
+    WrongVariationInterval = 10,
+    WrongTraversalStep = 12,
+    WrongNodeConnection = 13,
+    NoVariedParameters = 14,
+    WrongStepOrMinimalSimplex = 16,
+    NoDesiredCharacteristic = 17,
+    WrongStepCount = 18,
+    WrongBlockCoefficients = 20,
+    ModelNotTransformable = 21,
+    TransformedOrderAbove20 = 22,
+};
+
 struct MessageEntry {
-    int number;
+    MessageId id;
     std::string_view text;  // code page 866, leading spaces included
     int column;             // x of the text within the panel
 };
 
-// The entry of a message number, or nullptr for a number without a text.
-const MessageEntry* FindMessage(int number);
+// The entry of a message, or nullptr for a number without a text (MessageId::None among them).
+const MessageEntry* FindMessage(MessageId id);
 // The text of a message (code page 866); empty for a number without a text.
-std::string_view MessageText(int number);
+std::string_view MessageText(MessageId id);
 
 }  // namespace vorelin

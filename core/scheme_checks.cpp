@@ -41,15 +41,15 @@ int CheckNodes(const SchemeModel& model) {
 
 SchemeExitCheck CheckSchemeForExit(const SchemeModel& model) {
     if (model.InputNode == 0 || model.OutputNode == 0)
-        return {1, 0};
+        return {MessageId::InputOrOutputNotSet, 0};
     if (!SomeBlock(model, [&](const Block& b) { return b.fromNode == model.InputNode; })) {
-        return {3, 0};
+        return {MessageId::WrongSchemeInput, 0};
     }
     if (!SomeBlock(model, [&](const Block& b) { return b.toNode == model.OutputNode; })) {
-        return {4, 0};
+        return {MessageId::WrongSchemeOutput, 0};
     }
     if (const int bad = CheckNodes(model); bad != 0)
-        return {13, bad};
+        return {MessageId::WrongNodeConnection, bad};
     return {};
 }
 

@@ -3,6 +3,7 @@
 // The checks a scheme must pass before it can be transformed. Pure functions of the model, used
 // by the scheme editor, the model editor and the command-line tool alike.
 
+#include "core/messages.h"
 #include "core/state.h"
 
 namespace vorelin {
@@ -12,14 +13,15 @@ namespace vorelin {
 int CheckNodes(const SchemeModel& model);
 
 struct SchemeExitCheck {
-    int message = 0;  // 0 passed; 1 input/output not set, 3 bad input, 4 bad output, 13 bad node
-    int badNode = 0;  // the node for message 13
+    MessageId message = MessageId::None;  // None when the scheme passed
+    int badNode = 0;                      // the node for WrongNodeConnection
 };
 
 // The scheme editor's checks on leaving, in its order; the first that fails is reported.
 SchemeExitCheck CheckSchemeForExit(const SchemeModel& model);
 
-// The first Linear block whose numerator or denominator row is all zero (message 20), or 0.
+// The first Linear block whose numerator or denominator row is all zero
+// (MessageId::WrongBlockCoefficients), or 0.
 int FirstLinearBlockWithZeroRow(const SchemeModel& model);
 
 // Whether some block is Linear or MacroBlock, i.e. has coefficients the user can enter.

@@ -103,7 +103,7 @@ void Transform(benchmark::State& state, const SchemeModel& model) {
     const TransformResult r = TransformScheme(model);
     state.counters["cycles"] = r.TransformCycles;
     state.counters["status"] = static_cast<double>(r.status);
-    state.counters["exitCheck"] = CheckSchemeForExit(model).message;
+    state.counters["exitCheck"] = static_cast<double>(CheckSchemeForExit(model).message);
 }
 
 void BM_TransformTenBlocks(benchmark::State& state) {

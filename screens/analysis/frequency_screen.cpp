@@ -19,7 +19,6 @@ enum class FrequencyItem {
     MainMenu = 9,
 };
 
-inline constexpr int kWrongRangeMessage = 2;
 inline constexpr int kFrequencyRangeForm = 0;
 // Which characteristic the optimisation fits: 1 frequency, 2 transient.
 inline constexpr std::int16_t kOptimiseFrequency = 1;
@@ -62,7 +61,7 @@ class FrequencyScreenRun {
   private:
     void Calculate() {
         if (!FrequencyRangeValid(ctx_.state.settings)) {
-            RefuseCalculation(ctx_, kWrongRangeMessage);
+            RefuseCalculation(ctx_, MessageId::WrongFrequencyRange);
             return;
         }
         CalculateFrequencyResponse(ctx_);

@@ -17,22 +17,20 @@ enum class RootItem {
     MainMenu = 8,
 };
 
-inline constexpr int kNoParameterMessage = 9;
-inline constexpr int kWrongIntervalMessage = 10;
 inline constexpr int kBindRootParam = 1;
 inline constexpr int kRootLimitsForm = 1;
 inline constexpr int kRootTable = 7;
 
-int CalculationRefusal(const State& state) {
+MessageId CalculationRefusal(const State& state) {
     if (!state.bindings.RootParam.IsBound())
-        return kNoParameterMessage;
+        return MessageId::NoVariedParameter;
     if (state.settings.RootPmin >= state.settings.RootPmax)
-        return kWrongIntervalMessage;
-    return 0;
+        return MessageId::WrongVariationInterval;
+    return MessageId::None;
 }
 
 void Calculate(ScreenContext& ctx) {
-    if (const int message = CalculationRefusal(ctx.state)) {
+    if (const MessageId message = CalculationRefusal(ctx.state); message != MessageId::None) {
         RefuseCalculation(ctx, message);
         return;
     }

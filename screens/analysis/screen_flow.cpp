@@ -62,7 +62,7 @@ void CloseAnalysisScreen(ScreenContext& ctx) {
     CurtainClose(ctx, 0, 0, 639, 349);
 }
 
-void RefuseCalculation(ScreenContext& ctx, int message) {
+void RefuseCalculation(ScreenContext& ctx, MessageId message) {
     ShowMessageAndWait(ctx, message, kAnalysisMessageShift);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages.h"
 #include "screens/analysis/analysis_screens.h"
 #include "screens/screen_context.h"
 
@@ -33,7 +34,7 @@ void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
 void CloseAnalysisScreen(ScreenContext& ctx);
 
 // A refused computation: the message with its panel beside the menu until a key is pressed.
-void RefuseCalculation(ScreenContext& ctx, int message);
+void RefuseCalculation(ScreenContext& ctx, MessageId message);
 // Whether a result of this visit is there; refuses the item with the no-help signal if not.
 bool ResultsAvailable(ScreenContext& ctx);
 // An item whose screen is not part of the program yet.

@@ -17,28 +17,25 @@ enum class StabilityItem {
     MainMenu = 8,
 };
 
-inline constexpr int kNoParameterMessage = 9;
-inline constexpr int kWrongIntervalMessage = 10;
-inline constexpr int kWrongStepMessage = 12;
 inline constexpr int kBindStabParams = 2;
 inline constexpr int kFirstLimitsForm = 2;
 inline constexpr int kSecondLimitsForm = 3;
 inline constexpr int kStabStepForm = 2;
 
-int CalculationRefusal(const State& state) {
+MessageId CalculationRefusal(const State& state) {
     const ParameterBindings& b = state.bindings;
     const AnalysisSettings& s = state.settings;
     if (!b.StabParam1.IsBound() || !b.StabParam2.IsBound())
-        return kNoParameterMessage;
+        return MessageId::NoVariedParameter;
     if (s.StabPmin1 >= s.StabPmax1 || s.StabPmin2 >= s.StabPmax2)
-        return kWrongIntervalMessage;
+        return MessageId::WrongVariationInterval;
     if (s.StabStep <= 0)
-        return kWrongStepMessage;
-    return 0;
+        return MessageId::WrongTraversalStep;
+    return MessageId::None;
 }
 
 void Calculate(ScreenContext& ctx) {
-    if (const int message = CalculationRefusal(ctx.state)) {
+    if (const MessageId message = CalculationRefusal(ctx.state); message != MessageId::None) {
         RefuseCalculation(ctx, message);
         return;
     }

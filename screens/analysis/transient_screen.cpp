@@ -21,26 +21,24 @@ enum class TransientItem {
     MainMenu = 10,
 };
 
-inline constexpr int kWrongTimeMessage = 5;
-inline constexpr int kWrongStepMessage = 6;
 inline constexpr int kInputSignalList = 1;
 inline constexpr int kTimeForm = 0;
 inline constexpr int kStepForm = 1;
 inline constexpr int kTransientTable = 8;
 inline constexpr std::int16_t kOptimiseTransient = 2;
 
-// The first check that refuses the settings or the model, or 0.
-int CalculationRefusal(const State& state) {
+// The first check that refuses the settings or the model, or MessageId::None.
+MessageId CalculationRefusal(const State& state) {
     const AnalysisSettings& s = state.settings;
     if (s.SimTime <= 0)
-        return kWrongTimeMessage;
+        return MessageId::WrongIntegrationTime;
     if (s.SimStep <= 0 || s.SimStep >= s.SimTime)
-        return kWrongStepMessage;
+        return MessageId::WrongIntegrationStep;
     return TransientRefusal(state.tf);
 }
 
 void Calculate(ScreenContext& ctx) {
-    if (const int message = CalculationRefusal(ctx.state)) {
+    if (const MessageId message = CalculationRefusal(ctx.state); message != MessageId::None) {
         RefuseCalculation(ctx, message);
         return;
     }

@@ -17,7 +17,6 @@ namespace {
 constexpr int kFlashCount = 20;
 constexpr int kFlashPauseMs = 30;
 constexpr int kValueWidth = 10;
-constexpr int kZeroRowMessage = 20;
 
 // The exclusive-or frame around a block; drawing it again removes it.
 void DrawBlockFrame(ScreenContext& ctx, int block) {
@@ -168,7 +167,7 @@ bool ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
     const int bad = FirstLinearBlockWithZeroRow(ctx.state.model);
     if (bad == 0)
         return false;
-    ShowMessageAndWait(ctx, kZeroRowMessage, 0);
+    ShowMessageAndWait(ctx, MessageId::WrongBlockCoefficients, 0);
     SetWriteMode(ctx.gfx, WriteMode::Xor);
     SetColor(ctx.gfx, 15);
     for (int i = 0; i < kFlashCount; ++i) {

@@ -10,8 +10,6 @@ namespace vorelin {
 namespace {
 
 constexpr int kMaxCycles = 100;
-constexpr int kOrderMessage = 22;
-constexpr int kNotReducibleMessage = 21;
 constexpr int kCoefWidth = 11;
 
 void DrawResultWindow(ScreenContext& ctx) {
@@ -48,24 +46,24 @@ void DrawResultWindow(ScreenContext& ctx) {
 
 }  // namespace
 
-int AcceptTransformResult(State& state, const TransformResult& result) {
+MessageId AcceptTransformResult(State& state, const TransformResult& result) {
     state.TransformCycles = result.TransformCycles;
     state.OrderOverflow = result.OrderOverflow;
     if (result.OrderOverflow == 1 || result.status == TransformStatus::OrderOverflow) {
-        return kOrderMessage;
+        return MessageId::TransformedOrderAbove20;
     }
     if (result.TransformCycles > kMaxCycles || result.status != TransformStatus::Ok) {
-        return kNotReducibleMessage;
+        return MessageId::ModelNotTransformable;
     }
     state.tf = result.tf;
     CancelCommonFactorsP(state.tf);
     state.screen.Transformed = 1;
-    return 0;
+    return MessageId::None;
 }
 
 bool TransformForEditor(ScreenContext& ctx) {
-    const int message = AcceptTransformResult(ctx.state, TransformScheme(ctx.state.model));
-    if (message == 0)
+    const MessageId message = AcceptTransformResult(ctx.state, TransformScheme(ctx.state.model));
+    if (message == MessageId::None)
         return true;
     ShowMessageAndWait(ctx, message, 0);
     return false;

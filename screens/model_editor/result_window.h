@@ -3,15 +3,17 @@
 // The model editor's transformation (F6) and the window that shows the equivalent transfer
 // function's coefficients.
 
+#include "core/messages.h"
 #include "screens/screen_context.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
 
 // Takes a transformation's outcome into the state. On success the common factors p are
-// cancelled, the function is stored and Transformed is set; returns 0. On failure returns the
-// message to show (22 order too high, 21 not reducible) and keeps the last good function.
-int AcceptTransformResult(State& state, const TransformResult& result);
+// cancelled, the function is stored and Transformed is set; returns MessageId::None. On failure
+// returns the message to show (order above 20, not transformable) and keeps the last good
+// function.
+MessageId AcceptTransformResult(State& state, const TransformResult& result);
 
 // Transforms the scheme; a failure is shown with its message. Returns whether it succeeded.
 bool TransformForEditor(ScreenContext& ctx);

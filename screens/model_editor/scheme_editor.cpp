@@ -217,11 +217,11 @@ class Editor {
     // Esc: the first failing check is shown and keeps the person in the editor.
     bool TryLeave() {
         const SchemeExitCheck check = CheckSchemeForExit(model_);
-        if (check.message == 0)
+        if (check.message == MessageId::None)
             return true;
         ShowMessageAndWait(ctx_, check.message, 0);
         SetWriteMode(gfx_, WriteMode::Xor);
-        if (check.message == 13 && IsNode(check.badNode))
+        if (check.message == MessageId::WrongNodeConnection && IsNode(check.badNode))
             FlashNode(check.badNode);
         SetColor(gfx_, 15);
         return false;

@@ -28,10 +28,10 @@ void CurtainOpen(ScreenContext& ctx, int x1, int y1, int x2, int y2);
 void CurtainClose(ScreenContext& ctx, int x1, int y1, int x2, int y2);
 
 // The message panel. The caller waits for a key between the two.
-void ShowMessage(ScreenContext& ctx, int number, int shift);
-void HideMessage(ScreenContext& ctx, int number, int shift);
+void ShowMessage(ScreenContext& ctx, MessageId message, int shift);
+void HideMessage(ScreenContext& ctx, MessageId message, int shift);
 // ShowMessage, one key, HideMessage.
-void ShowMessageAndWait(ScreenContext& ctx, int number, int shift);
+void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift);
 
 // The vertical menu of an analysis screen; result in ctx.state.screen.MenuItem.
 void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);

@@ -40,7 +40,7 @@ void SweepPanel(ScreenContext& ctx, int shift) {
 
 }  // namespace
 
-void ShowMessage(ScreenContext& ctx, int number, int shift) {
+void ShowMessage(ScreenContext& ctx, MessageId id, int shift) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
     SetPages(k, 1, 1);
@@ -49,20 +49,20 @@ void ShowMessage(ScreenContext& ctx, int number, int shift) {
     SetColor(k, 15);
     FrameRect(k, shift + 16, 130, shift + 464, 170);
     SetBackground(k, -1);
-    if (const MessageEntry* message = FindMessage(number)) {
+    if (const MessageEntry* message = FindMessage(id)) {
         TextAt(ctx, shift + message->column, 145, message->text);
     }
     SweepPanel(ctx, shift);
 }
 
-void HideMessage(ScreenContext& ctx, int /*number*/, int shift) {
+void HideMessage(ScreenContext& ctx, MessageId /*message*/, int shift) {
     SweepPanel(ctx, shift);
 }
 
-void ShowMessageAndWait(ScreenContext& ctx, int number, int shift) {
-    ShowMessage(ctx, number, shift);
+void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift) {
+    ShowMessage(ctx, message, shift);
     ReadKey(ctx.host);
-    HideMessage(ctx, number, shift);
+    HideMessage(ctx, message, shift);
 }
 
 }  // namespace vorelin

@@ -175,17 +175,18 @@ TEST(TransientResponse, ModelsThatCannotBeSimulatedAreRefusedAndZeroLeadsStrippe
     const struct {
         const char* name;
         EquivalentTF tf;
-        int refusal;
+        MessageId refusal;
     } cases[] = {
-        {"proper", Tf({1, 2}, {1, 1}), 0},
-        {"numerator above denominator", Tf({1, 0, 0}, {1, 1}), 21},
-        {"denominator zero throughout", Tf({1}, {0, 0, 0}), 21},
-        {"zero denominator constant", Tf({1}, {0}), 21},
-        {"zero leads of the denominator", Tf({0, 1}, {0, 0, 1, 1}), 0},
-        {"numerator left above after stripping", Tf({1, 1}, {0, 1}), 21},
-        {"numerator zero beyond the new degree", Tf({0, 0, 1}, {0, 1, 1}), 0},
-        {"numerator of higher degree with zero leads", Tf({0, 0, 5}, {1, 1}), 0},
-        {"numerator zero throughout", Tf({0, 0, 0}, {1, 1}), 0},
+        {"proper", Tf({1, 2}, {1, 1}), MessageId::None},
+        {"numerator above denominator", Tf({1, 0, 0}, {1, 1}), MessageId::ModelNotTransformable},
+        {"denominator zero throughout", Tf({1}, {0, 0, 0}), MessageId::ModelNotTransformable},
+        {"zero denominator constant", Tf({1}, {0}), MessageId::ModelNotTransformable},
+        {"zero leads of the denominator", Tf({0, 1}, {0, 0, 1, 1}), MessageId::None},
+        {"numerator left above after stripping", Tf({1, 1}, {0, 1}),
+         MessageId::ModelNotTransformable},
+        {"numerator zero beyond the new degree", Tf({0, 0, 1}, {0, 1, 1}), MessageId::None},
+        {"numerator of higher degree with zero leads", Tf({0, 0, 5}, {1, 1}), MessageId::None},
+        {"numerator zero throughout", Tf({0, 0, 0}, {1, 1}), MessageId::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TransientRefusal(c.tf), c.refusal) << c.name;

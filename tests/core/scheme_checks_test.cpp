@@ -26,21 +26,27 @@ TEST(SchemeChecks, ExitChecksInTheEditorsOrder) {
         SchemeModel model;
         SchemeExitCheck expected;
     } cases[] = {
-        {"nothing set", Scheme(0, 0, {}), {1, 0}},
-        {"only an input", Scheme(1, 0, {{1, 2, L}}), {1, 0}},
-        {"only an output", Scheme(0, 2, {{1, 2, L}}), {1, 0}},
-        {"no block leaves the input", Scheme(1, 2, {{3, 2, L}}), {3, 0}},
-        {"no block enters the output", Scheme(1, 3, {{1, 2, L}}), {4, 0}},
-        {"input and output set, no blocks", Scheme(1, 2, {}), {3, 0}},
-        {"a node nothing feeds", Scheme(1, 3, {{1, 3, L}, {5, 3, L}}), {13, 5}},
-        {"a node nothing leaves", Scheme(1, 3, {{1, 3, L}, {1, 4, L}}), {13, 4}},
+        {"nothing set", Scheme(0, 0, {}), {MessageId::InputOrOutputNotSet, 0}},
+        {"only an input", Scheme(1, 0, {{1, 2, L}}), {MessageId::InputOrOutputNotSet, 0}},
+        {"only an output", Scheme(0, 2, {{1, 2, L}}), {MessageId::InputOrOutputNotSet, 0}},
+        {"no block leaves the input", Scheme(1, 2, {{3, 2, L}}), {MessageId::WrongSchemeInput, 0}},
+        {"no block enters the output",
+         Scheme(1, 3, {{1, 2, L}}),
+         {MessageId::WrongSchemeOutput, 0}},
+        {"input and output set, no blocks", Scheme(1, 2, {}), {MessageId::WrongSchemeInput, 0}},
+        {"a node nothing feeds",
+         Scheme(1, 3, {{1, 3, L}, {5, 3, L}}),
+         {MessageId::WrongNodeConnection, 5}},
+        {"a node nothing leaves",
+         Scheme(1, 3, {{1, 3, L}, {1, 4, L}}),
+         {MessageId::WrongNodeConnection, 4}},
         {"the first bad node is reported",
          Scheme(1, 3, {{1, 3, L}, {9, 3, L}, {7, 3, L}}),
-         {13, 7}},
+         {MessageId::WrongNodeConnection, 7}},
         {"feedback loop",
          Scheme(1, 3, {{1, 2, L}, {2, 3, L}, {3, 13, I}, {13, 12, S}, {12, 2, S}}),
-         {0, 0}},
-        {"self loop on the input", Scheme(1, 1, {{1, 1, L}}), {0, 0}},
+         {MessageId::None, 0}},
+        {"self loop on the input", Scheme(1, 1, {{1, 1, L}}), {MessageId::None, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

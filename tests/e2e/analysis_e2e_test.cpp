@@ -224,7 +224,8 @@ TEST_F(AnalysisE2E, WrongRangeIsRefusedWithItsMessageAndTheScreenStaysAsItWas) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const DisplayFrame refused = ws.Shot("refused.png");
-    EXPECT_TRUE(TextShownAt(refused, 48 + FindMessage(2)->column, 145, MessageText(2), 15));
+    const MessageId range = MessageId::WrongFrequencyRange;
+    EXPECT_TRUE(TextShownAt(refused, 48 + FindMessage(range)->column, 145, MessageText(range), 15));
     EXPECT_EQ(ColourAt(refused, 48 + 16, 150), 15);  // the panel's frame
     // Once the message is gone the screen is as it was.
     const DisplayFrame before = ws.Shot("before.png");

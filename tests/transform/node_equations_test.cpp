@@ -117,7 +117,7 @@ class RandomSchemes {
 
 TEST(NodeEquations, ReduceWhatTheRulesCannot) {
     const SchemeModel m = InterlacedLadder();
-    ASSERT_EQ(CheckSchemeForExit(m).message, 0);
+    ASSERT_EQ(CheckSchemeForExit(m).message, MessageId::None);
     const TransformResult r = TransformScheme(m);
     ASSERT_EQ(r.status, TransformStatus::Ok);
     EXPECT_EQ(r.method, TransformMethod::NodeEquations);
@@ -267,7 +267,7 @@ TEST(NodeEquations, CancelDenominatorsTheDeterminantsShare) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(CheckSchemeForExit(c.model).message, 0);
+        ASSERT_EQ(CheckSchemeForExit(c.model).message, MessageId::None);
         const NodeEquationsResult direct = SolveNodeEquations(c.model);
         ASSERT_EQ(direct.status, NodeEquationsStatus::Ok);
         EXPECT_EQ(direct.tf.DenDeg, c.denDeg);
@@ -299,7 +299,7 @@ TEST(TransformProperty, EveryFunctionIsTheNodeEquationsOne) {
     while (total < 2000) {
         bool hasDangling = false;
         const SchemeModel m = schemes.Next(hasDangling);
-        if (CheckSchemeForExit(m).message != 0 || FirstLinearBlockWithZeroRow(m) != 0)
+        if (CheckSchemeForExit(m).message != MessageId::None || FirstLinearBlockWithZeroRow(m) != 0)
             continue;
         ++total;
         SCOPED_TRACE("scheme " + std::to_string(total) + ", " + std::to_string(m.BlockCount) +

@@ -18,11 +18,6 @@ constexpr std::string_view kFreqUsage = "usage: vorelin-cli freq FILE --kind K -
 constexpr std::string_view kStepUsage =
     "usage: vorelin-cli step FILE --input I --time T --step H\n";
 
-// The screens' messages for refused settings and models.
-constexpr int kRangeRefused = 2;
-constexpr int kTimeRefused = 5;
-constexpr int kStepRefused = 6;
-
 constexpr int kFrequencyKinds = 6;
 constexpr int kInputKinds = 5;
 
@@ -67,7 +62,7 @@ int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream
     settings.FreqStart = *from;
     settings.FreqFinish = *to;
     if (!FrequencyRangeValid(settings)) {
-        Refusal(err, kRangeRefused);
+        Refusal(err, MessageId::WrongFrequencyRange);
         return kCliRefused;
     }
     CurveTable curve;
@@ -105,14 +100,14 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
     const EquivalentTF& tf = *model.tf;
     // The transient screen's checks, in its order; then the model itself.
     if (*time <= 0) {
-        Refusal(err, kTimeRefused);
+        Refusal(err, MessageId::WrongIntegrationTime);
         return kCliRefused;
     }
     if (*step <= 0 || *step >= *time) {
-        Refusal(err, kStepRefused);
+        Refusal(err, MessageId::WrongIntegrationStep);
         return kCliRefused;
     }
-    if (const int refusal = TransientRefusal(tf); refusal != 0) {
+    if (const MessageId refusal = TransientRefusal(tf); refusal != MessageId::None) {
         Refusal(err, refusal);
         return kCliRefused;
     }

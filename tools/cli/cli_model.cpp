@@ -69,7 +69,7 @@ std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& e
     return IsTextModelName(path) ? ReadTextModel(path, err) : ReadModelFile(path, err);
 }
 
-void Refusal(std::ostream& err, int message, std::string_view detail) {
+void Refusal(std::ostream& err, MessageId message, std::string_view detail) {
     // The panel's texts are centred with leading spaces; a terminal line needs none.
     const std::string text = Cp866ToUtf8(MessageText(message));
     err << text.substr(std::min(text.find_first_not_of(' '), text.size()));
@@ -82,22 +82,24 @@ void Refusal(std::ostream& err, int message, std::string_view detail) {
 // (after the refusal's message) when the scheme is refused.
 std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& err) {
     const SchemeExitCheck exit = CheckSchemeForExit(model);
-    if (exit.message != 0) {
-        Refusal(err, exit.message, exit.message == 13 ? NodeName(exit.badNode) : "");
+    if (exit.message != MessageId::None) {
+        const bool atNode = exit.message == MessageId::WrongNodeConnection;
+        Refusal(err, exit.message, atNode ? NodeName(exit.badNode) : "");
         return std::nullopt;
     }
     if (const int block = FirstLinearBlockWithZeroRow(model); block != 0) {
         const Block& b = model.Blocks[block];
-        Refusal(err, 20, NodeName(b.fromNode) + "-" + NodeName(b.toNode));
+        Refusal(err, MessageId::WrongBlockCoefficients,
+                NodeName(b.fromNode) + "-" + NodeName(b.toNode));
         return std::nullopt;
     }
     TransformResult result = TransformScheme(model);
     if (result.OrderOverflow != 0) {
-        Refusal(err, 22);
+        Refusal(err, MessageId::TransformedOrderAbove20);
         return std::nullopt;
     }
     if (result.status != TransformStatus::Ok) {
-        Refusal(err, 21);
+        Refusal(err, MessageId::ModelNotTransformable);
         return std::nullopt;
     }
     CancelCommonFactorsP(result.tf);

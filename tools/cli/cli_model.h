@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/state.h"
 #include "tools/cli/cli.h"
 
@@ -24,7 +25,7 @@ std::optional<SchemeModel> ReadModelFile(const std::string& path, std::ostream& 
 std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& err);
 
 // A numbered message of the screens as one line on err, with an optional detail.
-void Refusal(std::ostream& err, int message, std::string_view detail = {});
+void Refusal(std::ostream& err, MessageId message, std::string_view detail = {});
 
 // The editors' checks, the transformation and the cancellation of common factors p; nullopt
 // (after the refusal's message) when the scheme is refused.

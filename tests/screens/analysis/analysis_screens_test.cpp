@@ -39,7 +39,13 @@ Page Snapshot(const GraphicsKernel& gfx, int page, int y0 = 0, int y1 = 349) {
 }
 
 // The refusals of the analysis screens, as a person reads them.
-constexpr int kRefusalMessages[] = {2, 5, 6, 9, 10, 12};
+constexpr MessageId kRefusalMessages[] = {
+    MessageId::WrongFrequencyRange,    MessageId::WrongIntegrationTime,
+    MessageId::WrongIntegrationStep,   MessageId::NoVariedParameter,
+    MessageId::WrongVariationInterval, MessageId::WrongTraversalStep,
+};
+// A panel whose text is none of the refusals.
+constexpr auto kUnknownMessage = static_cast<MessageId>(-1);
 constexpr int kMessageShift = 48;
 constexpr int kNoHelpHz = 50;
 
@@ -60,11 +66,11 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
     AnalysisScreenTest() : KeyTyping(host), dir_(MakeTempDir("vorelin_analysis_")) {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
-        for (int number : kRefusalMessages) {
-            const MessageEntry* entry = FindMessage(number);
+        for (MessageId id : kRefusalMessages) {
+            const MessageEntry* entry = FindMessage(id);
             messageTexts_.emplace_back(
-                number, std::make_unique<TextPicture>(kMessageShift + entry->column, 145,
-                                                      entry->text, 15, 0));
+                id, std::make_unique<TextPicture>(kMessageShift + entry->column, 145, entry->text,
+                                                  15, 0));
         }
         host.onWait = [this] { Watch(); };
     }
@@ -160,9 +166,9 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
     GraphicsKernel gfx;
     WatchingHost host{gfx};
     ScreenContext ctx{state, gfx, host, dir_};
-    // What the shown page held at every wait for a key, and the refusal shown then (0: none).
+    // What the shown page held at every wait for a key, and the refusal shown then (None: none).
     std::vector<Page> waits;
-    std::vector<int> messagesShown;
+    std::vector<MessageId> messagesShown;
     // The rows kept of every wait: by default those of the message panel.
     int watchTop = 120;
     int watchBottom = 180;
@@ -173,28 +179,28 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
         // The panel's white frame beside the menu.
         if (gfx.PagePixel(0, kMessageShift + 100, 130) != 15 ||
             gfx.PagePixel(0, kMessageShift + 100, 127) != 0) {
-            messagesShown.push_back(0);
+            messagesShown.push_back(MessageId::None);
             return;
         }
-        int shown = -1;
-        for (const auto& [number, picture] : messageTexts_) {
+        MessageId shown = kUnknownMessage;
+        for (const auto& [id, picture] : messageTexts_) {
             if (picture->DifferencesOn(gfx, 0) == 0)
-                shown = number;
+                shown = id;
         }
         messagesShown.push_back(shown);
     }
 
     std::filesystem::path dir_;
-    std::vector<std::pair<int, std::unique_ptr<TextPicture>>> messageTexts_;
+    std::vector<std::pair<MessageId, std::unique_ptr<TextPicture>>> messageTexts_;
     AnalysisScreen screen_ = AnalysisScreen::Frequency;
     int menuAt_ = 1;
 };
 
 // The refusals shown, in order, without the waits where none was shown.
-std::vector<int> Refusals(const std::vector<int>& shown) {
-    std::vector<int> out;
-    for (int m : shown) {
-        if (m != 0)
+std::vector<MessageId> Refusals(const std::vector<MessageId>& shown) {
+    std::vector<MessageId> out;
+    for (MessageId m : shown) {
+        if (m != MessageId::None)
             out.push_back(m);
     }
     return out;
@@ -283,43 +289,45 @@ TEST_F(AnalysisScreenTest, RefusedCalculationsShowTheirMessageInOrder) {
         AnalysisScreen screen;
         int calculateItem;
         std::function<void(State&)> set;
-        int message;
+        MessageId message;
     };
     const Case cases[] = {
         {"equal frequencies", AnalysisScreen::Frequency, 3,
-         [](State& s) { s.settings.FreqStart = s.settings.FreqFinish = 5; }, 2},
+         [](State& s) { s.settings.FreqStart = s.settings.FreqFinish = 5; },
+         MessageId::WrongFrequencyRange},
         {"falling frequencies", AnalysisScreen::Frequency, 3,
          [](State& s) {
              s.settings.FreqStart = 10;
              s.settings.FreqFinish = 1;
          },
-         2},
+         MessageId::WrongFrequencyRange},
         {"no time whatever the step", AnalysisScreen::Transient, 4,
          [](State& s) {
              s.settings.SimTime = 0;
              s.settings.SimStep = -1;
          },
-         5},
+         MessageId::WrongIntegrationTime},
         {"step equal to the time", AnalysisScreen::Transient, 4,
-         [](State& s) { s.settings.SimTime = s.settings.SimStep = 2; }, 6},
+         [](State& s) { s.settings.SimTime = s.settings.SimStep = 2; },
+         MessageId::WrongIntegrationStep},
         {"no step", AnalysisScreen::Transient, 4,
          [](State& s) {
              s.settings.SimTime = 2;
              s.settings.SimStep = 0;
          },
-         6},
+         MessageId::WrongIntegrationStep},
         {"root parameter unbound, limits wrong too", AnalysisScreen::RootDistribution, 3,
          [&](State& s) {
              s.bindings.RootParam = unbound;
              s.settings.RootPmin = s.settings.RootPmax = 1;
          },
-         9},
+         MessageId::NoVariedParameter},
         {"root limits equal", AnalysisScreen::RootDistribution, 3,
          [&](State& s) {
              s.bindings.RootParam = bound;
              s.settings.RootPmin = s.settings.RootPmax = 1;
          },
-         10},
+         MessageId::WrongVariationInterval},
         {"second stability parameter unbound, all else wrong", AnalysisScreen::Stability, 4,
          [&](State& s) {
              s.bindings.StabParam1 = bound;
@@ -327,7 +335,7 @@ TEST_F(AnalysisScreenTest, RefusedCalculationsShowTheirMessageInOrder) {
              s.settings.StabPmin1 = 1;
              s.settings.StabStep = 0;
          },
-         9},
+         MessageId::NoVariedParameter},
         {"first stability limits wrong before the step", AnalysisScreen::Stability, 4,
          [&](State& s) {
              s.bindings.StabParam1 = s.bindings.StabParam2 = bound;
@@ -336,7 +344,7 @@ TEST_F(AnalysisScreenTest, RefusedCalculationsShowTheirMessageInOrder) {
              s.settings.StabPmax2 = 1;
              s.settings.StabStep = 0;
          },
-         10},
+         MessageId::WrongVariationInterval},
         {"second stability limits wrong", AnalysisScreen::Stability, 4,
          [&](State& s) {
              s.bindings.StabParam1 = s.bindings.StabParam2 = bound;
@@ -344,14 +352,14 @@ TEST_F(AnalysisScreenTest, RefusedCalculationsShowTheirMessageInOrder) {
              s.settings.StabPmin2 = s.settings.StabPmax2 = 3;
              s.settings.StabStep = 1;
          },
-         10},
+         MessageId::WrongVariationInterval},
         {"no stability step", AnalysisScreen::Stability, 4,
          [&](State& s) {
              s.bindings.StabParam1 = s.bindings.StabParam2 = bound;
              s.settings.StabPmax1 = s.settings.StabPmax2 = 1;
              s.settings.StabStep = 0;
          },
-         12},
+         MessageId::WrongTraversalStep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,10 +374,10 @@ TEST_F(AnalysisScreenTest, RefusedCalculationsShowTheirMessageInOrder) {
         Byte(' ');  // takes the message away
         LeaveScreen();
         ASSERT_TRUE(Run(c.screen));
-        EXPECT_EQ(Refusals(messagesShown), std::vector<int>{c.message});
+        EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{c.message});
         // The screen is back as it was once the message has gone.
         std::size_t shownAt = 0;
-        while (shownAt < messagesShown.size() && messagesShown[shownAt] == 0)
+        while (shownAt < messagesShown.size() && messagesShown[shownAt] == MessageId::None)
             ++shownAt;
         ASSERT_TRUE(shownAt > 0 && shownAt + 1 < waits.size());
         EXPECT_EQ(waits[shownAt + 1], waits[shownAt - 1]);
@@ -402,7 +410,7 @@ TEST_F(AnalysisScreenTest, ItemsNeedingAResultOnlyBeepWithoutOne) {
         ASSERT_TRUE(Run(c.screen));
         EXPECT_EQ(host.ScriptLeft(), 0U);
         EXPECT_EQ(NoHelpBeeps() - beepsBefore, static_cast<int>(c.items.size()));
-        EXPECT_EQ(Refusals(messagesShown), std::vector<int>{});
+        EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{});
         EXPECT_EQ(state.screen.OptTarget, 0);
     }
 }
@@ -448,7 +456,7 @@ TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEve
         // characteristic is taken as the optimisation's target.
         EXPECT_EQ(NoHelpBeeps() - beepsBefore, 1);
         EXPECT_EQ(state.screen.OptTarget, c.optTarget);
-        EXPECT_EQ(Refusals(messagesShown), std::vector<int>{});
+        EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{});
     }
 }
 

@@ -147,7 +147,7 @@ TEST(ModelEditorTransformTest, CommonFactorsPAreCancelledOnSuccess) {
     r.tf.Den[1] = 1;
     r.tf.Den[2] = 2;
     r.TransformCycles = 3;
-    EXPECT_EQ(AcceptTransformResult(state, r), 0);
+    EXPECT_EQ(AcceptTransformResult(state, r), MessageId::None);
     EXPECT_EQ(state.tf.NumDeg, 1);
     EXPECT_EQ(state.tf.DenDeg, 2);
     EXPECT_EQ(state.screen.Transformed, 1);
@@ -160,13 +160,15 @@ TEST(ModelEditorTransformTest, FailuresKeepTheLastGoodFunction) {
         std::int16_t cycles;
         std::int16_t overflow;
         TransformStatus status;
-        int message;
+        MessageId message;
     };
     const Case cases[] = {
-        {"order above 20", 2, 1, TransformStatus::OrderOverflow, 22},
-        {"cycle limit", 101, 0, TransformStatus::CycleLimit, 21},
-        {"no blocks", 0, 0, TransformStatus::NoBlocks, 21},
-        {"no block at the input", 1, 0, TransformStatus::NoInputBlock, 21},
+        {"order above 20", 2, 1, TransformStatus::OrderOverflow,
+         MessageId::TransformedOrderAbove20},
+        {"cycle limit", 101, 0, TransformStatus::CycleLimit, MessageId::ModelNotTransformable},
+        {"no blocks", 0, 0, TransformStatus::NoBlocks, MessageId::ModelNotTransformable},
+        {"no block at the input", 1, 0, TransformStatus::NoInputBlock,
+         MessageId::ModelNotTransformable},
     };
     for (const Case& c : cases) {
         State state;
@@ -270,7 +272,9 @@ TEST(ModelEditorTest, ZeroRowIsReportedAndTheBlockFlashesUntilCorrected) {
     ASSERT_TRUE(s.Run());
 
     const DisplayFrame message = ReadShot(s, "message.png");
-    EXPECT_EQ(TextPicture(88, 145, MessageText(20), 15, 0).DifferencesOn(message), 0);
+    EXPECT_EQ(TextPicture(88, 145, MessageText(MessageId::WrongBlockCoefficients), 15, 0)
+                  .DifferencesOn(message),
+              0);
     EXPECT_EQ(std::count(s.host.Pauses().begin(), s.host.Pauses().end(), kFlashPauseMs), 20);
     // The message is gone and the even number of flashes leaves the frame as it was.
     EXPECT_EQ(ReadShot(s, "after.png").pixels, ReadShot(s, "before.png").pixels);
@@ -405,24 +409,24 @@ TEST(ModelEditorTest, TransformationShowsTheEquivalentFunctionAndLeavesToTheTitl
 TEST(ModelEditorTest, FailedTransformationsShowTheirMessageAndStayInTheMenu) {
     struct Case {
         const char* what;
-        int message;
+        MessageId message;
         void (*build)(EditorSession&);
     };
     const Case cases[] = {
-        {"five fifth-order blocks in series", 22,
+        {"five fifth-order blocks in series", MessageId::TransformedOrderAbove20,
          [](EditorSession& s) {
              for (int i = 1; i <= 5; ++i)
                  s.AddBlock(i, i + 1, BlockKind::Linear, {1}, {1, 1, 1, 1, 1, 1});
              s.state.model.InputNode = 1;
              s.state.model.OutputNode = 6;
          }},
-        {"a block that lies on no path", 21,
+        {"a block that lies on no path", MessageId::ModelNotTransformable,
          [](EditorSession& s) {
              s.AddFeedbackExample();
              s.AddBlock(5, 6, BlockKind::Linear, {1}, {1});
          }},
         // Checked before transforming, which would give 0 / 0.
-        {"a linear block without its denominator", 20,
+        {"a linear block without its denominator", MessageId::WrongBlockCoefficients,
          [](EditorSession& s) {
              s.AddFeedbackExample();
              s.state.model.Coef[DenominatorRow(2)].Fill(0.0);

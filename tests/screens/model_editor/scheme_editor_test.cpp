@@ -555,13 +555,13 @@ Grid MessagePanel(const DisplayFrame& frame) {
     return g;
 }
 
-Grid ReferencePanel(int number) {
+Grid ReferencePanel(MessageId message) {
     State s;
     GraphicsKernel k;
     HeadlessHost h(k);
     ScreenContext c{s, k, h, {}};
     OpenGraphics(k, 1);
-    ShowMessage(c, number, 0);
+    ShowMessage(c, message, 0);
     DisplayFrame frame;
     k.Capture(frame);
     return MessagePanel(frame);
@@ -572,19 +572,29 @@ TEST(SchemeEditorTest, EscShowsTheFirstFailingExitCheckAndStays) {
         const char* name;
         int input, output;
         std::vector<Block> blocks;
-        int message;
+        MessageId message;
         int flashedNode;
     };
     const Case cases[] = {
-        {"nothing marked", 0, 0, {B(1, 2, BlockKind::Linear)}, 1, 0},
-        {"only an input", 1, 0, {B(1, 2, BlockKind::Linear)}, 1, 0},
-        {"no block leaves the input", 3, 2, {B(1, 2, BlockKind::Linear)}, 3, 0},
-        {"no block reaches the output", 1, 3, {B(1, 2, BlockKind::Linear)}, 4, 0},
+        {"nothing marked", 0, 0, {B(1, 2, BlockKind::Linear)}, MessageId::InputOrOutputNotSet, 0},
+        {"only an input", 1, 0, {B(1, 2, BlockKind::Linear)}, MessageId::InputOrOutputNotSet, 0},
+        {"no block leaves the input",
+         3,
+         2,
+         {B(1, 2, BlockKind::Linear)},
+         MessageId::WrongSchemeInput,
+         0},
+        {"no block reaches the output",
+         1,
+         3,
+         {B(1, 2, BlockKind::Linear)},
+         MessageId::WrongSchemeOutput,
+         0},
         {"a block starts where nothing arrives",
          1,
          2,
          {B(1, 2, BlockKind::Linear), B(25, 26, BlockKind::Linear)},
-         13,
+         MessageId::WrongNodeConnection,
          25},
     };
     for (const Case& c : cases) {

@@ -242,7 +242,7 @@ TEST_F(ElementsTest, AnimationsTakeAPersonsTimeOnTheHostClock) {
     CurtainOpen(ctx, 0, 0, 639, 349);
     EXPECT_NEAR(host.NowMs(), 250, 2);
     const double afterCurtain = host.NowMs();
-    ShowMessage(ctx, 7, 80);
+    ShowMessage(ctx, MessageId::ModelNotTransformed, 80);
     EXPECT_NEAR(host.NowMs() - afterCurtain, 333, 2);
 }
 
@@ -253,20 +253,21 @@ TEST_F(ElementsTest, MessagePanelShowsItsTextAndHidingRestoresPageZeroExactly) {
         SCOPED_TRACE(shift);
         PaintPages();
         const Page before = host.Snapshot(0);
-        ShowMessage(ctx, 7, shift);
+        ShowMessage(ctx, MessageId::ModelNotTransformed, shift);
         const Page shown = host.Snapshot(0);
-        EXPECT_TRUE(TextOnPage(shown, shift + 96, 145, MessageText(7), 15));
+        EXPECT_TRUE(
+            TextOnPage(shown, shift + 96, 145, MessageText(MessageId::ModelNotTransformed), 15));
         EXPECT_EQ(PixelOf(shown, shift + 16, 150), 15);  // frame
         EXPECT_EQ(PixelOf(shown, shift + 10, 127), 0);   // black ground
         EXPECT_EQ(PixelOf(shown, shift + 4, 150),
                   PixelOf(before, shift + 4, 150));  // left of the panel
-        HideMessage(ctx, 7, shift);
+        HideMessage(ctx, MessageId::ModelNotTransformed, shift);
         EXPECT_EQ(host.Snapshot(0), before);
     }
 }
 
 TEST_F(ElementsTest, MessageSweepRaisesTheToneColumnByColumn) {
-    ShowMessage(ctx, 1, 0);
+    ShowMessage(ctx, MessageId::InputOrOutputNotSet, 0);
     std::vector<int> expected;
     for (int i = 1; i <= 58; ++i)
         expected.push_back(100 * i);
@@ -275,15 +276,18 @@ TEST_F(ElementsTest, MessageSweepRaisesTheToneColumnByColumn) {
 }
 
 TEST_F(ElementsTest, MessageTable) {
-    EXPECT_EQ(MessageText(7), "  Не проведено преобразование модели"_cp866.view());
-    EXPECT_EQ(MessageText(22), "Порядок преобразованной модели больше 20"_cp866.view());
-    EXPECT_EQ(MessageText(5), "Неправильно задано время интегрирования"_cp866.view());
+    EXPECT_EQ(MessageText(MessageId::ModelNotTransformed),
+              "  Не проведено преобразование модели"_cp866.view());
+    EXPECT_EQ(MessageText(MessageId::TransformedOrderAbove20),
+              "Порядок преобразованной модели больше 20"_cp866.view());
+    EXPECT_EQ(MessageText(MessageId::WrongIntegrationTime),
+              "Неправильно задано время интегрирования"_cp866.view());
     for (int unused : {0, 8, 11, 15, 19, 23})
-        EXPECT_TRUE(MessageText(unused).empty()) << unused;
+        EXPECT_TRUE(MessageText(static_cast<MessageId>(unused)).empty()) << unused;
 }
 
 TEST_F(ElementsTest, AMessageWithoutTextShowsAnEmptyPanel) {
-    ShowMessage(ctx, 8, 0);
+    ShowMessage(ctx, static_cast<MessageId>(8), 0);  // a number without a text
     const Page shown = host.Snapshot(0);
     int white = 0;
     for (int y = 132; y <= 168; ++y) {
@@ -296,8 +300,8 @@ TEST_F(ElementsTest, AMessageWithoutTextShowsAnEmptyPanel) {
 
 TEST_F(ElementsTest, KeysTypedDuringAnAnimationWait) {
     host.QueueBusyKey({'7'});
-    ShowMessage(ctx, 7, 80);
-    HideMessage(ctx, 7, 80);
+    ShowMessage(ctx, MessageId::ModelNotTransformed, 80);
+    HideMessage(ctx, MessageId::ModelNotTransformed, 80);
     EXPECT_TRUE(host.KeyWaiting());
 }
 
