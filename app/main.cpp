@@ -1,5 +1,5 @@
 // vorelin: the program in a desktop window. It takes no arguments; its files live in the
-// current directory.
+// current directory, and an installed program brings its help file and example models along.
 
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/program.h"
+#include "app/share_folder.h"
 #include "graphics/kernel.h"
 #include "host/desktop_host.h"
 
@@ -27,5 +28,5 @@ int main() {
     std::filesystem::path workDir = std::filesystem::current_path(cwdError);
     if (cwdError)
         workDir = ".";
-    return vorelin::RunProgram(kernel, *host, workDir);
+    return vorelin::RunProgram(kernel, *host, workDir, vorelin::InstalledShareFolder());
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/share_folder.h"
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "screens/analysis/analysis_screens.h"
@@ -86,14 +87,16 @@ void MainLoop(ScreenContext& ctx) {
 
 }  // namespace
 
-int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir) {
+int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir,
+               const std::filesystem::path& shareFolder) {
     const std::filesystem::path structureFile = workDir / kStructureFileName;
+    OfferExampleModels(workDir, shareFolder);
     auto state = std::make_unique<State>();
     StartUp(*state, structureFile);
 
     OpenGraphics(gfx, 1);
     ShowPage(gfx, 1);
-    ScreenContext ctx{*state, gfx, host, workDir};
+    ScreenContext ctx{*state, gfx, host, workDir, shareFolder};
     try {
         MainLoop(ctx);
     } catch (const QuitRequest&) {

@@ -17,7 +17,10 @@ inline constexpr char kRefusedSuffix[] = ".bad";
 
 // Runs the whole program on the given kernel and host, with its files in workDir. Leaving
 // through the menu's "Выход" or a quit request from the host (window closed, SIGTERM, end of a
-// key script) saves the model. Returns the exit status, 0.
-int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir);
+// key script) saves the model. shareFolder is the installed share folder (empty when none): the
+// help file is read from there when workDir has none, and a first start in an empty workDir
+// gets its example models. Returns the exit status, 0.
+int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir,
+               const std::filesystem::path& shareFolder = {});
 
 }  // namespace vorelin

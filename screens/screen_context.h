@@ -10,12 +10,14 @@ namespace vorelin {
 
 // Everything a screen works with: the shared state, the kernel it draws through, the host it
 // reads keys from and sounds through, and the working directory that holds the program's files
-// (vorelin.str, vorelin.hlp, the *.mod and *.mac libraries).
+// (vorelin.str, vorelin.hlp, the *.mod and *.mac libraries), and the installed share folder
+// whose help file serves when the working directory has none (empty when not installed).
 struct ScreenContext {
     State& state;
     GraphicsKernel& gfx;
     Host& host;
     std::filesystem::path workDir;
+    std::filesystem::path shareFolder{};
 };
 
 }  // namespace vorelin

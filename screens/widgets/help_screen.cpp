@@ -1,5 +1,7 @@
 #include <array>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "core/cp866.h"
 #include "core/help_file.h"
@@ -41,6 +43,15 @@ std::span<const int> HelpGroup(int group) {
 
 inline constexpr char kHelpFileName[] = "vorelin.hlp";
 
+// The working directory's help file, or the installed one when the directory has none.
+std::filesystem::path HelpFilePath(const ScreenContext& ctx) {
+    const std::filesystem::path local = ctx.workDir / kHelpFileName;
+    std::error_code error;
+    if (ctx.shareFolder.empty() || std::filesystem::exists(local, error))
+        return local;
+    return ctx.shareFolder / kHelpFileName;
+}
+
 }  // namespace
 
 int HelpIndex(int group, int item) {
@@ -73,7 +84,7 @@ void HelpScreen(ScreenContext& ctx, int group, int item) {
            "                                             Возврат - любая клавиша    "_cp866);
     SetColor(k, 14);
     SetBackground(k, 8);
-    const std::vector<std::string> lines = ReadHelpTopic(ctx.workDir / kHelpFileName, record);
+    const std::vector<std::string> lines = ReadHelpTopic(HelpFilePath(ctx), record);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         TextAt(ctx, 40, 125 + 13 * static_cast<int>(i + 1), lines[i]);
     }

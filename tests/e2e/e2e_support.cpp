@@ -54,12 +54,16 @@ bool Inside(const DisplayFrame& frame, int x, int y) {
 }  // namespace
 
 RunResult RunReplay(const std::vector<std::string>& args) {
+    return RunBinary(VORELIN_REPLAY_BINARY, args);
+}
+
+RunResult RunBinary(const std::string& binary, const std::vector<std::string>& args) {
     RunResult result;
     const fs::path outputs = FreshRoot();
     const std::string outPath = (outputs / "stdout").string();
     const std::string errPath = (outputs / "stderr").string();
 
-    std::vector<std::string> argvStrings = {VORELIN_REPLAY_BINARY};
+    std::vector<std::string> argvStrings = {binary};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argvStrings)
@@ -130,12 +134,16 @@ bool Workspace::Exists(std::string_view name) const {
 }
 
 RunResult Workspace::Run(std::string_view script) const {
+    return RunWith(VORELIN_REPLAY_BINARY, script);
+}
+
+RunResult Workspace::RunWith(const std::string& replayBinary, std::string_view script) const {
     const fs::path scriptPath = root_ / "script.txt";
     {
         std::ofstream out(scriptPath, std::ios::binary | std::ios::trunc);
         out.write(script.data(), static_cast<std::streamsize>(script.size()));
     }
-    return RunReplay({"--dir", dir_.string(), scriptPath.string()});
+    return RunBinary(replayBinary, {"--dir", dir_.string(), scriptPath.string()});
 }
 
 DisplayFrame Workspace::Shot(std::string_view name) const {

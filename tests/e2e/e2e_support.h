@@ -30,6 +30,8 @@ struct RunResult {
 
 // Runs vorelin-replay with the given arguments and collects its output.
 RunResult RunReplay(const std::vector<std::string>& args);
+// The same with another program (an installed vorelin-replay, vorelin-cli, ...).
+RunResult RunBinary(const std::string& binary, const std::vector<std::string>& args);
 
 // A temporary directory for one test, removed with the object (kept when the environment
 // variable VORELIN_KEEP_E2E is set, for looking at the shots by hand).
@@ -54,6 +56,8 @@ class Workspace {
 
     // Writes the script beside (not into) the working directory and runs the program on it.
     RunResult Run(std::string_view script) const;
+    // The same with another vorelin-replay binary.
+    RunResult RunWith(const std::string& replayBinary, std::string_view script) const;
 
     // The colour indexes of a shot the program wrote into the directory. Fails the current test
     // (and gives a black 640 x 350 picture) when the file is missing or not a picture.

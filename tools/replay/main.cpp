@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/program.h"
+#include "app/share_folder.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "tools/replay/key_script.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     vorelin::GraphicsKernel kernel;
     vorelin::HeadlessHost host(kernel);
     vorelin::QueueScript(host, script.steps, workDir);
-    const int status = vorelin::RunProgram(kernel, host, workDir);
+    const int status = vorelin::RunProgram(kernel, host, workDir, vorelin::InstalledShareFolder());
     for (const auto& shot : host.ShotsFailed()) {
         std::cerr << "vorelin-replay: could not write " << shot.string() << "\n";
     }
