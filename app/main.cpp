@@ -9,7 +9,7 @@
 #include "app/program.h"
 #include "app/share_folder.h"
 #include "graphics/kernel.h"
-#include "host/desktop_host.h"
+#include "host/desktop/desktop_host.h"
 
 int main() {
     vorelin::GraphicsKernel kernel;

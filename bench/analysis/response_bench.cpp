@@ -7,7 +7,7 @@
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "host/key_poller.h"
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/roots.h"
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {

@@ -10,7 +10,8 @@
 
 #include "analysis/routh.h"
 #include "core/text_model.h"
-#include "tests/analysis/model_builders.h"
+#include "tests/support/scheme_builders.h"
+#include "tests/support/text_models.h"
 
 namespace vorelin {
 namespace {

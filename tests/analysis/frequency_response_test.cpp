@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {

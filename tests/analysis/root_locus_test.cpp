@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/text_model.h"
-#include "tests/analysis/model_builders.h"
+#include "tests/support/scheme_builders.h"
+#include "tests/support/text_models.h"
 
 namespace vorelin {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {

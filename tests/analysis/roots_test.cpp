@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "core/text_model.h"
-#include "tests/analysis/model_builders.h"
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
+#include "tests/support/scheme_builders.h"
+#include "tests/support/text_models.h"
 
 namespace vorelin {
 namespace {

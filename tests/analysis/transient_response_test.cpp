@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/analysis/polynomial_builders.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/record_file.h"
+#include "tests/support/polynomial_builders.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -18,12 +19,8 @@ namespace fs = std::filesystem;
 
 class LibraryFilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device seed;
-        dir_ = fs::temp_directory_path() / ("vorelin_library_" + std::to_string(seed()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = testing::FreshScratchDir("vorelin_library_"); }
+    void TearDown() override { testing::RemoveScratchDir(dir_); }
 
     std::vector<std::uint8_t> Bytes(const fs::path& path) const {
         std::ifstream in(path, std::ios::binary);
@@ -40,13 +37,7 @@ class LibraryFilesTest : public ::testing::Test {
 
 // 1 / (1 + 2p): numerator 1, denominator 2p + 1 stored with the highest power first.
 EquivalentTF FirstOrderLag() {
-    EquivalentTF tf;
-    tf.Num[1] = 1;
-    tf.NumDeg = 0;
-    tf.Den[1] = 2;
-    tf.Den[2] = 1;
-    tf.DenDeg = 1;
-    return tf;
+    return testing::Tf({1}, {2, 1});
 }
 
 TEST_F(LibraryFilesTest, MacroOfFirstOrderLagIsWrittenByteForByte) {

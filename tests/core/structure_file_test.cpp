@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +13,7 @@
 
 #include "core/real6.h"
 #include "core/record_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -22,17 +22,8 @@ namespace fs = std::filesystem;
 
 class StructureFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vorelin-structure-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_ = testing::FreshScratchDir("vorelin-structure-"); }
+    void TearDown() override { testing::RemoveScratchDir(dir_); }
 
     fs::path Path(const std::string& name) const { return dir_ / name; }
 

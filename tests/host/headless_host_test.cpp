@@ -8,7 +8,7 @@
 
 #include "host/png_reader.h"
 #include "tests/host/fake_display.h"
-#include "tests/host/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -22,7 +22,7 @@ constexpr std::uint8_t kEsc = static_cast<std::uint8_t>(KeyByte::Esc);
 class HeadlessHostTest : public ::testing::Test {
   protected:
     void SetUp() override { dir_ = testing::FreshScratchDir("vorelin_headless_"); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { testing::RemoveScratchDir(dir_); }
 
     std::filesystem::path dir_;
     FakeDisplay display_;

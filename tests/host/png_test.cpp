@@ -8,7 +8,7 @@
 #include "host/png_reader.h"
 #include "host/png_writer.h"
 #include "tests/host/fake_display.h"
-#include "tests/host/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class PngTest : public ::testing::Test {
   protected:
     void SetUp() override { dir_ = testing::FreshScratchDir("vorelin_png_"); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { testing::RemoveScratchDir(dir_); }
 
     std::filesystem::path dir_;
 };

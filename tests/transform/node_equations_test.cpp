@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/scheme_checks.h"
+#include "tests/support/scheme_builders.h"
 #include "tests/transform/node_reference.h"
-#include "tests/transform/scheme_builders.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "core/text_model.h"
+#include "tests/support/text_models.h"
 #include "tests/transform/node_reference.h"
 
 namespace vorelin {
 namespace {
 
-SchemeModel Model(const std::string& text) {
-    const TextModelResult r = ParseTextModel(text);
-    EXPECT_TRUE(r.model) << r.errorLine << ": " << r.error;
-    return r.model.value_or(SchemeModel{});
-}
+using testing::Model;
 
 // Coefficients in descending powers, as the result stores them.
 std::vector<double> Coefs(const PolyCoefs& c, int degree) {

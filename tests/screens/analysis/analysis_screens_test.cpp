@@ -22,7 +22,6 @@ namespace vorelin {
 namespace {
 
 using editor_test::CountColour;
-using editor_test::MakeTempDir;
 using editor_test::TextPicture;
 
 using Page = std::vector<std::uint8_t>;
@@ -63,7 +62,7 @@ class WatchingHost : public HeadlessHost {
 
 class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping {
   protected:
-    AnalysisScreenTest() : KeyTyping(host), dir_(MakeTempDir("vorelin_analysis_")) {
+    AnalysisScreenTest() : KeyTyping(host), dir_(testing::FreshScratchDir("vorelin_analysis_")) {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
         for (MessageId id : kRefusalMessages) {
@@ -74,10 +73,7 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
         }
         host.onWait = [this] { Watch(); };
     }
-    ~AnalysisScreenTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ~AnalysisScreenTest() override { testing::RemoveScratchDir(dir_); }
 
     // Moves the menu bar down to the item and chooses it.
     void Item(int item) {

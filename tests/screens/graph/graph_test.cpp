@@ -61,7 +61,7 @@ TEST(ScaleLayoutTest, XExponentAndLabels) {
         {6, -1, 3, 1, {" 0.100", nullptr, nullptr, nullptr, "1000.071"}},
     };
     for (const XLabelCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " x " << c.xMin << ".." << c.xMax);
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " x " << c.xMin << ".." << c.xMax);
         const ScaleLayout layout = ComputeScaleLayout(c.kind, c.xMin, -1, c.xMax, 1);
         EXPECT_EQ(layout.exponentX, c.exponent);
         for (std::size_t i = 0; i < c.labels.size(); ++i) {
@@ -97,7 +97,7 @@ TEST(ScaleLayoutTest, LimitsMapOntoTheEdgesOfTheArea) {
         {-1e-3, 2e-3, 1e5, 3e5}, {100, 101, 99.9, 100.1},  // origins far outside the 16-bit range
     };
     for (const Range& r : ranges) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << r.xMin << ".." << r.xMax << " x " << r.yMin << ".." << r.yMax);
         const PlotScale s = ComputeScaleLayout(0, r.xMin, r.yMin, r.xMax, r.yMax).scale;
         EXPECT_EQ(MapX(s, r.xMin), 55);
@@ -141,7 +141,7 @@ TEST(ScaleLayoutTest, LimitsNearTheEndsOfTheDoubleRange) {
         {-5e307, 0, 308, " 0.000", "-0.500"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.yMin << ".." << c.yMax);
+        SCOPED_TRACE(::testing::Message() << c.yMin << ".." << c.yMax);
         const ScaleLayout layout = ComputeScaleLayout(0, 0, c.yMin, 709.5, c.yMax);
         EXPECT_EQ(layout.exponentY, c.exponent);
         EXPECT_EQ(FormatTickLabel(layout.yLabels[0]), c.top);
@@ -161,7 +161,7 @@ TEST(ScaleLayoutTest, SpansTooNarrowForTheOriginAreWidenedAboutTheirMiddle) {
     const Range ranges[] = {
         {1 - 5e-15, 1}, {1000, 1000.0001}, {-3.0000001, -3}, {1e300, 1e300 + 1e285}};
     for (const Range& r : ranges) {
-        SCOPED_TRACE(testing::Message() << std::setprecision(17) << r.low << ".." << r.high);
+        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << r.low << ".." << r.high);
         const PlotScale s = ComputeScaleLayout(0, r.low, r.low, r.high, r.high).scale;
         const double middle = r.low / 2 + r.high / 2;
         for (const double v : {r.low, middle, r.high}) {
@@ -192,7 +192,7 @@ TEST(DrawScaleTest, AxesLieOnZeroOrOnTheNearerEdge) {
         {0, 10, 0, 10, 55, 315},
     };
     for (const AxisCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.xMin << ".." << c.xMax << " x " << c.yMin << ".." << c.yMax);
         GraphSession g;
         DrawScale(g.ctx, kPlainGraph, 0, c.xMin, c.yMin, c.xMax, c.yMax);
@@ -285,7 +285,7 @@ TEST(DrawScaleTest, DrawnTwiceInExclusiveOrLeavesNothing) {
 
 TEST(PlotCurveTest, ConstantCurveLiesOnTheMiddleRow) {
     for (const double c : {5.0, -2.5, 0.3, 0.0}) {
-        SCOPED_TRACE(testing::Message() << "Y = " << c);
+        SCOPED_TRACE(::testing::Message() << "Y = " << c);
         GraphSession g;
         g.FillCurve(
             101, [](int i) { return 0.5 * (i - 1); }, [c](double) { return c; });
@@ -353,7 +353,7 @@ TEST(PlotCurveTest, NearlyConstantCurveAndNarrowRangeStayInsideTheArea) {
         {1000, 1e-6, 0.5, 0.001},  // frequencies 1000 to 1000.0001
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "x from " << c.x0 << " y from " << c.y0);
+        SCOPED_TRACE(::testing::Message() << "x from " << c.x0 << " y from " << c.y0);
         GraphSession g;
         g.FillCurve(
             101, [&](int i) { return c.x0 + c.dx * (i - 1); },

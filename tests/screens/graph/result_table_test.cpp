@@ -93,7 +93,7 @@ TEST(ResultTableTest, PagesOfTheFrequencyTable) {
     EXPECT_EQ(revisions[4], revisions[5]);
     EXPECT_NE(revisions[1], revisions[2]);
     for (std::size_t w = 0; w < std::size(shown); ++w) {
-        SCOPED_TRACE(testing::Message() << "wait " << w + 1);
+        SCOPED_TRACE(::testing::Message() << "wait " << w + 1);
         const DisplayFrame& frame = g.host.waitPictures[w];
         const int first = (shown[w].page - 1) * 25 + 1;
         const int last = first + shown[w].rows - 1;

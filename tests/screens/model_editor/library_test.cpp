@@ -13,6 +13,7 @@
 #include "screens/model_editor/library_selector.h"
 #include "screens/widgets/name_entry.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
+#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {
@@ -28,12 +29,7 @@ void Touch(const fs::path& path, std::size_t bytes = 0) {
 }
 
 EquivalentTF FirstOrderLag() {  // 1 / (1 + 2p)
-    EquivalentTF tf;
-    tf.Num[1] = 1;
-    tf.Den[1] = 2;
-    tf.Den[2] = 1;
-    tf.DenDeg = 1;
-    return tf;
+    return testing::Tf({1}, {2, 1});
 }
 
 // ---- The name field --------------------------------------------------------------------------

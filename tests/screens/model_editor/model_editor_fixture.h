@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,30 +18,21 @@
 #include "screens/model_editor/model_editor.h"
 #include "screens/screen_context.h"
 #include "tests/screens/key_typing.h"
+#include "tests/support/scheme_builders.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin::editor_test {
-
-inline std::filesystem::path MakeTempDir(std::string_view prefix) {
-    std::random_device seed;
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string(prefix) + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 struct EditorSession : screen_test::KeyTyping {
     EditorSession()
         : KeyTyping(host),
-          dir(MakeTempDir("vorelin_editor_")),
+          dir(testing::FreshScratchDir("vorelin_editor_")),
           host(gfx),
           ctx{state, gfx, host, dir} {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
     }
-    ~EditorSession() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~EditorSession() { testing::RemoveScratchDir(dir); }
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
@@ -51,16 +41,7 @@ struct EditorSession : screen_test::KeyTyping {
     // Appends a block with its numerator and denominator (rising powers).
     int AddBlock(int from, int to, BlockKind kind, std::initializer_list<double> num = {},
                  std::initializer_list<double> den = {}) {
-        SchemeModel& m = state.model;
-        const int i = ++m.BlockCount;
-        m.Blocks[i] = Block{static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
-        int k = 1;
-        for (double v : num)
-            m.Coef[NumeratorRow(i)][k++] = v;
-        k = 1;
-        for (double v : den)
-            m.Coef[DenominatorRow(i)][k++] = v;
-        return i;
+        return testing::AddBlock(state.model, from, to, kind, num, den);
     }
 
     // The scheme of a feedback loop: 1/(s+1) from A0 to B0, 2/(s+3) from B0 to C0 and an

@@ -81,7 +81,7 @@ TEST_F(SchemeFiguresTest, EachFigureLiesBetweenItsNodesAndASecondDrawingErasesIt
         {BlockKind::LongLine, kCentre, {24, 146}, {28, 146, 212, 146}},
     };
     for (const ExtentCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "kind " << static_cast<int>(c.kind) << " from (" << c.from.x << ","
                      << c.from.y << ") to (" << c.to.x << "," << c.to.y << ")");
         DrawBlockFigure(gfx, c.kind, c.from, c.to);
@@ -135,7 +135,7 @@ TEST_F(SchemeFiguresTest, KindsAreToldApartInEveryDirection) {
     };
     for (const KindProbes& k : table) {
         for (const Direction& d : directions) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << "kind " << static_cast<int>(k.kind) << " towards x " << d.to.x);
             DrawBlockFigure(gfx, k.kind, kCentre, d.to);
             for (const Probe& p : k.probes) {

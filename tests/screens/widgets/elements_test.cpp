@@ -2,7 +2,6 @@
 // take, what they leave in the shared state and what they give back of the screen.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "screens/graph/graph.h"
 #include "screens/title_screen.h"
 #include "screens/widgets/elements.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -73,14 +73,8 @@ class ElementsTest : public ::testing::Test {
     ElementsTest() {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
-        fs::create_directories(workDir);
     }
-    static fs::path FreshWorkDir() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        return fs::temp_directory_path() /
-               ("vorelin-elements-" + std::to_string(::getpid()) + "-" + std::string(test->name()));
-    }
-    ~ElementsTest() override { fs::remove_all(workDir); }
+    ~ElementsTest() override { testing::RemoveScratchDir(workDir); }
 
     void Press(ScanCode code) { host.QueueKey({0, static_cast<std::uint8_t>(code)}); }
     void Press(KeyByte byte) { host.QueueKey({static_cast<std::uint8_t>(byte)}); }
@@ -133,7 +127,7 @@ class ElementsTest : public ::testing::Test {
     State state;
     GraphicsKernel gfx;
     ProbeHost host{gfx};
-    fs::path workDir = FreshWorkDir();
+    fs::path workDir = testing::FreshScratchDir("vorelin-elements-");
     ScreenContext ctx{state, gfx, host, workDir};
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/cli_fixture.h"
+#include "tests/tools/cli/cli_fixture.h"
 #include "tools/cli/cli.h"
 
 namespace vorelin {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <string_view>
 
-#include "host/key_translation.h"
+#include "host/desktop/key_translation.h"
 
 namespace vorelin {
 

@@ -1,4 +1,4 @@
-#include "host/desktop_host.h"
+#include "host/desktop/desktop_host.h"
 
 #include <SDL.h>
 
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/desktop/key_buffer.h"
+#include "host/desktop/key_translation.h"
+#include "host/desktop/speaker.h"
 #include "host/frame_conversion.h"
 #include "host/frame_layout.h"
-#include "host/key_buffer.h"
-#include "host/key_translation.h"
-#include "host/speaker.h"
 
 namespace vorelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Schemes built block by block, for the transformation's tests and benchmarks.
+// Schemes built block by block, for the tests and benchmarks.
 
 #include <cstdint>
 #include <initializer_list>
@@ -9,19 +9,31 @@
 
 namespace vorelin::testing {
 
+// Appends a block with its numerator and denominator in ascending powers, as the model keeps
+// them; returns its number.
+inline int AddBlock(SchemeModel& model, int from, int to, BlockKind kind,
+                    std::initializer_list<double> num, std::initializer_list<double> den) {
+    const int i = ++model.BlockCount;
+    model.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
+    int k = 1;
+    for (const double c : num)
+        model.Coef[NumeratorRow(i)][k++] = c;
+    k = 1;
+    for (const double c : den)
+        model.Coef[DenominatorRow(i)][k++] = c;
+    return i;
+}
+
+// Coefficient k (1..6, of p^(k-1)) of the denominator of a block.
+inline CoefRef DenOfBlock(int block, int k) {
+    return {static_cast<std::int16_t>(DenominatorRow(block)), static_cast<std::int16_t>(k)};
+}
+
 class SchemeBuilder {
   public:
-    // Coefficients in ascending powers, as the model keeps them.
     SchemeBuilder& Add(int from, int to, BlockKind kind, std::initializer_list<double> num = {1},
                        std::initializer_list<double> den = {1}) {
-        const int i = ++model_.BlockCount;
-        model_.Blocks[i] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), kind};
-        int k = 1;
-        for (const double c : num)
-            model_.Coef[NumeratorRow(i)][k++] = c;
-        k = 1;
-        for (const double c : den)
-            model_.Coef[DenominatorRow(i)][k++] = c;
+        AddBlock(model_, from, to, kind, num, den);
         return *this;
     }
     int Count() const { return model_.BlockCount; }

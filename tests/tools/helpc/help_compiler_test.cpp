@@ -3,11 +3,11 @@
 #include "tools/helpc/help_compiler.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "core/cp866.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -41,8 +41,8 @@ TEST(HelpCompiler, TopicsLandAtTheirRecordsWithClosingRecordsBetween) {
 TEST(HelpCompiler, TheWrittenRecordsReadBackAsTopics) {
     const CompiledHelp help = CompileHelp("@2\nодин\nдва\n@5\nтри\n");
     ASSERT_FALSE(help.error);
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("helpc-" + std::to_string(::getpid()) + ".hlp");
+    const std::filesystem::path dir = testing::FreshScratchDir("vorelin-helpc-");
+    const std::filesystem::path file = dir / "topics.hlp";
     {
         std::ofstream out(file, std::ios::binary);
         for (const HelpRecord& record : help.records)
@@ -52,7 +52,7 @@ TEST(HelpCompiler, TheWrittenRecordsReadBackAsTopics) {
     EXPECT_EQ(ReadHelpTopic(file, 2),
               (std::vector<std::string>{"один"_cp866.str(), "два"_cp866.str()}));
     EXPECT_EQ(ReadHelpTopic(file, 5), std::vector<std::string>{"три"_cp866.str()});
-    std::filesystem::remove(file);
+    testing::RemoveScratchDir(dir);
 }
 
 TEST(HelpCompiler, RefusesSourcesTheWindowCouldNotShow) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Polynomials for the analysis tests and benchmarks, written the way people write them:
+// Polynomials for the tests and benchmarks, written the way people write them:
 // coefficient lists in descending powers, or their roots.
 
 #include <complex>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/cli/cli.h"
 
 namespace vorelin::testing {
@@ -19,7 +19,7 @@ namespace vorelin::testing {
 class CliFixture : public ::testing::Test {
   protected:
     void SetUp() override { dir_ = FreshScratchDir("vorelin-cli-"); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { RemoveScratchDir(dir_); }
 
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ / name, std::ios::binary) << text;

@@ -1,5 +1,5 @@
 #include "tools/cli/cli.h"
-#include "tests/core/cli_fixture.h"
+#include "tests/tools/cli/cli_fixture.h"
 
 #include <gtest/gtest.h>
 

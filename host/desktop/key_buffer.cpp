@@ -1,4 +1,4 @@
-#include "host/key_buffer.h"
+#include "host/desktop/key_buffer.h"
 
 namespace vorelin {
 

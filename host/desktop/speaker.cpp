@@ -1,4 +1,4 @@
-#include "host/speaker.h"
+#include "host/desktop/speaker.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "host/key_translation.h"
+#include "host/desktop/key_translation.h"
 
 #include <gtest/gtest.h>
 
