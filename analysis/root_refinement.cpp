@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "transform/complex_arithmetic.h"
+
 namespace vorelin {
 
 namespace {
@@ -21,30 +23,6 @@ constexpr int kMaxIterations = 60;
 // Start angle off the real axis (radians): a root returned as real can leave the axis and two
 // of them can become a complex pair; equal approximations start apart.
 constexpr double kStartTilt = 1e-4;
-
-// Complex arithmetic written out: the library's operators guard every call against infinities,
-// which costs more than the iteration itself.
-Complex Mul(Complex a, Complex b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
-double Magnitude(Complex z) {
-    return std::sqrt(z.real() * z.real() + z.imag() * z.imag());
-}
-
-Complex Inverse(Complex z) {
-    const double reciprocal = 1 / (z.real() * z.real() + z.imag() * z.imag());
-    return {z.real() * reciprocal, -z.imag() * reciprocal};
-}
-
-// a / b with b scaled first, so that neither a tiny nor a huge divisor overflows its square.
-Complex Div(Complex a, Complex b) {
-    const double scale = 1 / std::max(std::fabs(b.real()), std::fabs(b.imag()));
-    const Complex scaled{b.real() * scale, b.imag() * scale};
-    const Complex quotient = Mul(a, std::conj(scaled));
-    const double factor = scale / (scaled.real() * scaled.real() + scaled.imag() * scaled.imag());
-    return {quotient.real() * factor, quotient.imag() * factor};
-}
 
 // The polynomial and its derivative at z, both multiplied by the same nonzero factor.
 struct Evaluation {
