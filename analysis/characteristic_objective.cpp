@@ -1,0 +1,139 @@
+#include "analysis/characteristic_objective.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "analysis/frequency_response.h"
+#include "analysis/transient_response.h"
+#include "core/scheme_checks.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+
+namespace {
+
+// The cycles of the reduction rules above which a scheme counts as not reducible.
+constexpr int kMaxCycles = 100;
+
+// Passes the stop request into the integration; stores nothing of its own.
+class StopOnly final : public TransientObserver {
+  public:
+    explicit StopOnly(const std::function<bool()>& stop) : stop_(stop) {}
+    void PointStored(int, double, double) override {}
+    bool StopRequested() override { return stop_ && stop_(); }
+
+  private:
+    const std::function<bool()>& stop_;
+};
+
+}  // namespace
+
+MessageId TrialFailureMessage(TrialFailure failure) {
+    switch (failure) {
+        case TrialFailure::ZeroRow:
+            return MessageId::WrongBlockCoefficients;
+        case TrialFailure::OrderOverflow:
+            return MessageId::TransformedOrderAbove20;
+        case TrialFailure::NotReducible:
+        case TrialFailure::ZeroFunction:
+        case TrialFailure::NotSimulable:
+            return MessageId::ModelNotTransformable;
+        case TrialFailure::RangeRefused:
+            return MessageId::WrongFrequencyRange;
+        case TrialFailure::TimeRefused:
+            return MessageId::WrongIntegrationTime;
+        case TrialFailure::StepRefused:
+            return MessageId::WrongIntegrationStep;
+        case TrialFailure::None:
+        case TrialFailure::RowsMissing:
+        case TrialFailure::NotFinite:
+        case TrialFailure::Stopped:
+            break;
+    }
+    return MessageId::None;
+}
+
+CharacteristicObjective::CharacteristicObjective(
+    const SchemeModel& model, const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
+    const EquivalentTF& current, const AnalysisSettings& settings, const DesiredCurve& desired,
+    OptTargetKind target, std::function<bool()> stopRequested)
+    : model_(model),
+      params_(params),
+      current_(current),
+      tf_(current),
+      settings_(settings),
+      desired_(desired),
+      target_(target),
+      stopRequested_(std::move(stopRequested)) {
+    for (int i = 1; i <= kDesiredPoints; ++i) {
+        if (desired_.DesiredX[i] != kNotSet)
+            lastDesired_ = i;
+    }
+}
+
+double CharacteristicObjective::Fail(TrialFailure failure) {
+    failure_ = failure;
+    return kFailedDeviation;
+}
+
+TrialFailure CharacteristicObjective::Reduce() {
+    const TransformResult result = TransformScheme(model_);
+    if (result.OrderOverflow == 1 || result.status == TransformStatus::OrderOverflow)
+        return TrialFailure::OrderOverflow;
+    if (result.TransformCycles > kMaxCycles || result.status != TransformStatus::Ok)
+        return TrialFailure::NotReducible;
+    tf_ = result.tf;
+    CancelCommonFactorsP(tf_);
+    return TrialFailure::None;
+}
+
+TrialFailure CharacteristicObjective::Compute() {
+    if (target_ == OptTargetKind::Frequency) {
+        // W = N / 0 has no value anywhere on the axis.
+        if (std::all_of(tf_.Den.begin(), tf_.Den.begin() + tf_.DenDeg + 1,
+                        [](double c) { return c == 0.0; })) {
+            return TrialFailure::ZeroFunction;
+        }
+        if (!FrequencyRangeValid(settings_))
+            return TrialFailure::RangeRefused;
+        ComputeFrequencyResponse(tf_, settings_, curve_);
+        pointCount_ = kFrequencyPoints;
+        return TrialFailure::None;
+    }
+    if (!(settings_.SimTime > 0))
+        return TrialFailure::TimeRefused;
+    if (!(settings_.SimStep > 0) || settings_.SimStep >= settings_.SimTime)
+        return TrialFailure::StepRefused;
+    if (TransientRefusal(tf_) != MessageId::None)
+        return TrialFailure::NotSimulable;
+    StopOnly observer(stopRequested_);
+    const TransientOutcome outcome = ComputeTransient(tf_, settings_, curve_, observer);
+    pointCount_ = outcome.CurvePointCount;
+    if (outcome.end == TransientEnd::Stopped)
+        return TrialFailure::Stopped;
+    if (pointCount_ < lastDesired_)
+        return TrialFailure::RowsMissing;
+    return TrialFailure::None;
+}
+
+double CharacteristicObjective::Evaluate(const OptPoint& trial, int count, Reduction reduction) {
+    failure_ = TrialFailure::None;
+    for (int i = 1; i <= count; ++i)
+        model_.Coef[params_[i].row][params_[i].index] = trial[i];
+    if (FirstLinearBlockWithZeroRow(model_) != 0)
+        return Fail(TrialFailure::ZeroRow);
+    if (reduction == Reduction::UseCurrent) {
+        tf_ = current_;
+    } else if (const TrialFailure failure = Reduce(); failure != TrialFailure::None) {
+        return Fail(failure);
+    }
+    if (const TrialFailure failure = Compute(); failure != TrialFailure::None)
+        return Fail(failure);
+    const double deviation = CurveDeviation(curve_, desired_);
+    if (!std::isfinite(deviation))
+        return Fail(TrialFailure::NotFinite);
+    return deviation;
+}
+
+}  // namespace vorelin

@@ -1,0 +1,82 @@
+#pragma once
+
+// The objective of the tuning: a trial's values written into the bound coefficients of the
+// scheme, the scheme reduced to its equivalent function, the frequency characteristic or the
+// transient process computed, and its deviation from the desired characteristic returned. A
+// trial that cannot be computed counts as worse than every finite deviation.
+
+#include <cstdint>
+#include <functional>
+
+#include "analysis/optimisation.h"
+#include "core/messages.h"
+#include "core/state.h"
+
+namespace vorelin {
+
+// What the optimisation fits (OptTarget).
+enum class OptTargetKind : std::int16_t { Frequency = 1, Transient = 2 };
+
+// Why the last trial counted as failed.
+enum class TrialFailure {
+    None,
+    ZeroRow,        // a linear block's numerator or denominator row is all zero (message 20)
+    OrderOverflow,  // the reduced function is above degree 20 (message 22)
+    NotReducible,   // the scheme cannot be reduced (message 21)
+    ZeroFunction,   // the reduced denominator is zero throughout (message 21)
+    RangeRefused,   // the frequency range is one the screen refuses (message 2)
+    TimeRefused,    // the transient's time (message 5)
+    StepRefused,    // the transient's step (message 6)
+    NotSimulable,   // the function cannot be simulated: improper or zero denominator (21)
+    RowsMissing,    // a desired point lies beyond the rows the transient stored
+    NotFinite,      // the deviation is not a finite number
+    Stopped,        // the stop request came while the transient was integrated
+};
+
+// The message of a failure where the screens have one, else MessageId::None.
+MessageId TrialFailureMessage(TrialFailure failure);
+
+class CharacteristicObjective final : public OptimisationObjective {
+  public:
+    // model: the scheme with its present coefficients; params: the bound coefficients 1..5;
+    // current: the equivalent function of the present coefficients, which an evaluation without
+    // reduction uses; stopRequested (may be empty) is asked during a transient's integration.
+    CharacteristicObjective(const SchemeModel& model,
+                            const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
+                            const EquivalentTF& current, const AnalysisSettings& settings,
+                            const DesiredCurve& desired, OptTargetKind target,
+                            std::function<bool()> stopRequested = {});
+
+    double Evaluate(const OptPoint& trial, int count, Reduction reduction) override;
+
+    // Of the last evaluation: the model with the trial written in, its function (when the
+    // reduction succeeded), the characteristic (when it could be computed), the settings (the
+    // transient may round SimTime) and why it failed.
+    const SchemeModel& Model() const { return model_; }
+    const EquivalentTF& Function() const { return tf_; }
+    const CurveTable& Curve() const { return curve_; }
+    std::int16_t CurvePointCount() const { return pointCount_; }
+    const AnalysisSettings& Settings() const { return settings_; }
+    TrialFailure Failure() const { return failure_; }
+
+  private:
+    double Fail(TrialFailure failure);
+    TrialFailure Reduce();
+    TrialFailure Compute();
+
+    SchemeModel model_;
+    IndexedArray<CoefRef, 1, kMaxOptParams> params_;
+    EquivalentTF current_;
+    EquivalentTF tf_;
+    AnalysisSettings settings_;
+    DesiredCurve desired_;
+    OptTargetKind target_;
+    std::function<bool()> stopRequested_;
+    CurveTable curve_;
+    std::int16_t pointCount_ = 0;
+    // The highest set desired point, which a transient must have stored.
+    int lastDesired_ = 0;
+    TrialFailure failure_ = TrialFailure::None;
+};
+
+}  // namespace vorelin
