@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace vorelin {
 
@@ -13,11 +15,14 @@ namespace {
 constexpr long long kStoredPoints = 100;
 // SimTime is rounded to a multiple of this when every step but one in many is skipped.
 constexpr double kTimeRounding = 10;
-// Beyond this the number of steps only means "skip nearly all of them".
-constexpr double kStepCountCap = 1e18;
 constexpr double kBandShare = 0.05;
+// 2^53: beyond it consecutive step numbers, and so the times k * h, run together.
+constexpr double kMaxStepNumber = 9007199254740992.0;
+// A quotient time / step this close (relatively) to a whole number is taken for it.
+constexpr double kWholeTolerance = 64 * std::numeric_limits<double>::epsilon();
 
 enum class Input : std::int16_t { Step = 1, Ramp = 2, Sine = 3, Exponent = 4, Impulse = 5 };
+constexpr int kInputKinds = 5;
 
 // The equivalent function with the zero leading coefficients of both polynomials left out,
 // 1-based in descending powers as the integration indexes them.
@@ -60,46 +65,154 @@ std::optional<Model> Reduce(const EquivalentTF& tf) {
     return model;
 }
 
-double InputAt(Input input, double t, bool firstStep, double step) {
+// The input at step k > 0 (the impulse has passed by then).
+template <Input kInput>
+inline double LaterInput(double t) {
+    if constexpr (kInput == Input::Step)
+        return 1;
+    else if constexpr (kInput == Input::Ramp)
+        return t;
+    else if constexpr (kInput == Input::Sine)
+        return std::sin(t);
+    else if constexpr (kInput == Input::Exponent)
+        return std::exp(t);
+    else
+        return 0;
+}
+
+double InputAt(Input input, long long k, double h) {
+    const double t = static_cast<double>(k) * h;
     switch (input) {
         case Input::Step:
-            return 1;
+            return LaterInput<Input::Step>(t);
         case Input::Ramp:
-            return t;
+            return LaterInput<Input::Ramp>(t);
         case Input::Sine:
-            return std::sin(t);
+            return LaterInput<Input::Sine>(t);
         case Input::Exponent:
-            return std::exp(t);
+            return LaterInput<Input::Exponent>(t);
         case Input::Impulse:
-            return firstStep ? 1 / step : 0;
+            return k == 0 ? 1 / h : 0;
     }
     return 0;
 }
 
-// Which steps are stored: keep `kept` steps, then skip `skipped` (at least one), and repeat;
-// every step while skipping nothing.
+// The arithmetic of one step, shared by the step-by-step path and the unrolled one so that
+// both give the same bits. y[1] is the newest highest derivative of the auxiliary z,
+// y[k] = z^(n-k) for k >= 2. The feedback is summed from y[2] on, as the method writes it (the
+// other order would shorten the chain from step to step but moves results by several 1e-12
+// on high orders); the leading coefficient is divided out by its reciprocal.
+inline double NewestDerivative(const double* den, const double* y, int n, double u,
+                               double inverseLead) {
+    double feedback = 0;
+    for (int k = 2; k <= n; ++k)
+        feedback += den[k] * y[k];
+    return (u - feedback) * inverseLead;
+}
+
+// Euler step, highest index first: each derivative is the state below it as it stood at the
+// start of the step, except the newest one, y[1].
+inline void EulerStep(double* y, int n, double h) {
+    for (int k = n; k >= 2; --k)
+        y[k] += h * y[k - 1];
+}
+
+struct Integrator {
+    Model model;
+    std::array<double, kPolyCoefs + 1> y{};
+    double h = 0;
+    double inverseLead = 0;
+    Input input = Input::Step;
+
+    double Output() const {
+        const int offset = model.n - model.m;
+        double output = 0;
+        for (int i = 1; i <= model.m; ++i)
+            output += model.num[i] * y[offset + i];
+        return output;
+    }
+
+    bool StateFinite() const {
+        for (int k = 1; k <= model.n; ++k) {
+            if (!std::isfinite(y[k]))
+                return false;
+        }
+        return true;
+    }
+};
+
+// `count` steps from step `first` > 0 on, nothing stored and nothing tested: the order and the
+// input fixed, the state in locals.
+template <int kN, Input kInput>
+void PlainSteps(Integrator& run, long long first, long long count) {
+    std::array<double, kN + 1> y;
+    std::array<double, kN + 1> den;
+    for (int k = 1; k <= kN; ++k) {
+        y[k] = run.y[k];
+        den[k] = run.model.den[k];
+    }
+    const double h = run.h;
+    const double inverseLead = run.inverseLead;
+    const long long end = first + count;
+    for (long long k = first; k < end; ++k) {
+        const double u = LaterInput<kInput>(static_cast<double>(k) * h);
+        y[1] = NewestDerivative(den.data(), y.data(), kN, u, inverseLead);
+        EulerStep(y.data(), kN, h);
+    }
+    for (int k = 1; k <= kN; ++k)
+        run.y[k] = y[k];
+}
+
+using PlainStepsFn = void (*)(Integrator&, long long, long long);
+
+template <int kN>
+constexpr std::array<PlainStepsFn, kInputKinds + 1> PlainStepsOfOrder() {
+    return {nullptr,
+            &PlainSteps<kN, Input::Step>,
+            &PlainSteps<kN, Input::Ramp>,
+            &PlainSteps<kN, Input::Sine>,
+            &PlainSteps<kN, Input::Exponent>,
+            &PlainSteps<kN, Input::Impulse>};
+}
+
+template <std::size_t... kIndex>
+constexpr auto PlainStepsTable(std::index_sequence<kIndex...>) {
+    // Row n - 1 holds the functions of n coefficients.
+    return std::array<std::array<PlainStepsFn, kInputKinds + 1>, sizeof...(kIndex)>{
+        PlainStepsOfOrder<static_cast<int>(kIndex) + 1>()...};
+}
+
+constexpr auto kPlainSteps = PlainStepsTable(std::make_index_sequence<kPolyCoefs>());
+
+// Which steps are stored: all of them, or in each period of `period` steps the first `kept`.
 struct Decimation {
-    bool skipping = false;
-    long long kept = 0;     // K
-    long long skipped = 0;  // M
+    long long kept = 1;
+    long long period = 1;
+
+    bool Stores(long long k) const { return k % period < kept; }
+    // The first stored step after k.
+    long long NextStored(long long k) const {
+        const long long phase = k % period;
+        return phase + 1 < kept ? k + 1 : k - phase + period;
+    }
 };
 
 // Sets up the decimation for settings.SimTime and SimStep, rounding SimTime where every step but
-// one in many is skipped.
+// one in many is skipped: with S steps more than 100, K = 100 div S stored and one skipped for
+// S <= 100, otherwise one stored and S div 100 skipped.
 Decimation PlanDecimation(AnalysisSettings& settings) {
-    const double ratio = std::trunc(settings.SimTime / settings.SimStep);
-    const long long steps = static_cast<long long>(std::min(ratio, kStepCountCap));
-    const long long surplus = steps >= kStoredPoints + 2 ? steps - kStoredPoints : 0;  // S
+    const long long steps = static_cast<long long>(
+        std::min(TransientStepCount(settings.SimTime, settings.SimStep), kMaxStepNumber) - 1);
+    const long long surplus = steps >= kStoredPoints + 2 ? steps - kStoredPoints : 0;
     Decimation d;
     if (surplus == 0)
         return d;
-    d.skipping = true;
     if (surplus <= kStoredPoints) {
         d.kept = kStoredPoints / surplus;
-        d.skipped = 0;
+        d.period = d.kept + 1;
     } else {
         d.kept = 1;
-        d.skipped = surplus / kStoredPoints;
+        d.period = 1 + surplus / kStoredPoints;
         if (settings.SimTime >= kTimeRounding)
             settings.SimTime = kTimeRounding * std::round(settings.SimTime / kTimeRounding);
     }
@@ -112,77 +225,109 @@ MessageId TransientRefusal(const EquivalentTF& tf) {
     return Reduce(tf) ? MessageId::None : MessageId::ModelNotTransformable;
 }
 
+double TransientStepCount(double time, double step) {
+    const double quotient = time / step;
+    const double nearest = std::round(quotient);
+    const double whole =
+        std::fabs(quotient - nearest) <= kWholeTolerance * nearest ? nearest : std::floor(quotient);
+    return whole + 1;
+}
+
+bool TransientStepAdvances(double time, double step) {
+    return time + step > time && TransientStepCount(time, step) <= kMaxStepNumber;
+}
+
 TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                   CurveTable& curve, TransientObserver& observer) {
     TransientOutcome outcome;
     const std::optional<Model> reduced = Reduce(tf);
     const double h = settings.SimStep;
-    if (!reduced || !(h > 0) || !std::isfinite(h) || !(settings.SimTime > 0))
+    if (!reduced || !(h > 0) || !std::isfinite(h) || !(settings.SimTime > 0) ||
+        !std::isfinite(settings.SimTime) || !TransientStepAdvances(settings.SimTime, h))
         return outcome;
-    const Model& model = *reduced;
-    const int n = model.n;
-    const int m = model.m;
-    const int outputOffset = n - m;
-
-    const Decimation decimation = PlanDecimation(settings);
-    const double simTime = settings.SimTime;
-    const Input input = static_cast<Input>(settings.InputKind);
-
     for (int i = 1; i <= kFrequencyPoints; ++i) {
         curve[i].X = 0;
         curve[i].Y = 0;
     }
-    int count = 0;
-    // y[1] is the newest highest derivative of the auxiliary z, y[k] = z^(n-k) for k >= 2.
-    std::array<double, kPolyCoefs + 1> y{};
-    long long c1 = 0;
-    long long c2 = 0;
-    double t = 0;
-    for (bool firstStep = true; t <= simTime; firstStep = false) {
-        const double u = InputAt(input, t, firstStep, h);
-        double feedback = 0;
-        for (int k = 2; k <= n; ++k)
-            feedback += model.den[k] * y[k];
-        y[1] = (u - feedback) / model.den[1];
-        double output = 0;
-        for (int i = 1; i <= m; ++i)
-            output += model.num[i] * y[outputOffset + i];
-        if (!std::isfinite(output)) {
-            outcome.end = TransientEnd::Diverged;
-            break;
-        }
 
-        bool store = true;
-        if (decimation.skipping) {
-            ++c1;
-            if (c1 > decimation.kept) {
-                store = false;
-                ++c2;
-                if (c2 >= decimation.skipped) {
-                    c1 = 0;
-                    c2 = 0;
-                }
+    Integrator run;
+    run.model = *reduced;
+    run.h = h;
+    run.inverseLead = 1 / run.model.den[1];
+    run.input = static_cast<Input>(settings.InputKind);
+    if (settings.InputKind < 1 || settings.InputKind > kInputKinds)
+        run.input = Input::Step;
+    const int n = run.model.n;
+    const PlainStepsFn plainSteps =
+        kPlainSteps[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(run.input)];
+
+    const Decimation decimation = PlanDecimation(settings);
+    const long long last = static_cast<long long>(
+        std::min(TransientStepCount(settings.SimTime, settings.SimStep), kMaxStepNumber) - 1);
+    const int interval = std::max(1, observer.StopTestInterval());
+    int countdown = interval;
+    // Once the state is no longer finite every step is checked on its own, so that the run
+    // ends exactly at the last finite output.
+    bool stepByStep = false;
+    std::array<double, kPolyCoefs + 1> saved{};
+    int count = 0;
+    long long lastStored = -1;
+    const auto storeRow = [&](long long step, double output) {
+        ++count;
+        const double t = static_cast<double>(step) * h;
+        curve[count].X = t;
+        curve[count].Y = output;
+        observer.PointStored(count, t, output);
+        lastStored = step;
+    };
+    const auto outputAt = [&](long long step) {
+        run.y[1] = NewestDerivative(run.model.den.data(), run.y.data(), n,
+                                    InputAt(run.input, step, h), run.inverseLead);
+        return run.Output();
+    };
+
+    long long k = 0;
+    while (k <= last) {
+        long long steps = 1;
+        if (stepByStep || k == 0 || decimation.Stores(k)) {
+            const double output = outputAt(k);
+            if (!std::isfinite(output)) {
+                outcome.end = TransientEnd::Diverged;
+                break;
+            }
+            if (decimation.Stores(k)) {
+                // The rounding of the time can bring one step more than planned: the table
+                // ends at its capacity.
+                if (count == kCurveRows)
+                    break;
+                storeRow(k, output);
+            }
+            EulerStep(run.y.data(), n, h);
+        } else {
+            steps = std::min(
+                {decimation.NextStored(k) - k, static_cast<long long>(countdown), last + 1 - k});
+            saved = run.y;
+            plainSteps(run, k, steps);
+            if (!run.StateFinite()) {
+                run.y = saved;
+                stepByStep = true;
+                continue;
             }
         }
-        if (store) {
-            // The rounding of t can bring one step more than planned: the table ends at its
-            // capacity.
-            if (count == kCurveRows)
+        k += steps;
+        countdown -= static_cast<int>(steps);
+        if (countdown == 0) {
+            countdown = interval;
+            if (observer.StopRequested(static_cast<double>(k) * h)) {
+                outcome.end = TransientEnd::Stopped;
+                // Steps computed since the last stored row end the curve with the point the
+                // run has reached, so that the part computed is seen.
+                if (lastStored != k - 1 && k <= last && count < kCurveRows) {
+                    if (const double output = outputAt(k); std::isfinite(output))
+                        storeRow(k, output);
+                }
                 break;
-            ++count;
-            curve[count].X = t;
-            curve[count].Y = output;
-            observer.PointStored(count, t, output);
-        }
-
-        // Euler step, highest index first: each derivative is the state below it as it stood
-        // at the start of the step, except the newest one, y[1].
-        for (int k = n; k >= 2; --k)
-            y[k] += h * y[k - 1];
-        t += h;
-        if (observer.StopRequested()) {
-            outcome.end = TransientEnd::Stopped;
-            break;
+            }
         }
     }
     outcome.CurvePointCount = static_cast<std::int16_t>(count);

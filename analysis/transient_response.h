@@ -18,8 +18,11 @@ class TransientObserver {
     virtual ~TransientObserver() = default;
     // A row was stored (row = 1..200).
     virtual void PointStored(int row, double t, double y) = 0;
-    // Asked after every step; true ends the run (Esc). Must cost next to nothing.
-    virtual bool StopRequested() = 0;
+    // Asked after every StopTestInterval()-th step (counted down by the loop, the first step
+    // included) with the time the run has reached; true ends the run (Esc).
+    virtual bool StopRequested(double reached) = 0;
+    // 1 asks after every step; a larger interval keeps the cost of the test out of the steps.
+    virtual int StopTestInterval() const { return 1; }
 };
 
 // MessageId::None when the model can be simulated, otherwise ModelNotTransformable:
@@ -27,8 +30,17 @@ class TransientObserver {
 // zero leading coefficients of both are left out.
 MessageId TransientRefusal(const EquivalentTF& tf);
 
+// The number of steps a run from 0 to `time` with `step` takes, the first at t = 0 and step k
+// at t = k * step: time / step rounded down, or to the nearest whole number when that lies
+// within rounding of it, plus one. Meaningful for time > 0 and step > 0.
+double TransientStepCount(double time, double step);
+
+// Whether every step of such a run lies at a later time than the one before: false when the
+// steps are too many for their times to be told apart, or the step is lost against the time.
+bool TransientStepAdvances(double time, double step);
+
 enum class TransientEnd {
-    Finished,  // t passed SimTime (or the table was full)
+    Finished,  // the final time was reached (or the table was full)
     Stopped,   // the observer asked to stop
     Diverged,  // the next value would not have been finite; the run ends at the last one
 };
@@ -38,9 +50,10 @@ struct TransientOutcome {
     std::int16_t CurvePointCount = 0;
 };
 
-// Clears rows 1..101, then stores the decimated points. May round settings.SimTime as the
-// decimation demands. The caller guarantees SimTime > 0, 0 < SimStep < SimTime and
-// TransientRefusal(tf) == MessageId::None.
+// Clears rows 1..101, then stores the decimated points; a run stopped after steps that were
+// not stored ends with the point it reached. May round settings.SimTime as the
+// decimation demands. The caller guarantees SimTime > 0, 0 < SimStep < SimTime,
+// TransientStepAdvances and TransientRefusal(tf) == MessageId::None.
 TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                   CurveTable& curve, TransientObserver& observer);
 

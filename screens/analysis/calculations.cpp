@@ -21,21 +21,38 @@ void PresetLimits(PlotLimits& limits) {
 }
 
 // While integrating, the panel right of the graph shows the time and output of the newest
-// stored point; Esc ends the run. The curve's limits are found afterwards by PlotCurve.
+// stored point, and the time the run has reached at least every kProgressMs; Esc ends the run.
+// The curve's limits are found afterwards by PlotCurve.
 class CalculationReadOut final : public TransientObserver {
   public:
-    explicit CalculationReadOut(ScreenContext& ctx) : ctx_(ctx), poller_(ctx.host) {}
+    // The loop counts the steps between tests itself, so the poller asks the host every time.
+    explicit CalculationReadOut(ScreenContext& ctx)
+        : ctx_(ctx), poller_(ctx.host, 1), shownMs_(ctx.host.NowMs()) {}
 
     void PointStored(int, double t, double y) override {
         TextAt(ctx_, 546, 260, FormatScientific(t, kReadOutWidth));
         TextAt(ctx_, 546, 275, FormatScientific(y, kReadOutWidth));
     }
 
-    bool StopRequested() override { return poller_.EscPressed(); }
+    bool StopRequested(double reached) override {
+        if (poller_.EscPressed())
+            return true;
+        const double now = ctx_.host.NowMs();
+        if (now - shownMs_ >= kProgressMs) {
+            TextAt(ctx_, 546, 260, FormatScientific(reached, kReadOutWidth));
+            shownMs_ = now;
+        }
+        return false;
+    }
+
+    int StopTestInterval() const override { return KeyPoller::kDefaultInterval; }
 
   private:
+    static constexpr double kProgressMs = 100;
+
     ScreenContext& ctx_;
     KeyPoller poller_;
+    double shownMs_;
 };
 
 }  // namespace

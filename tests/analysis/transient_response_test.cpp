@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <vector>
 
 #include "tests/support/polynomial_builders.h"
@@ -19,7 +21,7 @@ class Recorder : public TransientObserver {
   public:
     explicit Recorder(long long stopAt = 0) : stopAt_(stopAt) {}
     void PointStored(int row, double t, double y) override { stored.push_back({row, t, y}); }
-    bool StopRequested() override { return ++tests == stopAt_; }
+    bool StopRequested(double) override { return ++tests == stopAt_; }
 
     struct Point {
         int row;
@@ -242,6 +244,228 @@ TEST(TransientResponse, EscIsAskedAfterEveryStepAndKeepsThePointsSoFar) {
     EXPECT_EQ(stopped.recorder.tests, 10);
     EXPECT_EQ(stopped.curve[10].Y, full.curve[10].Y);
     EXPECT_EQ(stopped.curve[11].Y, 0) << "rows past the stop stay cleared";
+}
+
+// The method step by step as written down: the input's switch, a division by the leading
+// coefficient, the feedback summed from the near end, the output tested for finiteness after
+// every step, store decisions by the two counters; t of step k is k h.
+struct ReferenceRun {
+    std::vector<double> t, y;
+    bool diverged = false;
+};
+
+ReferenceRun ReferenceEuler(const EquivalentTF& tf, int input, double time, double step) {
+    int first = 1;
+    while (tf.Den[first] == 0)
+        ++first;
+    const int n = tf.DenDeg + 2 - first;
+    std::vector<double> den(static_cast<std::size_t>(n) + 1);
+    for (int k = 1; k <= n; ++k)
+        den[static_cast<std::size_t>(k)] = tf.Den[first + k - 1];
+    int firstNum = 1;
+    while (firstNum <= tf.NumDeg + 1 && tf.Num[firstNum] == 0)
+        ++firstNum;
+    const int m = tf.NumDeg + 2 - firstNum;
+    std::vector<double> num(static_cast<std::size_t>(m) + 1);
+    for (int i = 1; i <= m; ++i)
+        num[static_cast<std::size_t>(i)] = tf.Num[firstNum + i - 1];
+
+    const long long steps = static_cast<long long>(std::round(time / step)) <= time / step + 1e-9
+                                ? static_cast<long long>(std::floor(time / step + 1e-9))
+                                : static_cast<long long>(std::floor(time / step));
+    const long long surplus = steps >= 102 ? steps - 100 : 0;
+    long long kept = 0, skipped = 0;
+    if (surplus > 0 && surplus <= 100) {
+        kept = 100 / surplus;
+    } else if (surplus > 100) {
+        kept = 1;
+        skipped = surplus / 100;
+    }
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    ReferenceRun run;
+    long long c1 = 0, c2 = 0;
+    for (long long k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) * step;
+        double u = 0;
+        switch (input) {
+            case kStep:
+                u = 1;
+                break;
+            case kRamp:
+                u = t;
+                break;
+            case kSine:
+                u = std::sin(t);
+                break;
+            case kExp:
+                u = std::exp(t);
+                break;
+            case kImpulse:
+                u = k == 0 ? 1 / step : 0;
+                break;
+        }
+        double feedback = 0;
+        for (int i = 2; i <= n; ++i)
+            feedback += den[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(i)];
+        y[1] = (u - feedback) / den[1];
+        double output = 0;
+        for (int i = 1; i <= m; ++i)
+            output += num[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(n - m + i)];
+        if (!std::isfinite(output)) {
+            run.diverged = true;
+            break;
+        }
+        bool store = true;
+        if (surplus > 0) {
+            ++c1;
+            if (c1 > kept) {
+                store = false;
+                if (++c2 >= skipped)
+                    c1 = c2 = 0;
+            }
+        }
+        if (store && run.t.size() < 200) {
+            run.t.push_back(t);
+            run.y.push_back(output);
+        }
+        for (int i = n; i >= 2; --i)
+            y[static_cast<std::size_t>(i)] += step * y[static_cast<std::size_t>(i - 1)];
+    }
+    return run;
+}
+
+EquivalentTF ModelWithRoots(const std::vector<std::complex<double>>& poles,
+                            const std::vector<std::complex<double>>& zeros) {
+    EquivalentTF tf;
+    tf.Den = testing::PolyCoefsWithRoots(poles);
+    tf.DenDeg = static_cast<std::int16_t>(poles.size());
+    tf.Num = testing::PolyCoefsWithRoots(zeros);
+    tf.NumDeg = static_cast<std::int16_t>(zeros.size());
+    return tf;
+}
+
+TEST(TransientResponse, StoredRowsAgreeWithTheMethodStepByStep) {
+    std::vector<std::complex<double>> poles20;
+    for (int k = 0; k < 10; ++k) {
+        poles20.push_back({-0.2 - 0.1 * k, 0.5 + 0.4 * k});
+        poles20.push_back({-0.2 - 0.1 * k, -0.5 - 0.4 * k});
+    }
+    const struct {
+        const char* name;
+        EquivalentTF tf;
+        double time, step;
+    } cases[] = {
+        {"lag, every step", kLag, 6.25, 0.0625},
+        {"lag, one in nine", kLag, 124, 0.125},
+        {"proper", Tf({1, 2}, {1, 1}), 31.25, 0.125},
+        {"third order, a million steps", Tf({1, 3}, {1, 2, 3, 2}), 1000, 0.001},
+        {"third order, not monic", Tf({2, 6}, {3, 6, 9, 6}), 100, 0.001},
+        {"oscillating", Tf({4}, {1, 2, 4}), 8, 0.0001},
+        {"gain", Tf({3}, {2}), 1, 0.125},
+        {"sixth order",
+         ModelWithRoots(
+             {{-0.2, 0.5}, {-0.2, -0.5}, {-0.3, 0.9}, {-0.3, -0.9}, {-1.5, 0}, {-1.5, 0}},
+             {-0.7, -1.0, -1.3}),
+         100, 0.001},
+        {"twentieth order", ModelWithRoots(poles20, {-0.7, -1.0}), 50, 0.0005},
+        {"unstable", Tf({1}, {1, -1}), 5000, 0.5},
+        {"unstable, decimated", Tf({1, 0}, {1, -2}), 500000, 0.05},
+        {"oscillating growth", Tf({1}, {1, -0.2, 4}), 100000, 0.01},
+    };
+    double worst = 0;
+    for (const auto& c : cases) {
+        for (int input = kStep; input <= kImpulse; ++input) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", input " << input);
+            const Simulation run = Simulate(c.tf, input, c.time, c.step);
+            const ReferenceRun reference =
+                ReferenceEuler(c.tf, input, run.settings.SimTime, c.step);
+            ASSERT_EQ(run.outcome.CurvePointCount, static_cast<int>(reference.t.size()));
+            EXPECT_EQ(run.outcome.end == TransientEnd::Diverged, reference.diverged);
+            double scale = 0;
+            for (double v : reference.y)
+                scale = std::max(scale, std::fabs(v));
+            for (int i = 1; i <= run.outcome.CurvePointCount; ++i) {
+                const std::size_t r = static_cast<std::size_t>(i - 1);
+                EXPECT_EQ(run.curve[i].X, reference.t[r]);
+                const double gap = std::fabs(run.curve[i].Y - reference.y[r]) /
+                                   std::max({std::fabs(reference.y[r]), 1e-6 * scale, 1e-300});
+                worst = std::max(worst, gap);
+                EXPECT_LE(gap, 1e-12) << "row " << i;
+            }
+        }
+    }
+    std::printf("worst relative gap %.3g\n", worst);
+}
+
+TEST(TransientResponse, TheRunReachesItsFinalTime) {
+    // The time of step k is k h: a whole number of steps ends at the final time.
+    const struct {
+        double time, step;
+        int rows;
+    } cases[] = {{2, 0.1, 21}, {0.3, 0.1, 4}, {0.7, 0.1, 8}, {1, 0.01, 101}, {1.05, 0.1, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.time << " / " << c.step);
+        const Simulation run = Simulate(kLag, kStep, c.time, c.step);
+        ASSERT_EQ(run.outcome.CurvePointCount, c.rows);
+        EXPECT_NEAR(run.curve[c.rows].X, (c.rows - 1) * c.step, 1e-15);
+        for (int i = 1; i <= c.rows; ++i)
+            EXPECT_EQ(run.curve[i].X, (i - 1) * c.step);
+    }
+    // Decimated: 1000 steps from 0 to 10, the last row at 10 itself.
+    const Simulation decimated = Simulate(kLag, kStep, 10, 0.01);
+    EXPECT_EQ(decimated.curve[decimated.outcome.CurvePointCount].X, 10);
+}
+
+TEST(TransientResponse, StepCountsAndStepsThatNoLongerAdvanceTheTime) {
+    EXPECT_EQ(TransientStepCount(2, 0.1), 21);
+    EXPECT_EQ(TransientStepCount(0.3, 0.1), 4);
+    EXPECT_EQ(TransientStepCount(1.05, 0.1), 11);
+    EXPECT_EQ(TransientStepCount(1e6, 1e-6), 1e12 + 1);
+    EXPECT_TRUE(TransientStepAdvances(2, 0.1));
+    EXPECT_TRUE(TransientStepAdvances(1e6, 1e-6));
+    EXPECT_TRUE(TransientStepAdvances(4e15, 1));
+    EXPECT_FALSE(TransientStepAdvances(1e20, 1)) << "t stops growing at 2^53";
+    EXPECT_FALSE(TransientStepAdvances(1e-300, 5e-324));
+    EXPECT_FALSE(TransientStepAdvances(1e300, 1e-300));
+    // Refused runs store nothing and end at once.
+    const Simulation refused = Simulate(Tf({1}, {1, 1}), kStep, 1e20, 1);
+    EXPECT_EQ(refused.outcome.CurvePointCount, 0);
+    EXPECT_EQ(refused.recorder.tests, 0);
+}
+
+// Asks to stop at the given test, with the loop counting 128 steps between tests.
+class SparseRecorder : public Recorder {
+  public:
+    using Recorder::Recorder;
+    int StopTestInterval() const override { return 128; }
+    bool StopRequested(double reached) override {
+        reachedTimes.push_back(reached);
+        return Recorder::StopRequested(reached);
+    }
+    std::vector<double> reachedTimes;
+};
+
+TEST(TransientResponse, ALongerTestIntervalAndTheRowOfAStoppedRun) {
+    AnalysisSettings settings;
+    settings.InputKind = kStep;
+    settings.SimTime = 1000;
+    settings.SimStep = 0.001;  // 1000001 steps, one in 9900 stored
+    CurveTable curve;
+    SparseRecorder all;
+    const TransientOutcome full = ComputeTransient(kLag, settings, curve, all);
+    EXPECT_EQ(full.end, TransientEnd::Finished);
+    EXPECT_EQ(all.tests, 1000001 / 128);
+    EXPECT_DOUBLE_EQ(all.reachedTimes.front(), 0.128);
+    EXPECT_DOUBLE_EQ(all.reachedTimes.back(), 1000001 / 128 * 128 * 0.001);
+
+    SparseRecorder stopping(100);  // after 12800 steps: rows at 0 and 10, then the stop
+    const TransientOutcome stopped = ComputeTransient(kLag, settings, curve, stopping);
+    EXPECT_EQ(stopped.end, TransientEnd::Stopped);
+    ASSERT_EQ(stopped.CurvePointCount, 3);
+    EXPECT_DOUBLE_EQ(curve[2].X, 10);
+    EXPECT_DOUBLE_EQ(curve[3].X, 12.8) << "the point reached ends the curve";
+    EXPECT_NEAR(curve[3].Y, 1 - std::pow(1 - 0.001, 12800), 1e-12);
+    EXPECT_EQ(stopping.stored.size(), 3u);
 }
 
 TEST(TransientResponse, ClearsTheFirst101RowsOnly) {

@@ -80,7 +80,7 @@ int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream
 class QuietObserver : public TransientObserver {
   public:
     void PointStored(int, double, double) override {}
-    bool StopRequested() override { return false; }
+    bool StopRequested(double) override { return false; }
 };
 
 int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
