@@ -32,7 +32,8 @@ MessageId CalculationRefusal(const State& state) {
     const AnalysisSettings& s = state.settings;
     if (s.SimTime <= 0)
         return MessageId::WrongIntegrationTime;
-    if (s.SimStep <= 0 || s.SimStep >= s.SimTime)
+    // A step lost against the time would never end the run.
+    if (s.SimStep <= 0 || s.SimStep >= s.SimTime || !TransientStepAdvances(s.SimTime, s.SimStep))
         return MessageId::WrongIntegrationStep;
     return TransientRefusal(state.tf);
 }

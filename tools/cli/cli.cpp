@@ -80,7 +80,8 @@ int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
     const std::string command = args.empty() ? "" : args[0];
     if (command == "import" && args.size() == 3)
         return Import(args[1], args[2], err);
@@ -93,7 +94,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "locus" || command == "routh")
         return RunStabilityCommand(args, out, err);
     if (command == "freq" || command == "step")
-        return RunCurveCommand(args, out, err);
+        return RunCurveCommand(args, out, err, errIsTerminal);
     err << kUsage;
     return kCliFileError;
 }

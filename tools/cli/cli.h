@@ -24,7 +24,9 @@ inline constexpr int kCliOk = 0;
 inline constexpr int kCliRefused = 1;
 inline constexpr int kCliFileError = 2;
 
-// args are the words after the program name.
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// args are the words after the program name. errIsTerminal: err is a terminal, where a long
+// run tells its progress.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           bool errIsTerminal = false);
 
 }  // namespace vorelin

@@ -1,14 +1,16 @@
 #include "tools/cli/cli_curves.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <chrono>
+#include <cstdio>
 #include <string_view>
 
+#include "analysis/euler_step_limit.h"
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/cli_model.h"
+#include "tools/cli/cli_options.h"
 
 namespace vorelin {
 
@@ -16,42 +18,25 @@ namespace {
 
 constexpr std::string_view kFreqUsage = "usage: vorelin-cli freq FILE --kind K --from A --to B\n";
 constexpr std::string_view kStepUsage =
-    "usage: vorelin-cli step FILE --input I --time T --step H\n";
+    "usage: vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n";
 
 constexpr int kFrequencyKinds = 6;
 constexpr int kInputKinds = 5;
 
-std::optional<int> Integer(std::string_view text, int first, int last) {
-    const std::optional<int> value = ParseWholeInteger(text);
-    if (!value || *value < first || *value > last)
-        return std::nullopt;
-    return value;
-}
-
-// A finite decimal number taking the whole word.
-std::optional<double> Real(std::string_view text) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-int Usage(std::ostream& err, std::string_view usage) {
-    err << usage;
-    return kCliFileError;
-}
-
 int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    static constexpr std::array<std::string_view, 3> kOptions = {"--kind", "--from", "--to"};
-    const auto line = ParseNamedOptions(args, kOptions);
+    static constexpr std::array<OptionName, 3> kOptions = {{{"--kind"}, {"--from"}, {"--to"}}};
+    const auto line = ParseNamedOptions(args, kOptions, kFreqUsage, err);
     if (!line)
-        return Usage(err, kFreqUsage);
-    const auto kind = Integer((*line)[0], 1, kFrequencyKinds);
-    const auto from = Real((*line)[1]);
-    const auto to = Real((*line)[2]);
-    if (!kind || !from || !to)
-        return Usage(err, kFreqUsage);
+        return kCliFileError;
+    const auto kind = WholeOption("--kind", *(*line)[0], 1, kFrequencyKinds, kFreqUsage, err);
+    if (!kind)
+        return kCliFileError;
+    const auto from = RealOption("--from", *(*line)[1], kFreqUsage, err);
+    if (!from)
+        return kCliFileError;
+    const auto to = RealOption("--to", *(*line)[2], kFreqUsage, err);
+    if (!to)
+        return kCliFileError;
 
     const TransformOutcome model = ReadAndTransform(args[1], err);
     if (!model.tf)
@@ -77,22 +62,77 @@ int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream
     return kCliOk;
 }
 
-class QuietObserver : public TransientObserver {
+// Without a limit of its own a run of more steps than this is refused: it would take hours.
+constexpr double kDefaultMaxSteps = 1e10;
+// Above this many steps the count is told before the run starts.
+constexpr double kStepsWorthTelling = 1e9;
+constexpr double kMaxStepsLimit = 1e18;
+
+// Tells the time reached on a terminal, from a second into the run on, twice a second.
+class ProgressObserver : public TransientObserver {
   public:
+    ProgressObserver(std::ostream& err, bool terminal, double finalTime)
+        : err_(err),
+          terminal_(terminal),
+          finalTime_(finalTime),
+          start_(Clock::now()),
+          nextLine_(start_ + std::chrono::seconds(1)) {}
+    ~ProgressObserver() override {
+        if (shown_)
+            err_ << '\n';
+    }
+
     void PointStored(int, double, double) override {}
-    bool StopRequested(double) override { return false; }
+    bool StopRequested(double reached) override {
+        if (!terminal_)
+            return false;
+        const Clock::time_point now = Clock::now();
+        if (now < nextLine_)
+            return false;
+        nextLine_ = now + std::chrono::milliseconds(500);
+        char line[96];
+        std::snprintf(line, sizeof line, "\rvorelin-cli: t = %.6g of %.6g (%.0f %%)   ", reached,
+                      finalTime_, 100 * reached / finalTime_);
+        err_ << line << std::flush;
+        shown_ = true;
+        return false;
+    }
+    int StopTestInterval() const override { return 1 << 16; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& err_;
+    bool terminal_;
+    double finalTime_;
+    Clock::time_point start_;
+    Clock::time_point nextLine_;
+    bool shown_ = false;
 };
 
-int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    static constexpr std::array<std::string_view, 3> kOptions = {"--input", "--time", "--step"};
-    const auto line = ParseNamedOptions(args, kOptions);
+int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+         bool errIsTerminal) {
+    static constexpr std::array<OptionName, 4> kOptions = {
+        {{"--input"}, {"--time"}, {"--step"}, {"--max-steps", false}}};
+    const auto line = ParseNamedOptions(args, kOptions, kStepUsage, err);
     if (!line)
-        return Usage(err, kStepUsage);
-    const auto input = Integer((*line)[0], 1, kInputKinds);
-    const auto time = Real((*line)[1]);
-    const auto step = Real((*line)[2]);
-    if (!input || !time || !step)
-        return Usage(err, kStepUsage);
+        return kCliFileError;
+    const auto input = WholeOption("--input", *(*line)[0], 1, kInputKinds, kStepUsage, err);
+    if (!input)
+        return kCliFileError;
+    const auto time = RealOption("--time", *(*line)[1], kStepUsage, err);
+    if (!time)
+        return kCliFileError;
+    const auto step = RealOption("--step", *(*line)[2], kStepUsage, err);
+    if (!step)
+        return kCliFileError;
+    double maxSteps = kDefaultMaxSteps;
+    if ((*line)[3]) {
+        const auto given =
+            WholeOption("--max-steps", *(*line)[3], 1, kMaxStepsLimit, kStepUsage, err);
+        if (!given)
+            return kCliFileError;
+        maxSteps = *given;
+    }
 
     const TransformOutcome model = ReadAndTransform(args[1], err);
     if (!model.tf)
@@ -107,17 +147,42 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
         Refusal(err, MessageId::WrongIntegrationStep);
         return kCliRefused;
     }
+    if (!TransientStepAdvances(*time, *step)) {
+        Refusal(err, MessageId::WrongIntegrationStep, "(the step no longer advances the time)");
+        return kCliRefused;
+    }
     if (const MessageId refusal = TransientRefusal(tf); refusal != MessageId::None) {
         Refusal(err, refusal);
         return kCliRefused;
     }
+    const double steps = TransientStepCount(*time, *step) - 1;
+    char count[32];
+    std::snprintf(count, sizeof count, "%.0f", steps);
+    if (steps > maxSteps) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.0f", maxSteps);
+        err << "vorelin-cli: the run takes " << count << " steps, more than " << limit
+            << "; --max-steps N allows up to N\n";
+        return kCliRefused;
+    }
+    if (steps > kStepsWorthTelling)
+        err << "vorelin-cli: the run takes " << count << " steps\n";
+    if (const auto limit = EulerStepLimitExceeded(tf, *step)) {
+        err << "vorelin-cli: the step is too large for this model (Euler's method leaves it "
+               "unstable); steps below "
+            << Number(*limit) << " keep it stable\n";
+    }
+
     AnalysisSettings settings;
     settings.InputKind = static_cast<std::int16_t>(*input);
     settings.SimTime = *time;
     settings.SimStep = *step;
     CurveTable curve;
-    QuietObserver observer;
-    const TransientOutcome outcome = ComputeTransient(tf, settings, curve, observer);
+    TransientOutcome outcome;
+    {
+        ProgressObserver observer(err, errIsTerminal, *time);
+        outcome = ComputeTransient(tf, settings, curve, observer);
+    }
     for (int i = 1; i <= outcome.CurvePointCount; ++i)
         out << Number(curve[i].X) << ' ' << Number(curve[i].Y) << '\n';
     if (outcome.end == TransientEnd::Diverged) {
@@ -129,10 +194,11 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
 
 }  // namespace
 
-int RunCurveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunCurveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal) {
     if (!args.empty() && args[0] == "freq")
         return Frequency(args, out, err);
-    return Step(args, out, err);
+    return Step(args, out, err, errIsTerminal);
 }
 
 }  // namespace vorelin

@@ -84,13 +84,14 @@ std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& er
     const SchemeExitCheck exit = CheckSchemeForExit(model);
     if (exit.message != MessageId::None) {
         const bool atNode = exit.message == MessageId::WrongNodeConnection;
-        Refusal(err, exit.message, atNode ? NodeName(exit.badNode) : "");
+        Refusal(err, exit.message, atNode ? "node " + NodeName(exit.badNode) : "");
         return std::nullopt;
     }
     if (const int block = FirstLinearBlockWithZeroRow(model); block != 0) {
         const Block& b = model.Blocks[block];
         Refusal(err, MessageId::WrongBlockCoefficients,
-                NodeName(b.fromNode) + "-" + NodeName(b.toNode));
+                "block " + std::to_string(block) + " (" + NodeName(b.fromNode) + "-" +
+                    NodeName(b.toNode) + ")");
         return std::nullopt;
     }
     TransformResult result = TransformScheme(model);
@@ -120,24 +121,6 @@ TransformOutcome ReadAndTransform(const std::string& path, std::ostream& err) {
         return {std::nullopt, kCliFileError};
     auto tf = Transform(*model, err);
     return {tf, tf ? kCliOk : kCliRefused};
-}
-
-std::optional<std::vector<std::string>> ParseNamedOptions(std::span<const std::string> args,
-                                                          std::span<const std::string_view> names) {
-    if (args.size() != 2 + 2 * names.size())
-        return std::nullopt;
-    std::vector<std::string> values(names.size());
-    std::vector<bool> seen(names.size());
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        std::size_t slot = 0;
-        while (slot < names.size() && args[i] != names[slot])
-            ++slot;
-        if (slot == names.size() || seen[slot])
-            return std::nullopt;
-        seen[slot] = true;
-        values[slot] = args[i + 1];
-    }
-    return values;
 }
 
 std::optional<int> ParseWholeInteger(std::string_view text) {

@@ -41,10 +41,6 @@ struct TransformOutcome {
 };
 TransformOutcome ReadAndTransform(const std::string& path, std::ostream& err);
 
-// args[1] is FILE, then each of the named options once with its value, in any order; the
-// values in the order of names, or nullopt for any other command line.
-std::optional<std::vector<std::string>> ParseNamedOptions(std::span<const std::string> args,
-                                                          std::span<const std::string_view> names);
 // A decimal integer taking the whole word.
 std::optional<int> ParseWholeInteger(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "analysis/routh.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/cli_model.h"
+#include "tools/cli/cli_options.h"
 
 namespace vorelin {
 
@@ -17,18 +18,6 @@ namespace {
 constexpr std::string_view kLocusUsage =
     "usage: vorelin-cli locus FILE --coef B:num:K --from A --to B\n";
 constexpr std::string_view kRouthUsage = "usage: vorelin-cli routh FILE\n";
-
-std::optional<double> Real(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        // Infinite or undefined limits would give steps of no value at all.
-        if (used == text.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
 
 // "B:num:K" or "B:den:K" against the model: a linear block's coefficient of p^K.
 std::optional<CoefRef> Coefficient(const std::string& text, const SchemeModel& model,
@@ -58,19 +47,17 @@ std::optional<CoefRef> Coefficient(const std::string& text, const SchemeModel& m
 
 int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     // locus FILE and three options in any order.
-    static constexpr std::array<std::string_view, 3> kOptions = {"--coef", "--from", "--to"};
-    const auto options = ParseNamedOptions(args, kOptions);
-    if (!options) {
-        err << kLocusUsage;
+    static constexpr std::array<OptionName, 3> kOptions = {{{"--coef"}, {"--from"}, {"--to"}}};
+    const auto options = ParseNamedOptions(args, kOptions, kLocusUsage, err);
+    if (!options)
         return kCliFileError;
-    }
-    const std::string& coef = (*options)[0];
-    const auto pmin = Real((*options)[1]);
-    const auto pmax = Real((*options)[2]);
-    if (!pmin || !pmax) {
-        err << "vorelin-cli: --from and --to want finite numbers\n";
+    const std::string& coef = *(*options)[0];
+    const auto pmin = RealOption("--from", *(*options)[1], kLocusUsage, err);
+    if (!pmin)
         return kCliFileError;
-    }
+    const auto pmax = RealOption("--to", *(*options)[2], kLocusUsage, err);
+    if (!pmax)
+        return kCliFileError;
     if (!(*pmin < *pmax)) {
         err << "vorelin-cli: --from must be less than --to\n";
         return kCliFileError;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,5 +8,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return vorelin::RunCli(args, std::cout, std::cerr);
+    return vorelin::RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -86,9 +86,13 @@ TEST_F(CliTest, RefusalsPrintTheEditorsMessage) {
         {"input A0\noutput B0\nblock C0 B0 inverter", "Неправильно задан вход схемы\n"},
         {"input A0\noutput B0\nblock A0 C0 inverter", "Неправильно задан выход схемы\n"},
         {"input A0\noutput B0\nblock A0 B0 inverter\nblock A0 A1 inverter",
-         "Неправильное соединение в узле схемы A1\n"},
+         "Неправильное соединение в узле схемы node A1\n"},
         {"input A0\noutput C0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1",
-         "Неправильно заданы коэффициенты для блока B0-C0\n"},
+         "Неправильно заданы коэффициенты для блока block 2 (B0-C0)\n"},
+        // Lines and inverters count in the block's number.
+        {"input A0\noutput D0\nblock A0 B0 inverter\nblock B0 C0 shortline\n"
+         "block C0 D0 linear num 1",
+         "Неправильно заданы коэффициенты для блока block 3 (C0-D0)\n"},
         {"input A0\noutput F0\nblock A0 B0 linear num 1 den 0 0 0 0 0 1\n"
          "block B0 C0 linear num 1 den 0 0 0 0 0 1\nblock C0 D0 linear num 1 den 0 0 0 0 0 1\n"
          "block D0 E0 linear num 1 den 0 0 0 0 0 1\nblock E0 F0 linear num 1 den 0 0 0 0 0 1",
