@@ -94,8 +94,8 @@ TEST_F(InstallTest, FirstStartInAnEmptyDirectoryHasHelpAndOffersTheExamples) {
         ws.RunWith(Installed("vorelin-replay"), "Enter F3 Enter F6 Esc Enter F1 F10 shot help.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(ws.Exists("vorelin.hlp")) << "the help is read from the share folder";
-    for (std::string_view model : {"feedback.mod", "interlaced.mod", "parallel.mod",
-                                   "position-servo.mod", "second-order.mod"})
+    for (std::string_view model :
+         {"feedback.mod", "loops.mod", "parallel.mod", "servo.mod", "second.mod"})
         EXPECT_TRUE(ws.Exists(model)) << model;
     EXPECT_TRUE(e2e::TextShownAt(ws.Shot("help.png"), kHelpTextX, kHelpLastLineY,
                                  Utf8ToCp866(kSchemeHelpLastLine), kHelpTextColour));

@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B\n"
     "       vorelin-cli routh FILE\n"
     "       vorelin-cli freq FILE --kind K --from A --to B\n"
-    "       vorelin-cli step FILE --input I --time T --step H\n";
+    "       vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n";
 
 // Coefficients from the constant term up.
 void PrintAscending(std::ostream& out, std::string_view label, const PolyCoefs& c, int degree) {
