@@ -15,13 +15,17 @@ namespace {
 
 // The cycles of the reduction rules above which a scheme counts as not reducible.
 constexpr int kMaxCycles = 100;
+constexpr int kStopTestInterval = 128;
 
-// Passes the stop request into the integration; stores nothing of its own.
+// Passes the stop request into the integration; stores nothing of its own. The request is
+// asked every kStopTestInterval steps, which keeps its cost out of the steps while Esc is still
+// seen within microseconds.
 class StopOnly final : public TransientObserver {
   public:
     explicit StopOnly(const std::function<bool()>& stop) : stop_(stop) {}
     void PointStored(int, double, double) override {}
-    bool StopRequested() override { return stop_ && stop_(); }
+    bool StopRequested(double) override { return stop_ && stop_(); }
+    int StopTestInterval() const override { return kStopTestInterval; }
 
   private:
     const std::function<bool()>& stop_;

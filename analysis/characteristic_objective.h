@@ -40,7 +40,8 @@ class CharacteristicObjective final : public OptimisationObjective {
   public:
     // model: the scheme with its present coefficients; params: the bound coefficients 1..5;
     // current: the equivalent function of the present coefficients, which an evaluation without
-    // reduction uses; stopRequested (may be empty) is asked during a transient's integration.
+    // reduction uses; stopRequested (may be empty) is asked every 128 steps of a transient's
+    // integration, so it may ask the host each time.
     CharacteristicObjective(const SchemeModel& model,
                             const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
                             const EquivalentTF& current, const AnalysisSettings& settings,
