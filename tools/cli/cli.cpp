@@ -9,6 +9,7 @@
 #include "core/structure_file.h"
 #include "core/text_model.h"
 #include "tools/cli/cli_curves.h"
+#include "tools/cli/cli_fit.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_stability.h"
 
@@ -24,7 +25,11 @@ constexpr std::string_view kUsage =
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B\n"
     "       vorelin-cli routh FILE\n"
     "       vorelin-cli freq FILE --kind K --from A --to B\n"
-    "       vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n";
+    "       vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n"
+    "       vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
+    "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
+    "                            --method rosenbrock|simplex|gauss --steps N --desired POINTS\n"
+    "                            [--out OUT.mod]\n";
 
 // Coefficients from the constant term up.
 void PrintAscending(std::ostream& out, std::string_view label, const PolyCoefs& c, int degree) {
@@ -95,6 +100,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return RunStabilityCommand(args, out, err);
     if (command == "freq" || command == "step")
         return RunCurveCommand(args, out, err, errIsTerminal);
+    if (command == "fit")
+        return RunFitCommand(args, out, err);
     err << kUsage;
     return kCliFileError;
 }

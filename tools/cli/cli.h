@@ -9,6 +9,8 @@
 //   vorelin-cli freq, step                 curves as rows of numbers (tools/cli/cli_curves.h)
 //   vorelin-cli locus, routh               roots as a coefficient varies, the Routh verdict
 //                                          (tools/cli/cli_stability.h)
+//   vorelin-cli fit                        coefficients tuned to desired points
+//                                          (tools/cli/cli_fit.h)
 //
 // FILE is a model or structure file, or a text model when its name ends in ".txt".
 // Exit status: 0 done; 1 the scheme was refused (its message on standard error); 2 a file could

@@ -131,4 +131,28 @@ std::optional<int> ParseWholeInteger(std::string_view text) {
     return value;
 }
 
+std::optional<CoefRef> ParseCoefficient(std::string_view text, const SchemeModel& model,
+                                        std::ostream& err) {
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+    if (second == std::string_view::npos) {
+        err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER\n";
+        return std::nullopt;
+    }
+    const auto block = ParseWholeInteger(text.substr(0, first));
+    const std::string_view part = text.substr(first + 1, second - first - 1);
+    const auto power = ParseWholeInteger(text.substr(second + 1));
+    if (!block || !power || (part != "num" && part != "den") || *power < 0 ||
+        *power >= kCoefsPerRow) {
+        err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER, POWER 0..5\n";
+        return std::nullopt;
+    }
+    if (*block < 1 || *block > model.BlockCount || model.Blocks[*block].kind != BlockKind::Linear) {
+        err << "vorelin-cli: block " << *block << " is not a linear block of the model\n";
+        return std::nullopt;
+    }
+    const int row = part == "num" ? NumeratorRow(*block) : DenominatorRow(*block);
+    return CoefRef{static_cast<std::int16_t>(row), static_cast<std::int16_t>(*power + 1)};
+}
+
 }  // namespace vorelin

@@ -44,4 +44,9 @@ TransformOutcome ReadAndTransform(const std::string& path, std::ostream& err);
 // A decimal integer taking the whole word.
 std::optional<int> ParseWholeInteger(std::string_view text);
 
+// "B:num:K" or "B:den:K" against the model: the coefficient of p^K (K 0..5) of linear block B;
+// nullopt after a message on err.
+std::optional<CoefRef> ParseCoefficient(std::string_view text, const SchemeModel& model,
+                                        std::ostream& err);
+
 }  // namespace vorelin

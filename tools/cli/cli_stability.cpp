@@ -19,32 +19,6 @@ constexpr std::string_view kLocusUsage =
     "usage: vorelin-cli locus FILE --coef B:num:K --from A --to B\n";
 constexpr std::string_view kRouthUsage = "usage: vorelin-cli routh FILE\n";
 
-// "B:num:K" or "B:den:K" against the model: a linear block's coefficient of p^K.
-std::optional<CoefRef> Coefficient(const std::string& text, const SchemeModel& model,
-                                   std::ostream& err) {
-    const std::size_t first = text.find(':');
-    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
-    if (second == std::string::npos) {
-        err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER\n";
-        return std::nullopt;
-    }
-    const std::string_view view(text);
-    const auto block = ParseWholeInteger(view.substr(0, first));
-    const std::string_view part = view.substr(first + 1, second - first - 1);
-    const auto power = ParseWholeInteger(view.substr(second + 1));
-    if (!block || !power || (part != "num" && part != "den") || *power < 0 ||
-        *power >= kCoefsPerRow) {
-        err << "vorelin-cli: --coef wants BLOCK:num:POWER or BLOCK:den:POWER, POWER 0..5\n";
-        return std::nullopt;
-    }
-    if (*block < 1 || *block > model.BlockCount || model.Blocks[*block].kind != BlockKind::Linear) {
-        err << "vorelin-cli: block " << *block << " is not a linear block of the model\n";
-        return std::nullopt;
-    }
-    const int row = part == "num" ? NumeratorRow(*block) : DenominatorRow(*block);
-    return CoefRef{static_cast<std::int16_t>(row), static_cast<std::int16_t>(*power + 1)};
-}
-
 int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     // locus FILE and three options in any order.
     static constexpr std::array<OptionName, 3> kOptions = {{{"--coef"}, {"--from"}, {"--to"}}};
@@ -65,7 +39,7 @@ int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& er
     const auto model = ReadAnyModel(args[1], err);
     if (!model)
         return kCliFileError;
-    const auto param = Coefficient(coef, *model, err);
+    const auto param = ParseCoefficient(coef, *model, err);
     if (!param)
         return kCliFileError;
     if (!Transform(*model, err))

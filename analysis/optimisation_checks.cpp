@@ -1,0 +1,30 @@
+#include "analysis/optimisation_checks.h"
+
+namespace vorelin {
+
+MessageId OptimisationRefusal(int count, const IndexedArray<ParamRange, 1, kMaxOptParams>& ranges,
+                              OptMethod method, const DesiredCurve& desired, int steps) {
+    if (count <= 0)
+        return MessageId::NoVariedParameters;
+    // "Розенброк" ignores the limits.
+    if (method != OptMethod::Rosenbrock) {
+        for (int i = 1; i <= count; ++i) {
+            if (!(ranges[i].min < ranges[i].max))
+                return MessageId::WrongVariationInterval;
+        }
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (!(ranges[i].step > 0))
+            return MessageId::WrongStepOrMinimalSimplex;
+    }
+    bool anyDesired = false;
+    for (int i = 1; i <= kDesiredPoints; ++i)
+        anyDesired = anyDesired || desired.DesiredX[i] != kNotSet;
+    if (!anyDesired)
+        return MessageId::NoDesiredCharacteristic;
+    if (steps <= 0)
+        return MessageId::WrongStepCount;
+    return MessageId::None;
+}
+
+}  // namespace vorelin

@@ -1,0 +1,308 @@
+#include "tools/cli/cli_fit.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "analysis/characteristic_objective.h"
+#include "analysis/frequency_response.h"
+#include "analysis/optimisation.h"
+#include "analysis/optimisation_checks.h"
+#include "analysis/transient_response.h"
+#include "core/structure_file.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/cli_model.h"
+#include "tools/cli/cli_options.h"
+
+namespace vorelin {
+
+namespace {
+
+constexpr std::string_view kFitUsage =
+    "usage: vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
+    "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
+    "                            --method rosenbrock|simplex|gauss --steps N --desired POINTS\n"
+    "                            [--out OUT.mod]\n";
+
+// The amplitude-phase characteristic (kind 1) has no single ordinate to fit.
+constexpr int kFirstFittedKind = 2;
+constexpr int kFrequencyKinds = 6;
+constexpr int kInputKinds = 5;
+
+struct CoefOption {
+    std::string ref;  // "B:num:K" or "B:den:K"
+    ParamRange range;
+};
+
+struct FitLine {
+    std::string file;
+    OptTargetKind target = OptTargetKind::Frequency;
+    AnalysisSettings settings;
+    std::vector<CoefOption> coefs;
+    OptMethod method = OptMethod::Rosenbrock;
+    int steps = 0;
+    std::string desired;
+    std::optional<std::string> out;
+};
+
+int Usage(std::ostream& err, std::string_view why = {}) {
+    if (!why.empty())
+        return CommandLineError(err, kFitUsage, why);
+    err << kFitUsage;
+    return kCliFileError;
+}
+
+std::vector<std::string_view> SplitColons(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon - start));
+        if (colon == std::string_view::npos)
+            return parts;
+        start = colon + 1;
+    }
+}
+
+std::optional<int> IntegerIn(std::string_view text, int first, int last) {
+    const std::optional<int> value = ParseWholeInteger(text);
+    if (!value || *value < first || *value > last)
+        return std::nullopt;
+    return value;
+}
+
+// freq:KIND:FROM:TO or step:INPUT:TIME:STEP into the line's target and settings.
+bool ParseTarget(std::string_view text, FitLine& line) {
+    const std::vector<std::string_view> parts = SplitColons(text);
+    if (parts.size() != 4)
+        return false;
+    const auto second = ParseNumberOption(parts[2]);
+    const auto third = ParseNumberOption(parts[3]);
+    if (!second || !third)
+        return false;
+    if (parts[0] == "freq") {
+        const auto kind = IntegerIn(parts[1], kFirstFittedKind, kFrequencyKinds);
+        if (!kind)
+            return false;
+        line.target = OptTargetKind::Frequency;
+        line.settings.FreqKind = static_cast<std::int16_t>(*kind);
+        line.settings.FreqStart = *second;
+        line.settings.FreqFinish = *third;
+        return true;
+    }
+    if (parts[0] == "step") {
+        const auto input = IntegerIn(parts[1], 1, kInputKinds);
+        if (!input)
+            return false;
+        line.target = OptTargetKind::Transient;
+        line.settings.InputKind = static_cast<std::int16_t>(*input);
+        line.settings.SimTime = *second;
+        line.settings.SimStep = *third;
+        return true;
+    }
+    return false;
+}
+
+// B:num|den:K:MIN:MAX:STEP; the coefficient itself is checked against the model later.
+std::optional<CoefOption> ParseCoefOption(std::string_view text) {
+    const std::vector<std::string_view> parts = SplitColons(text);
+    if (parts.size() != 6)
+        return std::nullopt;
+    const auto min = ParseNumberOption(parts[3]);
+    const auto max = ParseNumberOption(parts[4]);
+    const auto step = ParseNumberOption(parts[5]);
+    if (!min || !max || !step)
+        return std::nullopt;
+    const std::size_t refLength = parts[0].size() + parts[1].size() + parts[2].size() + 2;
+    return CoefOption{std::string(text.substr(0, refLength)), {*min, *max, *step}};
+}
+
+std::optional<OptMethod> ParseMethod(std::string_view text) {
+    if (text == "rosenbrock")
+        return OptMethod::Rosenbrock;
+    if (text == "simplex")
+        return OptMethod::Simplex;
+    if (text == "gauss")
+        return OptMethod::Gauss;
+    return std::nullopt;
+}
+
+// The command line into a FitLine; nullopt after the usage on err.
+std::optional<FitLine> ParseFitLine(std::span<const std::string> args, std::ostream& err) {
+    if (args.size() < 2 || args.size() % 2 != 0) {
+        Usage(err);
+        return std::nullopt;
+    }
+    FitLine line;
+    line.file = args[1];
+    bool target = false, method = false, steps = false, desired = false;
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        const std::string& value = args[i + 1];
+        bool good = false;
+        if (name == "--target" && !target) {
+            target = good = ParseTarget(value, line);
+        } else if (name == "--coef") {
+            const auto coef = ParseCoefOption(value);
+            good = coef && line.coefs.size() < kMaxOptParams;
+            if (good)
+                line.coefs.push_back(*coef);
+        } else if (name == "--method" && !method) {
+            const auto m = ParseMethod(value);
+            method = good = m.has_value();
+            line.method = m.value_or(OptMethod::Rosenbrock);
+        } else if (name == "--steps" && !steps) {
+            const auto n = ParseWholeInteger(value);
+            steps = good = n.has_value();
+            line.steps = n.value_or(0);
+        } else if (name == "--desired" && !desired) {
+            desired = good = true;
+            line.desired = value;
+        } else if (name == "--out" && !line.out) {
+            good = true;
+            line.out = value;
+        }
+        if (!good) {
+            Usage(err, "wrong or repeated option " + name + " " + value);
+            return std::nullopt;
+        }
+    }
+    if (!target || !method || !steps || !desired) {
+        Usage(err, "--target, --method, --steps and --desired are needed");
+        return std::nullopt;
+    }
+    return line;
+}
+
+// "i y" lines, i = 1..101, "#" to the end of a line a comment; nullopt after a message.
+std::optional<DesiredCurve> ReadDesired(const std::string& path, std::ostream& err) {
+    std::ifstream in(path);
+    if (!in) {
+        FileError(err, path, "cannot be read");
+        return std::nullopt;
+    }
+    DesiredCurve desired;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        text = text.substr(0, text.find('#'));
+        std::istringstream words(text);
+        std::string index, value, extra;
+        if (!(words >> index))
+            continue;
+        words >> value;
+        const auto i = IntegerIn(index, 1, kDesiredPoints);
+        const auto y = ParseNumberOption(value);
+        if (!i || !y || (words >> extra)) {
+            err << "vorelin-cli: " << path << ':' << number
+                << ": wants a row 1..101 and its desired ordinate\n";
+            return std::nullopt;
+        }
+        // Only the mark matters: the row is compared by its index.
+        desired.DesiredX[*i] = 0;
+        desired.DesiredY[*i] = *y;
+    }
+    if (in.bad()) {
+        FileError(err, path, "cannot be read");
+        return std::nullopt;
+    }
+    return desired;
+}
+
+// The screens' checks of the target's settings and of the model under them.
+MessageId TargetRefusal(const FitLine& line, const EquivalentTF& tf) {
+    const AnalysisSettings& s = line.settings;
+    if (line.target == OptTargetKind::Frequency)
+        return FrequencyRangeValid(s) ? MessageId::None : MessageId::WrongFrequencyRange;
+    if (!(s.SimTime > 0))
+        return MessageId::WrongIntegrationTime;
+    if (!(s.SimStep > 0) || s.SimStep >= s.SimTime)
+        return MessageId::WrongIntegrationStep;
+    return TransientRefusal(tf);
+}
+
+// "B:num:K" or "B:den:K".
+std::string CoefName(CoefRef ref) {
+    const bool numerator = ref.row <= kMaxBlocks;
+    const int block = numerator ? ref.row : ref.row - kMaxBlocks;
+    return std::to_string(block) + (numerator ? ":num:" : ":den:") + std::to_string(ref.index - 1);
+}
+
+void TunedPointFailed(std::ostream& err, TrialFailure failure) {
+    if (const MessageId message = TrialFailureMessage(failure); message != MessageId::None) {
+        Refusal(err, message);
+        return;
+    }
+    err << "vorelin-cli: the tuned coefficients give no deviation: ";
+    switch (failure) {
+        case TrialFailure::RowsMissing:
+            err << "a desired row lies beyond the rows the response stores\n";
+            break;
+        default:
+            err << "it is not a finite number\n";
+            break;
+    }
+}
+
+int Fit(const FitLine& line, std::ostream& out, std::ostream& err) {
+    const auto model = ReadAnyModel(line.file, err);
+    if (!model)
+        return kCliFileError;
+    IndexedArray<CoefRef, 1, kMaxOptParams> params;
+    OptimisationProblem problem;
+    problem.count = static_cast<int>(line.coefs.size());
+    problem.method = line.method;
+    problem.steps = line.steps;
+    for (int i = 1; i <= problem.count; ++i) {
+        const CoefOption& option = line.coefs[static_cast<std::size_t>(i - 1)];
+        const auto ref = ParseCoefficient(option.ref, *model, err);
+        if (!ref)
+            return Usage(err);
+        params[i] = *ref;
+        problem.ranges[i] = option.range;
+        problem.start[i] = model->Coef[ref->row][ref->index];
+    }
+    const auto desired = ReadDesired(line.desired, err);
+    if (!desired)
+        return Usage(err);
+
+    const auto tf = Transform(*model, err);
+    if (!tf)
+        return kCliRefused;
+    for (const MessageId refusal :
+         {TargetRefusal(line, *tf), OptimisationRefusal(problem.count, problem.ranges,
+                                                        problem.method, *desired, problem.steps)}) {
+        if (refusal != MessageId::None) {
+            Refusal(err, refusal);
+            return kCliRefused;
+        }
+    }
+
+    CharacteristicObjective objective(*model, params, *tf, line.settings, *desired, line.target);
+    OptimisationObserver quiet;
+    const OptimisationResult result = RunOptimisation(problem, objective, quiet);
+    if (objective.Failure() != TrialFailure::None) {
+        TunedPointFailed(err, objective.Failure());
+        return kCliRefused;
+    }
+    for (int i = 1; i <= problem.count; ++i)
+        out << CoefName(params[i]) << ' ' << Number(result.best[i]) << '\n';
+    out << "deviation " << Number(result.deviation) << '\n';
+    out << "evaluations " << result.evaluations << '\n';
+    if (line.out && !SaveStructure(objective.Model(), *line.out)) {
+        FileError(err, *line.out, "cannot be written");
+        return kCliFileError;
+    }
+    return kCliOk;
+}
+
+}  // namespace
+
+int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const auto line = ParseFitLine(args, err);
+    if (!line)
+        return kCliFileError;
+    return Fit(*line, out, err);
+}
+
+}  // namespace vorelin
