@@ -29,8 +29,6 @@ inline constexpr int kMenuMessageShift = 80;
 
 void StartUp(State& state, const std::filesystem::path& structureFile) {
     InitialiseState(state);
-    state.screen.MainChoice = 1;
-    state.screen.MainMenuDrawn = 0;
     state.model.InputNode = 0;
     state.model.OutputNode = 0;
     std::error_code error;
@@ -67,7 +65,7 @@ void OpenAnalysis(ScreenContext& ctx, MenuChoice choice) {
 
 // Returns when the person chooses "Выход".
 void MainLoop(ScreenContext& ctx) {
-    ScreenState& screen = ctx.state.screen;
+    ScreenState& screen = ctx.screen;
     for (;;) {
         MainMenu(ctx, screen.MainMenuDrawn ? MainMenuMode::KeysOnly : MainMenuMode::DrawAndRun);
         const auto choice = static_cast<MenuChoice>(screen.MainChoice);
@@ -75,7 +73,7 @@ void MainLoop(ScreenContext& ctx) {
             return;
         if (choice == MenuChoice::ModelEditor) {
             ModelEditor(ctx);
-        } else if (!screen.Transformed) {
+        } else if (!ctx.state.Transformed) {
             ShowMessageAndWait(ctx, MessageId::ModelNotTransformed, kMenuMessageShift);
         } else {
             OpenAnalysis(ctx, choice);

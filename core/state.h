@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's one shared state: the scheme model, the analysis settings, the parameter
-// bindings and the small variables that tie the screens together. One State is created at
-// start-up and passed by reference; tests make their own.
+// The program's one shared state: the scheme model, its equivalent transfer function, the
+// analysis settings, the parameter bindings and the analyses' results. One State is created at
+// start-up and passed by reference; tests make their own. What only the screens keep is in
+// screens/screen_state.h.
 
 #include <cstdint>
 #include <string>
@@ -124,29 +125,6 @@ struct PixelPos {
     friend bool operator==(const PixelPos&, const PixelPos&) = default;
 };
 
-// The scheme editor keeps its marker and a pending long line between visits.
-struct SchemeEditorState {
-    PixelPos MarkerPos;
-    PixelPos PrevPos;
-    PixelPos LongLineStart;
-    std::int16_t LongLinePending = 0;
-    std::int16_t EditSlot = 0;
-};
-
-struct ScreenState {
-    std::int16_t MainChoice = 1;
-    std::int16_t MainMenuDrawn = 0;  // the main menu's first-time flag
-    std::int16_t ScreenId = 0;
-    std::int16_t MenuItem = 0;
-    std::string EntryText;
-    std::int16_t EntryKey = 0;
-    std::int16_t ResultsReady = 0;
-    std::int16_t Transformed = 0;
-    std::int16_t OptRunning = 0;
-    std::int16_t OptTarget = 0;
-    std::string SelectedFile;
-};
-
 struct RootSet {
     IndexedArray<double, 1, kPolyCoefs> RootRe;
     IndexedArray<double, 1, kPolyCoefs> RootIm;
@@ -209,26 +187,19 @@ struct AnalysisResults {
     RootLocus locus;
 };
 
-// The mapping of the last scale drawn: pixel = origin + value * scale (y downwards).
-struct PlotScale {
-    double ScaleX = 1;
-    double ScaleY = 1;
-    std::int32_t OriginX = 0;
-    std::int32_t OriginY = 0;
-};
-
 struct State {
     SchemeModel model;
     AnalysisSettings settings;
     ParameterBindings bindings;
-    SchemeEditorState schemeEditor;
-    ScreenState screen;
     EquivalentTF tf;
     std::int16_t TransformCycles = 0;
     std::int16_t OrderOverflow = 0;
+    std::int16_t Transformed = 0;  // 1 once tf stands for the model
+    bool ResultsReady = false;     // a result of this visit to an analysis screen is there
+    std::int16_t OptRunning = 0;
+    std::int16_t OptTarget = 0;  // the characteristic the tuning works on
     RootSet roots;
     AnalysisResults results;
-    PlotScale plotScale;
 };
 
 // Sets every variable to its start value.

@@ -5,19 +5,22 @@
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/host.h"
+#include "screens/screen_state.h"
 
 namespace vorelin {
 
 // Everything a screen works with: the shared state, the kernel it draws through, the host it
 // reads keys from and sounds through, and the working directory that holds the program's files
 // (vorelin.str, vorelin.hlp, the *.mod and *.mac libraries), and the installed share folder
-// whose help file serves when the working directory has none (empty when not installed).
+// whose help file serves when the working directory has none (empty when not installed); and
+// what only the screens keep.
 struct ScreenContext {
     State& state;
     GraphicsKernel& gfx;
     Host& host;
     std::filesystem::path workDir;
     std::filesystem::path shareFolder{};
+    ScreenState screen{};
 };
 
 }  // namespace vorelin

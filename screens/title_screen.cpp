@@ -72,12 +72,12 @@ void DrawTitleScreen(ScreenContext& ctx) {
     TextAt(ctx, 270, 105, "Версия 2.1"_cp866);
     SetColor(k, 14);
     SetWriteMode(k, WriteMode::Xor);
-    DrawBar(k, ctx.state.screen.MainChoice);
+    DrawBar(k, ctx.screen.MainChoice);
 }
 
 void RunKeys(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
-    std::int16_t& choice = ctx.state.screen.MainChoice;
+    std::int16_t& choice = ctx.screen.MainChoice;
     // The bar is exclusive-or; callers leave that mode set, this makes sure of it.
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 14);

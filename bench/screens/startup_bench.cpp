@@ -60,7 +60,7 @@ void BM_MainMenuKey(benchmark::State& bench) {
         host.QueueKey({13});
         MainMenu(ctx, MainMenuMode::KeysOnly);
     }
-    benchmark::DoNotOptimize(state.screen.MainChoice);
+    benchmark::DoNotOptimize(ctx.screen.MainChoice);
 }
 BENCHMARK(BM_MainMenuKey)->Unit(benchmark::kMicrosecond);
 

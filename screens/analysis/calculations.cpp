@@ -61,7 +61,7 @@ void CalculateFrequencyResponse(ScreenContext& ctx) {
     State& state = ctx.state;
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    if (state.screen.ResultsReady > 0)
+    if (state.ResultsReady)
         PlotField(ctx);
     PresetLimits(state.results.limits);
     ComputeFrequencyResponse(state.tf, state.settings, state.results.curve);
@@ -75,7 +75,7 @@ bool CalculateTransient(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     PlotLimits& limits = state.results.limits;
     SetWriteMode(k, WriteMode::Replace);
-    if (state.screen.ResultsReady >= 1)
+    if (state.ResultsReady)
         PlotField(ctx);
     DrawInfoPanel(ctx, InfoPanel::Calculation);
     SetColor(k, 1);
@@ -94,8 +94,8 @@ bool CalculateTransient(ScreenContext& ctx) {
         if (const auto band = SettlingBand(state.tf, state.settings.InputKind, limits)) {
             SetWriteMode(k, WriteMode::Xor);
             SetColor(k, 4);
-            Rectangle(k, 55, MapY(state.plotScale, band->first), 520,
-                      MapY(state.plotScale, band->second), true);
+            Rectangle(k, 55, MapY(ctx.screen.plotScale, band->first), 520,
+                      MapY(ctx.screen.plotScale, band->second), true);
         }
     }
     SetBackground(k, -1);

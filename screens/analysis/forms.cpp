@@ -142,7 +142,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
 void RangeForm(ScreenContext& ctx, int form) {
     GraphicsKernel& k = ctx.gfx;
     const RangeFields fields = RangeFieldsOf(ctx.state.settings, form);
-    const ScreenState& screen = ctx.state.screen;
+    const ScreenState& screen = ctx.screen;
 
     SetWriteMode(k, WriteMode::Replace);
     SetBackground(k, -1);
@@ -185,7 +185,7 @@ void RangeForm(ScreenContext& ctx, int form) {
 void ValueForm(ScreenContext& ctx, int form) {
     GraphicsKernel& k = ctx.gfx;
     AnalysisSettings& settings = ctx.state.settings;
-    const ScreenState& screen = ctx.state.screen;
+    const ScreenState& screen = ctx.screen;
     const int d = ValueFormShift(form);
 
     SetWriteMode(k, WriteMode::Replace);

@@ -65,18 +65,18 @@ class FrequencyScreenRun {
             return;
         }
         CalculateFrequencyResponse(ctx_);
-        ctx_.state.screen.ResultsReady = 1;
+        ctx_.state.ResultsReady = true;
         computedKind_ = ctx_.state.settings.FreqKind;
     }
 
     // The amplitude-phase characteristic has no single ordinate to fit.
     void Optimise() {
         const auto kind = static_cast<FrequencyKind>(ctx_.state.settings.FreqKind);
-        if (!ctx_.state.screen.ResultsReady || kind == FrequencyKind::AmplitudePhase) {
+        if (!ctx_.state.ResultsReady || kind == FrequencyKind::AmplitudePhase) {
             ItemNotAvailable(ctx_);
             return;
         }
-        ctx_.state.screen.OptTarget = kOptimiseFrequency;
+        ctx_.state.OptTarget = kOptimiseFrequency;
         // The optimisation screen is not part of the program yet.
         ItemNotAvailable(ctx_);
     }

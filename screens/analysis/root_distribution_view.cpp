@@ -23,7 +23,7 @@ constexpr int kProgressRows = 50;
 void DrawMarks(ScreenContext& ctx, int step) {
     const RootLocus& locus = ctx.state.results.locus;
     const RootSet& roots = locus.RootLocusTable[step];
-    const PlotScale& scale = ctx.state.plotScale;
+    const PlotScale& scale = ctx.screen.plotScale;
     for (int j = 1; j <= locus.RootCount[step]; ++j) {
         const int x = MapX(scale, roots.RootRe[j]);
         const int y = MapY(scale, roots.RootIm[j]);
@@ -54,7 +54,7 @@ void WriteValue(ScreenContext& ctx) {
 void Compute(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     State& state = ctx.state;
-    if (state.screen.ResultsReady == 1)
+    if (state.ResultsReady)
         TogglePicture(ctx);
 
     MoveTo(gfx, kProgressX, kProgressY);
@@ -131,9 +131,9 @@ void RootDistribution(ScreenContext& ctx, RootDistributionMode mode) {
         }
         // No distribution on the screen in this visit: it is drawn again from what was kept,
         // and counts as this visit's result from then on.
-        if (state.screen.ResultsReady == 0) {
+        if (!state.ResultsReady) {
             TogglePicture(ctx);
-            state.screen.ResultsReady = 1;
+            state.ResultsReady = true;
         }
     }
     Browse(ctx);

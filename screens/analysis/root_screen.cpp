@@ -35,7 +35,7 @@ void Calculate(ScreenContext& ctx) {
         return;
     }
     RootDistribution(ctx, RootDistributionMode::Compute);
-    ctx.state.screen.ResultsReady = 1;
+    ctx.state.ResultsReady = true;
 }
 
 void Choose(ScreenContext& ctx, int item) {

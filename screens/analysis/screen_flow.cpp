@@ -32,15 +32,15 @@ void ComposeAndOpen(ScreenContext& ctx, AnalysisScreen screen) {
 }  // namespace
 
 void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
-    ctx.state.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
-    ctx.state.screen.ResultsReady = 0;
+    ctx.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
+    ctx.state.ResultsReady = false;
     ComposeAndOpen(ctx, screen);
 }
 
 void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
                      const std::function<void(int item)>& choose) {
     const int itemCount = MenuItemCount(screen);
-    std::int16_t& item = ctx.state.screen.MenuItem;
+    std::int16_t& item = ctx.screen.MenuItem;
     item = 1;
     bool barDrawn = false;
     for (;;) {
@@ -67,7 +67,7 @@ void RefuseCalculation(ScreenContext& ctx, MessageId message) {
 }
 
 bool ResultsAvailable(ScreenContext& ctx) {
-    if (ctx.state.screen.ResultsReady)
+    if (ctx.state.ResultsReady)
         return true;
     Beep(ctx, BeepKind::NoHelp);
     return false;
@@ -87,7 +87,7 @@ void PrinterItem(ScreenContext& ctx) {
 void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    ScreenState& shared = ctx.state.screen;
+    ScreenState& shared = ctx.screen;
     ctx.state.bindings.ParamSelectMode = static_cast<std::int16_t>(paramSelectMode);
     ModelEditor(ctx);
     ctx.state.bindings.ParamSelectMode = 0;
@@ -96,7 +96,7 @@ void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMo
         // menu: the title screen then stands where this screen was kept, and the screen is
         // built again, without the lost result.
         ComposeAndOpen(ctx, screen);
-        shared.ResultsReady = 0;
+        ctx.state.ResultsReady = false;
         SetWriteMode(k, WriteMode::Xor);
         SetColor(k, 15);
         DrawMenuBar(k, shared.MenuItem);

@@ -40,7 +40,7 @@ void Calculate(ScreenContext& ctx) {
         return;
     }
     StabilityRegion(ctx);
-    ctx.state.screen.ResultsReady = 1;
+    ctx.state.ResultsReady = true;
 }
 
 void Choose(ScreenContext& ctx, int item) {

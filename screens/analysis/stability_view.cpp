@@ -41,12 +41,12 @@ class ScreenTraceSink final : public TraceSink {
         TextAt(ctx_, 546, 275, FormatScientific(p2, kCoordinateWidth));
     }
     void StartBorder(double p1, double p2) override {
-        penX_ = MapX(ctx_.state.plotScale, p1);
-        penY_ = MapY(ctx_.state.plotScale, p2);
+        penX_ = MapX(ctx_.screen.plotScale, p1);
+        penY_ = MapY(ctx_.screen.plotScale, p2);
     }
     void BorderTo(double p1, double p2) override {
-        const int x = MapX(ctx_.state.plotScale, p1);
-        const int y = MapY(ctx_.state.plotScale, p2);
+        const int x = MapX(ctx_.screen.plotScale, p1);
+        const int y = MapY(ctx_.screen.plotScale, p2);
         SetColor(ctx_.gfx, kBorderColour);
         MoveTo(ctx_.gfx, penX_, penY_);
         DrawLine(ctx_.gfx, x, y);
@@ -79,8 +79,8 @@ void FillAndLegend(ScreenContext& ctx, const FillSeed& seed) {
     // With a step below a pixel the test point falls on the area's outermost column or row,
     // where a border running along that side of the rectangle is drawn; filling from there
     // would recolour the border instead of the region. The seed stays one pixel inside them.
-    const int x = std::clamp(MapX(ctx.state.plotScale, seed.p1), kPlotLeft + 1, kPlotRight - 1);
-    const int y = std::clamp(MapY(ctx.state.plotScale, seed.p2), kPlotTop + 1, kPlotBottom - 1);
+    const int x = std::clamp(MapX(ctx.screen.plotScale, seed.p1), kPlotLeft + 1, kPlotRight - 1);
+    const int y = std::clamp(MapY(ctx.screen.plotScale, seed.p2), kPlotTop + 1, kPlotBottom - 1);
     FloodFill(gfx, x, y);
     SetBackground(gfx, 0);
     FillRect(gfx, 525, 210, 635, 220);
@@ -98,7 +98,7 @@ void StabilityRegion(ScreenContext& ctx) {
     State& state = ctx.state;
     const AnalysisSettings& s = state.settings;
     SetWriteMode(gfx, WriteMode::Replace);
-    if (state.screen.ResultsReady > 0)
+    if (state.ResultsReady)
         ClearPreviousRegion(gfx);
 
     const ParamRectangle rect{s.StabPmin1, s.StabPmax1, s.StabPmin2, s.StabPmax2, s.StabStep};

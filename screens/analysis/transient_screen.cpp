@@ -44,13 +44,13 @@ void Calculate(ScreenContext& ctx) {
         return;
     }
     if (CalculateTransient(ctx))
-        ctx.state.screen.ResultsReady = 1;
+        ctx.state.ResultsReady = true;
 }
 
 void Optimise(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
-    ctx.state.screen.OptTarget = kOptimiseTransient;
+    ctx.state.OptTarget = kOptimiseTransient;
     // The optimisation screen is not part of the program yet.
     ItemNotAvailable(ctx);
 }

@@ -39,7 +39,7 @@ void PlotCurve(ScreenContext& ctx, int kind, int n) {
     SetColor(ctx.gfx, kCurveColour);
     if (n < 1)
         return;
-    const PlotScale& scale = ctx.state.plotScale;
+    const PlotScale& scale = ctx.screen.plotScale;
     const CurveTable& curve = results.curve;
     MoveTo(ctx.gfx, MapX(scale, curve[1].X), MapY(scale, curve[1].Y));
     for (int i = 2; i <= n; ++i)

@@ -19,7 +19,7 @@ void ClearScaleLabels(GraphicsKernel& k);
 int MapX(const PlotScale& scale, double x);
 int MapY(const PlotScale& scale, double y);
 
-// axesMode 0 or 3 draws both axes, 2 none. Sets ctx.state.plotScale; draws in the caller's
+// axesMode 0 or 3 draws both axes, 2 none. Sets ctx.screen.plotScale; draws in the caller's
 // write mode, so drawing it twice in exclusive-or erases it.
 void DrawScale(ScreenContext& ctx, int kind, int axesMode, double xMin, double yMin, double xMax,
                double yMax);

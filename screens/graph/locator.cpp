@@ -45,7 +45,7 @@ class Locator {
 
   private:
     bool Stepping() const { return mode_ == LocatorMode::PointStepping; }
-    const PlotScale& Scale() const { return ctx_.state.plotScale; }
+    const PlotScale& Scale() const { return ctx_.screen.plotScale; }
     const CurveRow& Point() const { return ctx_.state.results.curve[cursor_.index]; }
     DesiredCurve& Desired() { return ctx_.state.results.desired; }
 

@@ -62,7 +62,7 @@ void DrawScale(ScreenContext& ctx, int kind, int axesMode, double xMin, double y
 
     const ScaleLayout layout = ComputeScaleLayout(kind, xMin, yMin, xMax, yMax);
     DrawLabels(ctx, kind, layout);
-    ctx.state.plotScale = layout.scale;
+    ctx.screen.plotScale = layout.scale;
 
     SetColor(k, kAxisColour);
     if (axesMode != kNoAxes) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "screens/screen_state.h"
 
 namespace vorelin {
 

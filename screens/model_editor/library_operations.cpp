@@ -49,7 +49,7 @@ void AskMacroName(ScreenContext& ctx) {
 }
 
 std::filesystem::path LibraryPath(const ScreenContext& ctx, LibraryKind kind) {
-    return ctx.workDir / (ctx.state.screen.EntryText + std::string(LibraryExtension(kind)));
+    return ctx.workDir / (ctx.screen.EntryText + std::string(LibraryExtension(kind)));
 }
 
 bool IsOrdinaryFile(const std::filesystem::path& path) {
@@ -79,7 +79,7 @@ void SaveModel(ScreenContext& ctx) {
     SetColor(gfx, 0);
     FrameRect(gfx, 124, 152, 376, 198);
     NameEntry(ctx, NameKind::Model, 0, 7, 14, 248, 170);
-    if (!ctx.state.screen.EntryText.empty()) {
+    if (!ctx.screen.EntryText.empty()) {
         SaveStructure(ctx.state.model, LibraryPath(ctx, LibraryKind::Models));
     }
     RestoreArea(gfx, kModelNameBox);
@@ -92,7 +92,7 @@ void LoadModel(ScreenContext& ctx) {
         return;
     // The file is read whole before anything changes, so a refused file leaves all as it was.
     SchemeModel loaded;
-    if (LoadStructure(loaded, ctx.workDir / ctx.state.screen.SelectedFile) != LoadStatus::Loaded) {
+    if (LoadStructure(loaded, ctx.workDir / ctx.screen.SelectedFile) != LoadStatus::Loaded) {
         return;
     }
     GraphicsKernel& gfx = ctx.gfx;
@@ -101,15 +101,15 @@ void LoadModel(ScreenContext& ctx) {
     ctx.state.model = loaded;
     DrawModelPicture(ctx);
     ClearBindings(ctx.state.bindings);
-    ctx.state.schemeEditor.MarkerPos = kFirstNode;
-    ctx.state.schemeEditor.PrevPos = kFirstNode;
+    ctx.screen.schemeEditor.MarkerPos = kFirstNode;
+    ctx.screen.schemeEditor.PrevPos = kFirstNode;
     SetWriteMode(gfx, WriteMode::Replace);
 }
 
 void SaveMacro(ScreenContext& ctx) {
     AskMacroName(ctx);
     RestoreArea(ctx.gfx, kMacroNameBox);
-    if (!ctx.state.screen.EntryText.empty()) {
+    if (!ctx.screen.EntryText.empty()) {
         SaveMacroFile(ctx.state.tf, LibraryPath(ctx, LibraryKind::Macros));
     }
 }
@@ -117,7 +117,7 @@ void SaveMacro(ScreenContext& ctx) {
 void LoadMacro(ScreenContext& ctx, int block) {
     AskMacroName(ctx);
     bool found = false;
-    if (!ctx.state.screen.EntryText.empty()) {
+    if (!ctx.screen.EntryText.empty()) {
         const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Macros);
         if (IsOrdinaryFile(path)) {
             found = true;
@@ -126,7 +126,7 @@ void LoadMacro(ScreenContext& ctx, int block) {
     }
     RestoreArea(ctx.gfx, kMacroNameBox);
     if (!found && LibrarySelector(ctx, LibraryKind::Macros)) {
-        LoadMacroIntoBlock(ctx.state.model, block, ctx.workDir / ctx.state.screen.SelectedFile);
+        LoadMacroIntoBlock(ctx.state.model, block, ctx.workDir / ctx.screen.SelectedFile);
     }
     SetColor(ctx.gfx, 15);
     SetWriteMode(ctx.gfx, WriteMode::Xor);

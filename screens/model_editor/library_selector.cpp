@@ -34,7 +34,7 @@ class Selector {
         for (;;) {
             const Key key = ReadKey(ctx_.host);
             if (key.Is(KeyByte::Enter)) {
-                ctx_.state.screen.SelectedFile = names_[static_cast<std::size_t>(current_)];
+                ctx_.screen.SelectedFile = names_[static_cast<std::size_t>(current_)];
                 return true;
             }
             if (key.Is(KeyByte::Esc))

@@ -52,7 +52,7 @@ class ModelEditorScreen {
     bool InBindingMode() const { return state_.bindings.ParamSelectMode > 0; }
 
     void SetChoice(EditorChoice choice) {
-        state_.screen.ScreenId = static_cast<std::int16_t>(choice);
+        ctx_.screen.ScreenId = static_cast<std::int16_t>(choice);
     }
 
     // The editor screen is composed on page 1 and brought in with the curtain.

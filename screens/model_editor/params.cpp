@@ -74,9 +74,9 @@ class ParameterStepRunner {
         selected_ = block;
         const Block& b = model_.Blocks[block];
         if (b.fromNode >= 1 && b.fromNode <= kNodeCount)
-            ctx_.state.schemeEditor.PrevPos = NodePosition(b.fromNode);
+            ctx_.screen.schemeEditor.PrevPos = NodePosition(b.fromNode);
         if (b.toNode >= 1 && b.toNode <= kNodeCount)
-            ctx_.state.schemeEditor.MarkerPos = NodePosition(b.toNode);
+            ctx_.screen.schemeEditor.MarkerPos = NodePosition(b.toNode);
     }
 
     void DrawFrame(int block) { DrawBlockFrame(ctx_, block); }
@@ -122,7 +122,7 @@ class ParameterStepRunner {
         SetWriteMode(gfx_, WriteMode::Replace);
         DrawEntryBar(ctx_);
         ShowValues();
-        ScreenState& screen = ctx_.state.screen;
+        ScreenState& screen = ctx_.screen;
         int row = kFirstFieldRow;
         for (;;) {
             NumberField(ctx_, 0, 7, 1, kValueColumn, row);

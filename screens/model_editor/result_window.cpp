@@ -57,7 +57,7 @@ MessageId AcceptTransformResult(State& state, const TransformResult& result) {
     }
     state.tf = result.tf;
     CancelCommonFactorsP(state.tf);
-    state.screen.Transformed = 1;
+    state.Transformed = 1;
     return MessageId::None;
 }
 

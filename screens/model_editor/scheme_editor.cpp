@@ -35,7 +35,7 @@ struct PendingStore {
 class Editor {
   public:
     explicit Editor(ScreenContext& ctx)
-        : ctx_(ctx), gfx_(ctx.gfx), model_(ctx.state.model), ed_(ctx.state.schemeEditor) {}
+        : ctx_(ctx), gfx_(ctx.gfx), model_(ctx.state.model), ed_(ctx.screen.schemeEditor) {}
 
     void Run() {
         Enter();
@@ -262,7 +262,7 @@ void SchemeEditor(ScreenContext& ctx) {
 void EraseMarker(ScreenContext& ctx) {
     SetWriteMode(ctx.gfx, WriteMode::Xor);
     SetColor(ctx.gfx, 15);
-    DrawMarkerBox(ctx.gfx, ctx.state.schemeEditor.MarkerPos);
+    DrawMarkerBox(ctx.gfx, ctx.screen.schemeEditor.MarkerPos);
 }
 
 void DrawAllBlocks(ScreenContext& ctx) {

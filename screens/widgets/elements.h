@@ -33,7 +33,7 @@ void HideMessage(ScreenContext& ctx, MessageId message, int shift);
 // ShowMessage, one key, HideMessage.
 void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift);
 
-// The vertical menu of an analysis screen; result in ctx.state.screen.MenuItem.
+// The vertical menu of an analysis screen; result in ctx.screen.MenuItem.
 void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);
 // The menu cursor's highlight bar over an item, in the caller's write mode.
 void DrawMenuBar(GraphicsKernel& k, int item);

@@ -18,7 +18,7 @@ void DrawMenuBar(GraphicsKernel& k, int item) {
 
 void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
     GraphicsKernel& k = ctx.gfx;
-    std::int16_t& item = ctx.state.screen.MenuItem;
+    std::int16_t& item = ctx.screen.MenuItem;
 
     SetWriteMode(k, WriteMode::Replace);
     SetColor(k, 1);
@@ -48,7 +48,7 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
             DrawMenuBar(k, old);
             DrawMenuBar(k, item);
         } else if (key.Is(ScanCode::F10)) {
-            HelpScreen(ctx, ctx.state.screen.ScreenId, item);
+            HelpScreen(ctx, ctx.screen.ScreenId, item);
         }
     }
 

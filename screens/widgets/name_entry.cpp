@@ -27,7 +27,7 @@ bool IsNameCharacter(std::uint8_t code) {
 void NameEntry(ScreenContext& ctx, NameKind kind, int labelColour, int background, int textColour,
                int x, int y) {
     GraphicsKernel& gfx = ctx.gfx;
-    std::string& text = ctx.state.screen.EntryText;
+    std::string& text = ctx.screen.EntryText;
     SetBackground(gfx, background);
     SetColor(gfx, labelColour);
     if (kind == NameKind::Model) {

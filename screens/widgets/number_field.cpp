@@ -49,8 +49,8 @@ void DrawCursor(GraphicsKernel& k, int colour, int cx, int y) {
 
 void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
     GraphicsKernel& k = ctx.gfx;
-    std::string& text = ctx.state.screen.EntryText;
-    std::int16_t& entryKey = ctx.state.screen.EntryKey;
+    std::string& text = ctx.screen.EntryText;
+    std::int16_t& entryKey = ctx.screen.EntryKey;
     const bool binding = ctx.state.bindings.ParamSelectMode > 0;
 
     SetBackground(k, bg);

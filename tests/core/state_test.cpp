@@ -21,20 +21,19 @@ TEST(State, StartValues) {
     State s;
     s.model.BlockCount = 3;
     s.settings.FreqKind = 4;
-    s.screen.Transformed = 1;
+    s.Transformed = 1;
     s.bindings.RootParam = {5, 2};
     InitialiseState(s);
     EXPECT_EQ(s.model.BlockCount, 0);
     EXPECT_EQ(s.model.InputNode, 0);
     EXPECT_EQ(s.model.OutputNode, 0);
-    EXPECT_EQ(s.screen.Transformed, 0);
+    EXPECT_EQ(s.Transformed, 0);
     EXPECT_EQ(s.settings.FreqKind, 1);
     EXPECT_EQ(s.settings.InputKind, 1);
     EXPECT_EQ(s.settings.OptMethod, 1);
     EXPECT_EQ(s.settings.OutputForm, 1);
     EXPECT_EQ(s.settings.SimTime, 0.0);
     EXPECT_FALSE(s.bindings.RootParam.IsBound());
-    EXPECT_EQ(s.schemeEditor.MarkerPos, (PixelPos{24, 18}));
 }
 
 TEST(State, ClearCoefficientsTouchesOnlyTheFirstBlocks) {

@@ -66,7 +66,7 @@ TEST_F(TitleTest, UpAndDownWrapWithAClickAndOnlyEnterLeaves) {
         {2, {ScanCode::F1, ScanCode::Left}, 2},
     };
     for (const auto& c : cases) {
-        state.screen.MainChoice = static_cast<std::int16_t>(c.start);
+        ctx.screen.MainChoice = static_cast<std::int16_t>(c.start);
         const int clicksBefore = Clicks();
         for (ScanCode key : c.keys)
             Press(key);
@@ -74,7 +74,7 @@ TEST_F(TitleTest, UpAndDownWrapWithAClickAndOnlyEnterLeaves) {
         host.QueueKey({'1'});
         Press(KeyByte::Enter);
         MainMenu(ctx, MainMenuMode::DrawAndRun);
-        EXPECT_EQ(state.screen.MainChoice, c.chosen) << c.start;
+        EXPECT_EQ(ctx.screen.MainChoice, c.chosen) << c.start;
         EXPECT_EQ(Highlighted(0), c.chosen) << c.start;
         int moves = 0;
         for (ScanCode key : c.keys)
@@ -85,18 +85,18 @@ TEST_F(TitleTest, UpAndDownWrapWithAClickAndOnlyEnterLeaves) {
 }
 
 TEST_F(TitleTest, KeysOnlyModeStartsFromTheShownPicture) {
-    state.screen.MainChoice = 4;
+    ctx.screen.MainChoice = 4;
     Press(KeyByte::Enter);
     MainMenu(ctx, MainMenuMode::DrawAndRun);
     Press(ScanCode::Down);
     Press(KeyByte::Enter);
     MainMenu(ctx, MainMenuMode::KeysOnly);
-    EXPECT_EQ(state.screen.MainChoice, 5);
+    EXPECT_EQ(ctx.screen.MainChoice, 5);
     EXPECT_EQ(Highlighted(0), 5);
 }
 
 TEST_F(TitleTest, DrawOnlyThenTheCurtainShowsTheSamePictureAsDrawAndRun) {
-    state.screen.MainChoice = 3;
+    ctx.screen.MainChoice = 3;
     Press(KeyByte::Enter);
     MainMenu(ctx, MainMenuMode::DrawAndRun);
     const Page drawnDirectly = Snapshot(0);
@@ -104,6 +104,7 @@ TEST_F(TitleTest, DrawOnlyThenTheCurtainShowsTheSamePictureAsDrawAndRun) {
     GraphicsKernel other;
     HeadlessHost otherHost(other);
     ScreenContext otherCtx{state, other, otherHost, "."};
+    otherCtx.screen = ctx.screen;  // the same item chosen
     OpenGraphics(other, 1);
     SetColor(other, 12);
     FillRect(other, 0, 0, 639, 349);  // some other screen on page 0

@@ -139,7 +139,7 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
         state.tf.DenDeg = 1;
         state.tf.Den[1] = 1;
         state.tf.Den[2] = 1;
-        state.screen.Transformed = 1;
+        state.Transformed = 1;
     }
     // 1/(s+1), then 2/(s+3), an inverter from C0 back to B0: 2 / (s^2 + 6s + 5).
     void FeedbackScheme() {
@@ -379,7 +379,7 @@ TEST_F(AnalysisScreenTest, RefusedCalculationsShowTheirMessageInOrder) {
         EXPECT_EQ(waits[shownAt + 1], waits[shownAt - 1]);
         EXPECT_EQ(state.settings.SimTime, before.SimTime);
         EXPECT_EQ(state.settings.FreqStart, before.FreqStart);
-        EXPECT_EQ(state.screen.ResultsReady, 0);
+        EXPECT_FALSE(state.ResultsReady);
     }
 }
 
@@ -407,7 +407,7 @@ TEST_F(AnalysisScreenTest, ItemsNeedingAResultOnlyBeepWithoutOne) {
         EXPECT_EQ(host.ScriptLeft(), 0U);
         EXPECT_EQ(NoHelpBeeps() - beepsBefore, static_cast<int>(c.items.size()));
         EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{});
-        EXPECT_EQ(state.screen.OptTarget, 0);
+        EXPECT_EQ(state.OptTarget, 0);
     }
 }
 
@@ -427,7 +427,7 @@ TEST_F(AnalysisScreenTest, SeparatorDoesNothingAndTheCursorGoesOnFromIt) {
     EXPECT_EQ(host.ScriptLeft(), 0U);
     // Only the locator beeped.
     EXPECT_EQ(NoHelpBeeps(), 1);
-    EXPECT_EQ(state.screen.MenuItem, 9);
+    EXPECT_EQ(ctx.screen.MenuItem, 9);
 }
 
 TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEvenWithAResult) {
@@ -451,7 +451,7 @@ TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEve
         // The optimisation screen itself is not there yet: both beep, but only an ordinate
         // characteristic is taken as the optimisation's target.
         EXPECT_EQ(NoHelpBeeps() - beepsBefore, 1);
-        EXPECT_EQ(state.screen.OptTarget, c.optTarget);
+        EXPECT_EQ(state.OptTarget, c.optTarget);
         EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{});
     }
 }
@@ -736,7 +736,7 @@ TEST_F(AnalysisScreenTest, TransientGraphIsScaledOverTheStoredRows) {
         EXPECT_EQ(limits.Ymin, lowY);
         EXPECT_EQ(limits.Ymax, highY);
         // The scale maps the limits onto the plot area's bottom and top rows.
-        EXPECT_NEAR(state.plotScale.ScaleY, 300 / (highY - lowY), 1e-9);
+        EXPECT_NEAR(ctx.screen.plotScale.ScaleY, 300 / (highY - lowY), 1e-9);
     }
     // The output of the silent case never left zero.
     EXPECT_EQ(state.results.limits.Ymin, -1);
@@ -745,7 +745,7 @@ TEST_F(AnalysisScreenTest, TransientGraphIsScaledOverTheStoredRows) {
 
 TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAgain) {
     // With no blocks the editor shows its menu, and F7 leaves it for the main menu.
-    state.screen.Transformed = 1;
+    state.Transformed = 1;
     watchTop = 0;
     watchBottom = 349;
     On(AnalysisScreen::Stability);
@@ -759,7 +759,7 @@ TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAg
     EXPECT_EQ(host.ScriptLeft(), 0U);
     EXPECT_EQ(state.bindings.ParamSelectMode, 0);
     // The editor's menu choice does not stay in ScreenId: help is the stability screen's again.
-    EXPECT_EQ(state.screen.ScreenId, 6);
+    EXPECT_EQ(ctx.screen.ScreenId, 6);
     // The screen after the editor is the screen before it, bar and all.
     // Waits 1 and 2 read F7 in the editor.
     ASSERT_GE(waits.size(), 4U);
@@ -768,7 +768,7 @@ TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAg
 
 TEST_F(AnalysisScreenTest, BindingTheRootParameterBringsTheScreenBackAndLeavingRetransforms) {
     FeedbackScheme();
-    state.screen.Transformed = 1;
+    state.Transformed = 1;
     watchTop = 0;
     watchBottom = 349;
     // A function left by trial values: leaving must put the nominal one back.
@@ -786,7 +786,7 @@ TEST_F(AnalysisScreenTest, BindingTheRootParameterBringsTheScreenBackAndLeavingR
 
     EXPECT_EQ(state.bindings.RootParam, (CoefRef{1, 1}));
     EXPECT_EQ(state.bindings.ParamSelectMode, 0);
-    EXPECT_EQ(state.screen.ScreenId, 5);
+    EXPECT_EQ(ctx.screen.ScreenId, 5);
     // The wait before the binding and the wait after it show the same screen.
     ASSERT_GE(waits.size(), 4U);
     const Page& beforeBinding = waits.front();

@@ -62,12 +62,12 @@ struct RootSession : GraphSession {
         SetColor(gfx, 0);
         FillRect(gfx, 0, 0, 639, 349);
         DrawAnalysisFrame(ctx, AnalysisScreen::RootDistribution);
-        state.screen.ScreenId = 5;
-        state.screen.ResultsReady = 0;
+        ctx.screen.ScreenId = 5;
+        state.ResultsReady = false;
     }
     void Compute() {
         Run([this] { RootDistribution(ctx, RootDistributionMode::Compute); });
-        state.screen.ResultsReady = 1;
+        state.ResultsReady = true;
     }
     void Continue() {
         Run([this] { RootDistribution(ctx, RootDistributionMode::Continue); });
@@ -267,12 +267,12 @@ TEST(RootDistributionView, SecondComputationAndContinueOnAFreshScreen) {
     again.Esc();
     again.Compute();
     again.FreshScreen();
-    again.state.plotScale = {};
+    again.ctx.screen.plotScale = {};
     again.Press(ScanCode::Right);
     again.Esc();
     again.Continue();
     EXPECT_EQ(again.Page(0), once.Page(0));
-    EXPECT_EQ(again.state.screen.ResultsReady, 1);
+    EXPECT_TRUE(again.state.ResultsReady);
     again.Press(ScanCode::Right);
     again.Press(ScanCode::Left);
     again.Esc();

@@ -44,7 +44,7 @@ struct StabilitySession {
         OpenGraphics(gfx, 1);
         ShowPage(gfx, 0);
         DrawAnalysisFrame(ctx, AnalysisScreen::Stability);
-        state.screen.ScreenId = 6;
+        ctx.screen.ScreenId = 6;
         SchemeModel& m = state.model;
         m.Blocks[1] = {1, 2, BlockKind::Linear};
         m.BlockCount = 1;
@@ -67,7 +67,7 @@ struct StabilitySession {
     }
     void Compute() {
         StabilityRegion(ctx);
-        state.screen.ResultsReady = 1;
+        state.ResultsReady = true;
     }
     // The parameter values of a pixel of the area, straight from the limits.
     double A(int x) const {

@@ -61,9 +61,9 @@ TEST(NameEntryTest, KeysBuildTheName) {
                 s.Byte(c.keys[i]);
             }
         }
-        s.state.screen.EntryText = "old";
+        s.ctx.screen.EntryText = "old";
         NameEntry(s.ctx, NameKind::Model, 0, 7, 14, 248, 170);
-        EXPECT_EQ(s.state.screen.EntryText, c.name) << c.what;
+        EXPECT_EQ(s.ctx.screen.EntryText, c.name) << c.what;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(LibrarySelectorTest, NamesAreListedFourARowAndTheChoiceWraps) {
     s.Press(ScanCode::Up);    // before the first name: the last one
     s.Enter();
     ASSERT_TRUE(LibrarySelector(s.ctx, LibraryKind::Models));
-    EXPECT_EQ(s.state.screen.SelectedFile, "e.mod");
+    EXPECT_EQ(s.ctx.screen.SelectedFile, "e.mod");
 
     const auto shot = ReadDisplayPng(s.dir / "list.png");
     ASSERT_TRUE(shot);
@@ -168,7 +168,7 @@ TEST(LibrarySelectorTest, LongListScrollsSoEveryNameCanBeChosen) {
     s.Shot("scrolled.png");
     s.Enter();
     ASSERT_TRUE(LibrarySelector(s.ctx, LibraryKind::Models));
-    EXPECT_EQ(s.state.screen.SelectedFile, "m44.mod");
+    EXPECT_EQ(s.ctx.screen.SelectedFile, "m44.mod");
 
     // Rows 2..11 are in view: m08 heads the list, m43 ends the row above the last.
     const auto shot = ReadDisplayPng(s.dir / "scrolled.png");
@@ -184,16 +184,16 @@ TEST(LibrarySelectorTest, LongListScrollsSoEveryNameCanBeChosen) {
     again.Press(ScanCode::Right);
     again.Enter();
     ASSERT_TRUE(LibrarySelector(again.ctx, LibraryKind::Models));
-    EXPECT_EQ(again.state.screen.SelectedFile, "m01.mod");
+    EXPECT_EQ(again.ctx.screen.SelectedFile, "m01.mod");
 }
 
 TEST(LibrarySelectorTest, EmptyLibraryAndEscChooseNothing) {
     EditorSession empty;
-    empty.state.screen.SelectedFile = "earlier.mac";
+    empty.ctx.screen.SelectedFile = "earlier.mac";
     empty.Shot("empty.png");
     empty.Byte('q');
     EXPECT_FALSE(LibrarySelector(empty.ctx, LibraryKind::Macros));
-    EXPECT_EQ(empty.state.screen.SelectedFile, "earlier.mac");
+    EXPECT_EQ(empty.ctx.screen.SelectedFile, "earlier.mac");
     const auto shot = ReadDisplayPng(empty.dir / "empty.png");
     ASSERT_TRUE(shot);
     EXPECT_EQ(TextPicture(125, 210, "    Нет файлов макроблоков"_cp866, 14, 0).DifferencesOn(*shot),
@@ -204,7 +204,7 @@ TEST(LibrarySelectorTest, EmptyLibraryAndEscChooseNothing) {
     esc.Press(ScanCode::Right);
     esc.Esc();
     EXPECT_FALSE(LibrarySelector(esc.ctx, LibraryKind::Macros));
-    EXPECT_EQ(esc.state.screen.SelectedFile, "");
+    EXPECT_EQ(esc.ctx.screen.SelectedFile, "");
 }
 
 // ---- Models ----------------------------------------------------------------------------------
@@ -234,9 +234,9 @@ TEST(ModelLibraryTest, SavedModelLoadsBackAndClearsTheBindings) {
     loader.state.bindings.RootParam = CoefRef{1, 1};
     loader.state.bindings.OptParam[2] = CoefRef{102, 3};
     loader.state.bindings.OptParamCount = 2;
-    loader.state.screen.Transformed = 1;
-    loader.state.schemeEditor.MarkerPos = NodePosition(46);
-    loader.state.schemeEditor.PrevPos = NodePosition(45);
+    loader.state.Transformed = 1;
+    loader.ctx.screen.schemeEditor.MarkerPos = NodePosition(46);
+    loader.ctx.screen.schemeEditor.PrevPos = NodePosition(45);
     loader.Press(ScanCode::F3);
     loader.Enter();
     loader.Shot("loaded.png");
@@ -247,9 +247,9 @@ TEST(ModelLibraryTest, SavedModelLoadsBackAndClearsTheBindings) {
     EXPECT_FALSE(loader.state.bindings.RootParam.IsBound());
     EXPECT_FALSE(loader.state.bindings.OptParam[2].IsBound());
     EXPECT_EQ(loader.state.bindings.OptParamCount, 2);
-    EXPECT_EQ(loader.state.screen.Transformed, 1);
-    EXPECT_EQ(loader.state.schemeEditor.MarkerPos, NodePosition(1));
-    EXPECT_EQ(loader.state.schemeEditor.PrevPos, NodePosition(1));
+    EXPECT_EQ(loader.state.Transformed, 1);
+    EXPECT_EQ(loader.ctx.screen.schemeEditor.MarkerPos, NodePosition(1));
+    EXPECT_EQ(loader.ctx.screen.schemeEditor.PrevPos, NodePosition(1));
 
     // The old scheme is gone from the grid and the loaded one drawn.
     const auto loaded = ReadDisplayPng(loader.dir / "loaded.png");
@@ -321,7 +321,7 @@ TEST(MacroLibraryTest, MacroBlockTakesItsRowsFromAMacroFile) {
     for (const Case& c : cases) {
         EditorSession s;
         ASSERT_TRUE(SaveMacroFile(FirstOrderLag(), s.dir / "lag.mac"));
-        s.state.screen.SelectedFile = "lag.mac";  // an earlier choice is not taken again
+        s.ctx.screen.SelectedFile = "lag.mac";  // an earlier choice is not taken again
         s.AddBlock(1, 2, BlockKind::Linear, {1}, {1});
         s.AddBlock(2, 3, BlockKind::MacroBlock, {9}, {9});
         SchemeModel expected = s.state.model;

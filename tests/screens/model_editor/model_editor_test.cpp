@@ -150,7 +150,7 @@ TEST(ModelEditorTransformTest, CommonFactorsPAreCancelledOnSuccess) {
     EXPECT_EQ(AcceptTransformResult(state, r), MessageId::None);
     EXPECT_EQ(state.tf.NumDeg, 1);
     EXPECT_EQ(state.tf.DenDeg, 2);
-    EXPECT_EQ(state.screen.Transformed, 1);
+    EXPECT_EQ(state.Transformed, 1);
     EXPECT_EQ(state.TransformCycles, 3);
 }
 
@@ -172,7 +172,7 @@ TEST(ModelEditorTransformTest, FailuresKeepTheLastGoodFunction) {
     };
     for (const Case& c : cases) {
         State state;
-        state.screen.Transformed = 1;
+        state.Transformed = 1;
         state.tf.Num[1] = 7;
         TransformResult r;
         r.tf.Num[1] = 99;
@@ -181,7 +181,7 @@ TEST(ModelEditorTransformTest, FailuresKeepTheLastGoodFunction) {
         r.status = c.status;
         EXPECT_EQ(AcceptTransformResult(state, r), c.message) << c.what;
         EXPECT_EQ(state.tf.Num[1], 7) << c.what;
-        EXPECT_EQ(state.screen.Transformed, 1) << c.what;
+        EXPECT_EQ(state.Transformed, 1) << c.what;
         EXPECT_EQ(state.OrderOverflow, c.overflow) << c.what;
     }
 }
@@ -372,7 +372,7 @@ TEST(ModelEditorTest, TransformationShowsTheEquivalentFunctionAndLeavesToTheTitl
     EXPECT_EQ(tf.Den[1], 1);
     EXPECT_EQ(tf.Den[2], 6);
     EXPECT_EQ(tf.Den[3], 5);
-    EXPECT_EQ(s.state.screen.Transformed, 1);
+    EXPECT_EQ(s.state.Transformed, 1);
 
     const DisplayFrame shot = ReadShot(s, "result.png");
     for (int i = 1; i <= 21; ++i) {
@@ -440,7 +440,7 @@ TEST(ModelEditorTest, FailedTransformationsShowTheirMessageAndStayInTheMenu) {
         s.Byte('q');
         s.Press(ScanCode::F7);  // the menu, not the result window
         EXPECT_TRUE(s.Run()) << c.what;
-        EXPECT_EQ(s.state.screen.Transformed, 0) << c.what;
+        EXPECT_EQ(s.state.Transformed, 0) << c.what;
         const int column = 88;
         EXPECT_EQ(TextPicture(column, 145, MessageText(c.message), 15, 0)
                       .DifferencesOn(ReadShot(s, "message.png")),

@@ -131,7 +131,7 @@ struct Session {
     Session() : host(gfx), ctx{state, gfx, host, {}} {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
-        state.screen.ScreenId = 1;
+        ctx.screen.ScreenId = 1;
     }
 
     void Press(ScanCode s, int times = 1) {
@@ -154,8 +154,8 @@ struct Session {
     }
 
     void PlaceMarker(int node, int prevNode) {
-        state.schemeEditor.MarkerPos = At(node);
-        state.schemeEditor.PrevPos = At(prevNode);
+        ctx.screen.schemeEditor.MarkerPos = At(node);
+        ctx.screen.schemeEditor.PrevPos = At(prevNode);
     }
 
     // Runs the editor on the queued keys; true when it was left through Esc.
@@ -235,7 +235,7 @@ TEST(SchemeEditorTest, EnteringRaisesTheKeyListAndDrawsTheStatusLineAndMarker) {
     EXPECT_EQ(s.gfx.PagePixel(0, 8, 330), 4);
 
     s.ExpectGrid({});
-    EXPECT_EQ(s.state.schemeEditor.LongLinePending, 0);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.LongLinePending, 0);
 }
 
 TEST(SchemeEditorTest, TheMarkerWrapsAroundRowsAndColumns) {
@@ -259,8 +259,8 @@ TEST(SchemeEditorTest, TheMarkerWrapsAroundRowsAndColumns) {
         Session s;
         s.Press(c.key, c.times);
         s.Run();
-        EXPECT_EQ(s.state.schemeEditor.MarkerPos, At(c.node));
-        EXPECT_EQ(s.state.schemeEditor.PrevPos, At(c.prevNode));
+        EXPECT_EQ(s.ctx.screen.schemeEditor.MarkerPos, At(c.node));
+        EXPECT_EQ(s.ctx.screen.schemeEditor.PrevPos, At(c.prevNode));
         s.ExpectGrid({.blocks = {}, .markerNode = c.node});
     }
 }
@@ -294,7 +294,7 @@ TEST(SchemeEditorTest, EveryKindIsPlacedFromThePreviousToTheCurrentNode) {
     ASSERT_EQ(s.state.model.BlockCount, 4);
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(s.state.model.Blocks[i], blocks[i - 1]) << i;
-    EXPECT_EQ(s.state.schemeEditor.EditSlot, 4);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.EditSlot, 4);
     s.ExpectGrid({.blocks = blocks, .markerNode = 21});
 }
 
@@ -323,7 +323,7 @@ TEST(SchemeEditorTest, ANewBlockOverOneRunningTheSameWayChangesOnlyItsKind) {
     SchemeModel expected = before;
     expected.Blocks[1].kind = BlockKind::Inverter;
     EXPECT_EQ(s.state.model, expected);
-    EXPECT_EQ(s.state.schemeEditor.EditSlot, 1);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.EditSlot, 1);
     s.ExpectGrid(
         {.blocks = {B(1, 2, BlockKind::Inverter), B(2, 3, BlockKind::ShortLine)}, .markerNode = 2});
 }
@@ -344,7 +344,7 @@ TEST(SchemeEditorTest, ABlockAgainstOneRunningTheOtherWayIsRefused) {
         SCOPED_TRACE(c.name);
         Session s;
         s.Preload({B(1, 2, BlockKind::Linear)});
-        s.state.schemeEditor.EditSlot = 7;
+        s.ctx.screen.schemeEditor.EditSlot = 7;
         s.PlaceMarker(1, 2);
         const SchemeModel before = s.state.model;
         for (ScanCode key : c.keys)
@@ -352,7 +352,7 @@ TEST(SchemeEditorTest, ABlockAgainstOneRunningTheOtherWayIsRefused) {
         s.Run();
 
         EXPECT_EQ(s.state.model, before);
-        EXPECT_EQ(s.state.schemeEditor.EditSlot, 7);
+        EXPECT_EQ(s.ctx.screen.schemeEditor.EditSlot, 7);
         EXPECT_EQ(s.host.TonesOf(kRefusalHz), 1);
         s.ExpectGrid({.blocks = {B(1, 2, BlockKind::Linear)}, .markerNode = 1});
     }
@@ -410,7 +410,7 @@ TEST(SchemeEditorTest, ALongLineIsPlacedByTwoF4sAndDeletedFromItsStart) {
     s.Run();
     ASSERT_EQ(s.state.model.BlockCount, 1);
     EXPECT_EQ(s.state.model.Blocks[1], B(1, 22, BlockKind::LongLine));
-    EXPECT_EQ(s.state.schemeEditor.LongLinePending, 0);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.LongLinePending, 0);
     s.ExpectGrid({.blocks = {B(1, 22, BlockKind::LongLine)}, .markerNode = 22});
 
     // The editor keeps its marker between visits: back to node 1, mark the start, go to the
@@ -424,7 +424,7 @@ TEST(SchemeEditorTest, ALongLineIsPlacedByTwoF4sAndDeletedFromItsStart) {
     s.Run();
     EXPECT_EQ(s.state.model.BlockCount, 0);
     EXPECT_EQ(s.state.model.Blocks[1], Block{});
-    EXPECT_EQ(s.state.schemeEditor.LongLinePending, 0);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.LongLinePending, 0);
 }
 
 TEST(SchemeEditorTest, LinearInverterAndShortLineCancelAPendingLongLineButMacroDoesNot) {
@@ -443,7 +443,8 @@ TEST(SchemeEditorTest, LinearInverterAndShortLineCancelAPendingLongLineButMacroD
         s.Press(ScanCode::Right);
         s.Press(c.key);
         s.Run();
-        EXPECT_EQ(s.state.schemeEditor.LongLinePending, c.pendingAfter) << static_cast<int>(c.key);
+        EXPECT_EQ(s.ctx.screen.schemeEditor.LongLinePending, c.pendingAfter)
+            << static_cast<int>(c.key);
     }
 }
 
@@ -474,8 +475,8 @@ TEST(SchemeEditorTest, ClearingErasesTheSchemeAndItsBindings) {
     s.state.bindings.StabParam2 = {101, 1};
     s.state.bindings.OptParam[2] = {1, 1};
     s.state.bindings.OptParamCount = 2;
-    s.state.screen.Transformed = 1;
-    s.state.schemeEditor.EditSlot = 3;
+    s.state.Transformed = 1;
+    s.ctx.screen.schemeEditor.EditSlot = 3;
     s.PlaceMarker(13, 3);
     s.Press(ScanCode::F4);
     s.Press(ScanCode::F9);
@@ -485,10 +486,10 @@ TEST(SchemeEditorTest, ClearingErasesTheSchemeAndItsBindings) {
     EXPECT_FALSE(s.state.bindings.StabParam2.IsBound());
     EXPECT_FALSE(s.state.bindings.OptParam[2].IsBound());
     EXPECT_EQ(s.state.bindings.OptParamCount, 2);
-    EXPECT_EQ(s.state.screen.Transformed, 1);
-    EXPECT_EQ(s.state.schemeEditor.MarkerPos, At(1));
-    EXPECT_EQ(s.state.schemeEditor.EditSlot, 0);
-    EXPECT_EQ(s.state.schemeEditor.LongLinePending, 0);
+    EXPECT_EQ(s.state.Transformed, 1);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.MarkerPos, At(1));
+    EXPECT_EQ(s.ctx.screen.schemeEditor.EditSlot, 0);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.LongLinePending, 0);
     s.ExpectGrid({});
 }
 
@@ -503,7 +504,7 @@ TEST(SchemeEditorTest, ClearingAnEmptyTableDoesNothingEvenWithMarksSet) {
 
     EXPECT_EQ(s.state.model.InputNode, 5);
     EXPECT_EQ(s.state.model.OutputNode, 6);
-    EXPECT_EQ(s.state.schemeEditor.MarkerPos, At(3));
+    EXPECT_EQ(s.ctx.screen.schemeEditor.MarkerPos, At(3));
     s.ExpectGrid({.blocks = {}, .inputNode = 5, .outputNode = 6, .markerNode = 3});
 }
 
@@ -519,7 +520,7 @@ SchemeModel FullTable() {
 TEST(SchemeEditorTest, The101stBlockIsRefusedAndChangesNothing) {
     Session s;
     s.state.model = FullTable();
-    s.state.schemeEditor.EditSlot = 42;
+    s.ctx.screen.schemeEditor.EditSlot = 42;
     s.Press(ScanCode::Down);  // node 1 -> node 11: a new pair
     s.Press(ScanCode::F1);
     s.Press(ScanCode::F4);  // and as a long line from node 11 to itself
@@ -527,8 +528,8 @@ TEST(SchemeEditorTest, The101stBlockIsRefusedAndChangesNothing) {
     s.Run();
 
     EXPECT_EQ(s.state.model, FullTable());
-    EXPECT_EQ(s.state.schemeEditor.EditSlot, 42);
-    EXPECT_EQ(s.state.schemeEditor.LongLinePending, 0);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.EditSlot, 42);
+    EXPECT_EQ(s.ctx.screen.schemeEditor.LongLinePending, 0);
     EXPECT_EQ(s.host.TonesOf(kRefusalHz), 2);
     s.ExpectGrid({.blocks = {}, .markerNode = 11});
 }

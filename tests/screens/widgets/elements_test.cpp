@@ -329,17 +329,17 @@ TEST_F(ElementsTest, MenuCursorWrapsWithAClickEachWay) {
         SetColor(gfx, 0);
         FillRect(gfx, 0, 0, 639, 349);
         // The bar is on item 1 after the first call; walk it to the start item first.
-        state.screen.MenuItem = 1;
+        local.screen.MenuItem = 1;
         for (int i = 1; i < c.start; ++i)
             fresh.QueueKey({0, static_cast<std::uint8_t>(ScanCode::Down)});
         fresh.QueueKey({13});
         MenuCursor(local, false, 9);
-        ASSERT_EQ(state.screen.MenuItem, c.start);
+        ASSERT_EQ(local.screen.MenuItem, c.start);
         const std::size_t clicksBefore = fresh.Tones().size();
         fresh.QueueKey({0, static_cast<std::uint8_t>(c.key)});
         fresh.QueueKey({13});
         MenuCursor(local, true, 9);
-        EXPECT_EQ(state.screen.MenuItem, c.expected);
+        EXPECT_EQ(local.screen.MenuItem, c.expected);
         EXPECT_EQ(BarItem(fresh.Snapshot(0), 9), c.expected);
         EXPECT_EQ(fresh.Tones().size() - clicksBefore, 2u);  // 1300 Hz, then off
         EXPECT_EQ(fresh.Tones()[clicksBefore].hertz, 1300);
@@ -347,7 +347,7 @@ TEST_F(ElementsTest, MenuCursorWrapsWithAClickEachWay) {
 }
 
 TEST_F(ElementsTest, MenuCursorShowsTheHelpKeyWhileRunningAndClearsItOnEnter) {
-    state.screen.MenuItem = 1;
+    ctx.screen.MenuItem = 1;
     Press(ScanCode::Right);
     Press(KeyByte::Esc);
     Press(KeyByte::Enter);
@@ -358,12 +358,12 @@ TEST_F(ElementsTest, MenuCursorShowsTheHelpKeyWhileRunningAndClearsItOnEnter) {
     const Page after = host.Snapshot(0);
     EXPECT_EQ(PixelOf(after, 526, 334), 0);
     EXPECT_EQ(PixelOf(after, 525, 332), 0);
-    EXPECT_EQ(state.screen.MenuItem, 1);
+    EXPECT_EQ(ctx.screen.MenuItem, 1);
 }
 
 TEST_F(ElementsTest, MenuCursorHelpOnASeparatorOnlyPlaysTheNoHelpSignal) {
-    state.screen.ScreenId = 3;
-    state.screen.MenuItem = 1;
+    ctx.screen.ScreenId = 3;
+    ctx.screen.MenuItem = 1;
     Press(ScanCode::Down);
     Press(ScanCode::Down);
     Press(ScanCode::Down);
@@ -373,7 +373,7 @@ TEST_F(ElementsTest, MenuCursorHelpOnASeparatorOnlyPlaysTheNoHelpSignal) {
     const std::vector<int> heard = TonesHeard();
     const std::vector<int> tail(heard.end() - 4, heard.end());
     EXPECT_EQ(tail, (std::vector<int>{50, 150, 30, 0}));
-    EXPECT_EQ(state.screen.MenuItem, 4);
+    EXPECT_EQ(ctx.screen.MenuItem, 4);
 }
 
 // ---- number field -----------------------------------------------------------------------
@@ -457,14 +457,14 @@ TEST_F(ElementsTest, NumberFieldKeysAndLimits) {
         ProbeHost fresh(gfx);
         ScreenContext local{state, gfx, fresh, workDir};
         state.bindings.ParamSelectMode = static_cast<std::int16_t>(c.paramSelectMode);
-        state.screen.EntryText = "old";
+        local.screen.EntryText = "old";
         for (const auto& key : c.keys)
             fresh.QueueKey(key);
         fresh.QueueKey({'9'});  // must be left for whoever reads next
         SetWriteMode(gfx, WriteMode::Replace);
         NumberField(local, 0, 7, c.mode, 540, 160);
-        EXPECT_EQ(state.screen.EntryText, c.text);
-        EXPECT_EQ(state.screen.EntryKey, static_cast<std::int16_t>(c.key));
+        EXPECT_EQ(local.screen.EntryText, c.text);
+        EXPECT_EQ(local.screen.EntryKey, static_cast<std::int16_t>(c.key));
         EXPECT_EQ(fresh.ScriptLeft(), 1u);
     }
 }

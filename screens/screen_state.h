@@ -1,0 +1,44 @@
+#pragma once
+
+// What only the screens keep between one key and the next and between visits: the main menu's
+// choice, the open screen and its menu item, the text being typed, the library file chosen,
+// the scheme editor's marker and the mapping of the last plot scale. It lives in the
+// ScreenContext; the model and the analyses' data live in State.
+
+#include <cstdint>
+#include <string>
+
+#include "core/state.h"
+
+namespace vorelin {
+
+// The scheme editor keeps its marker and a pending long line between visits.
+struct SchemeEditorState {
+    PixelPos MarkerPos;
+    PixelPos PrevPos;
+    PixelPos LongLineStart;
+    std::int16_t LongLinePending = 0;
+    std::int16_t EditSlot = 0;
+};
+
+// The mapping of the last scale drawn: pixel = origin + value * scale (y downwards).
+struct PlotScale {
+    double ScaleX = 1;
+    double ScaleY = 1;
+    std::int32_t OriginX = 0;
+    std::int32_t OriginY = 0;
+};
+
+struct ScreenState {
+    std::int16_t MainChoice = 1;
+    std::int16_t MainMenuDrawn = 0;  // the main menu's first-time flag
+    std::int16_t ScreenId = 0;
+    std::int16_t MenuItem = 0;
+    std::string EntryText;
+    std::int16_t EntryKey = 0;
+    std::string SelectedFile;
+    SchemeEditorState schemeEditor;
+    PlotScale plotScale;
+};
+
+}  // namespace vorelin
