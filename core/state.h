@@ -176,6 +176,8 @@ struct RootLocus {
     // The interval of the computation, which the browsing wraps to.
     double RangeMin = 0;
     double RangeMax = 0;
+    // The coefficient the steps varied, which the picture names.
+    CoefRef Param;
 };
 
 struct AnalysisResults {

@@ -1,9 +1,15 @@
 #include "screens/analysis/root_distribution_view.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "analysis/root_locus.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
+#include "screens/model_editor/binding.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 
@@ -19,6 +25,21 @@ constexpr int kProgressY = 150;
 constexpr int kProgressWidth = 300;
 constexpr int kProgressRows = 50;
 
+// The strip above the browse panel: the varied coefficient and the key of the all-steps view.
+constexpr int kStripLeft = 525;
+constexpr int kStripTop = 201;
+constexpr int kStripRight = 635;
+constexpr int kStripBottom = 234;
+constexpr int kStripTextX = 532;
+constexpr int kNameY = 204;
+constexpr int kViewKeyY = 219;
+constexpr char kViewKey = ' ';
+
+// The colours of the steps in the all-steps view, first to last, as they show on the blue plot
+// area (the marks are drawn in exclusive-or over its colour 1): cool to warm.
+constexpr std::array<int, 10> kStepColoursShown = {11, 3, 10, 2, 14, 6, 12, 4, 13, 5};
+constexpr int kPlotAreaColour = 1;
+
 // Root j's mark: a 7 x 5 box in colour 16 - j (mod 16), drawn in the current write mode.
 void DrawMarks(ScreenContext& ctx, int step) {
     const RootLocus& locus = ctx.state.results.locus;
@@ -30,6 +51,54 @@ void DrawMarks(ScreenContext& ctx, int step) {
         SetColor(ctx.gfx, (16 - j) % 16);
         FillRect(ctx.gfx, x - 3, y - 2, x + 3, y + 2);
     }
+}
+
+int StepColour(int step) {
+    const std::size_t shade = static_cast<std::size_t>(step - 1) * kStepColoursShown.size() /
+                              static_cast<std::size_t>(kRootSteps);
+    return kStepColoursShown[shade] ^ kPlotAreaColour;
+}
+
+// A step's roots as 3 x 3 boxes in the step's colour, in exclusive-or. A multiple root is
+// marked once: its boxes in one colour would take each other away.
+void DrawSmallMarks(ScreenContext& ctx, int step) {
+    const RootLocus& locus = ctx.state.results.locus;
+    const RootSet& roots = locus.RootLocusTable[step];
+    const PlotScale& scale = ctx.screen.plotScale;
+    SetColor(ctx.gfx, StepColour(step));
+    std::array<std::pair<int, int>, kPolyCoefs> marked{};
+    std::size_t markedCount = 0;
+    for (int j = 1; j <= locus.RootCount[step]; ++j) {
+        const std::pair<int, int> at{MapX(scale, roots.RootRe[j]), MapY(scale, roots.RootIm[j])};
+        const auto end = marked.begin() + static_cast<std::ptrdiff_t>(markedCount);
+        if (std::find(marked.begin(), end, at) != end)
+            continue;
+        marked[markedCount++] = at;
+        FillRect(ctx.gfx, at.first - 1, at.second - 1, at.first + 1, at.second + 1);
+    }
+}
+
+// The small marks of every step but the browsed one, whose large marks stand for it: drawn
+// once they show the whole distribution, drawn again they are gone.
+void ToggleAllSteps(ScreenContext& ctx) {
+    for (int k = 1; k <= kRootSteps; ++k)
+        if (k != ctx.state.results.locus.RootStep)
+            DrawSmallMarks(ctx, k);
+}
+
+void DrawStrip(ScreenContext& ctx, bool allSteps) {
+    GraphicsKernel& gfx = ctx.gfx;
+    SetWriteMode(gfx, WriteMode::Replace);
+    SetColor(gfx, 1);
+    FillRect(gfx, kStripLeft, kStripTop, kStripRight, kStripBottom);
+    SetColor(gfx, 15);
+    FrameRect(gfx, kStripLeft, kStripTop, kStripRight, kStripBottom);
+    SetBackground(gfx, -1);
+    TextAt(ctx, kStripTextX, kNameY,
+           BindingShortText(ctx.state.model, ctx.state.results.locus.Param));
+    SetColor(gfx, 11);
+    TextAt(ctx, kStripTextX, kViewKeyY, allSteps ? "Пробел:Шаг"_cp866 : "Пробел:Все"_cp866);
+    SetBackground(gfx, 7);
 }
 
 void DrawCommonScale(ScreenContext& ctx) {
@@ -74,6 +143,7 @@ void Compute(ScreenContext& ctx) {
                              ctx.host.Present();
                          });
     state.results.locus = result.locus;
+    state.results.locus.Param = state.bindings.RootParam;
     // The equivalent function is left as the last step's transformation made it.
     if (result.last.status == TransformStatus::Ok && result.last.OrderOverflow == 0)
         state.tf = result.last.tf;
@@ -83,17 +153,27 @@ void Compute(ScreenContext& ctx) {
     TogglePicture(ctx);
 }
 
-// Left and Right step through the 25 values, wrapping round at both ends; Esc ends.
+// Left and Right step through the 25 values, wrapping round at both ends; Space shows all steps
+// at once or the browsed one alone; Esc ends with the browsed step alone on the screen.
 void Browse(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     RootLocus& locus = ctx.state.results.locus;
+    bool allSteps = false;
     DrawInfoPanel(ctx, InfoPanel::Parameter);
     WriteValue(ctx);
+    DrawStrip(ctx, allSteps);
     SetWriteMode(gfx, WriteMode::Xor);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Esc))
             break;
+        if (key.IsChar(kViewKey)) {
+            ToggleAllSteps(ctx);
+            allSteps = !allSteps;
+            DrawStrip(ctx, allSteps);
+            SetWriteMode(gfx, WriteMode::Xor);
+            continue;
+        }
         if (!key.Is(ScanCode::Left) && !key.Is(ScanCode::Right))
             continue;
         const int old = locus.RootStep;
@@ -105,13 +185,21 @@ void Browse(ScreenContext& ctx) {
         locus.RootParamValue = RootStepValue(locus.RangeMin, locus.RangeMax, locus.RootStep);
         DrawMarks(ctx, old);
         DrawMarks(ctx, locus.RootStep);
+        // In the all-steps view the step left gets its small marks back and the new one gives
+        // them up.
+        if (allSteps) {
+            DrawSmallMarks(ctx, old);
+            DrawSmallMarks(ctx, locus.RootStep);
+        }
         SetWriteMode(gfx, WriteMode::Replace);
         WriteValue(ctx);
         SetWriteMode(gfx, WriteMode::Xor);
     }
+    if (allSteps)
+        ToggleAllSteps(ctx);
     SetWriteMode(gfx, WriteMode::Replace);
     SetColor(gfx, 0);
-    FillRect(gfx, 525, 215, 635, 315);
+    FillRect(gfx, kStripLeft, kStripTop, 635, 315);
     SetWriteMode(gfx, WriteMode::Xor);
     SetColor(gfx, 15);
     SetBackground(gfx, -1);

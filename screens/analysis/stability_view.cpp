@@ -7,6 +7,7 @@
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
+#include "screens/model_editor/binding.h"
 #include "screens/widgets/elements.h"
 #include "transform/transform_scheme.h"
 
@@ -18,6 +19,24 @@ constexpr int kBorderColour = 14;
 constexpr int kStableColour = 10;
 constexpr int kUnstableColour = 8;
 constexpr int kCoordinateWidth = 10;
+
+// The two bound coefficients named in the frame's top line, on both sides of the title, as the
+// title covers the line.
+constexpr int kAxisNameY = 0;
+constexpr int kXAxisNameX = 60;
+constexpr int kYAxisNameX = 432;
+constexpr int kAxisNameColour = 11;
+
+void DrawAxisNames(ScreenContext& ctx) {
+    const SchemeModel& model = ctx.state.model;
+    const ParameterBindings& b = ctx.state.bindings;
+    SetWriteMode(ctx.gfx, WriteMode::Replace);
+    SetColor(ctx.gfx, kAxisNameColour);
+    SetBackground(ctx.gfx, 0);
+    TextAt(ctx, kXAxisNameX, kAxisNameY, " X: " + BindingShortText(model, b.StabParam1) + " ");
+    TextAt(ctx, kYAxisNameX, kAxisNameY, " Y: " + BindingShortText(model, b.StabParam2) + " ");
+    SetBackground(ctx.gfx, -1);
+}
 
 // Takes away the legend, the tick labels, the exponents and the regions of a previous picture.
 void ClearPreviousRegion(GraphicsKernel& gfx) {
@@ -105,6 +124,7 @@ void StabilityRegion(ScreenContext& ctx) {
     StabilityEvaluator evaluator(state.model, state.bindings.StabParam1, state.bindings.StabParam2,
                                  rect);
     DrawScale(ctx, kPlainGraph, 2, s.StabPmin1, s.StabPmin2, s.StabPmax1, s.StabPmax2);
+    DrawAxisNames(ctx);
 
     DrawInfoPanel(ctx, InfoPanel::Coordinates);
     SetColor(gfx, 1);

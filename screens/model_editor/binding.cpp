@@ -4,6 +4,12 @@ namespace vorelin {
 
 namespace {
 
+// "P2" or "Q0": numerator or denominator, and the power.
+std::string CoefficientName(CoefRef ref) {
+    const char letter = ref.row <= kMaxBlocks ? 'P' : 'Q';
+    return letter + std::to_string(ref.index - 1);
+}
+
 constexpr int kFirstOptMode = 6;
 constexpr int kLastOptMode = 10;
 
@@ -79,8 +85,14 @@ std::string BindingText(const SchemeModel& model, CoefRef ref) {
     if (!ref.IsBound())
         return {};
     const BlockNames names = NamesOfRow(model, ref.row);
-    const char letter = ref.row <= kMaxBlocks ? 'P' : 'Q';
-    return names.from + "   " + names.to + "    " + letter + std::to_string(ref.index - 1);
+    return names.from + "   " + names.to + "    " + CoefficientName(ref);
+}
+
+std::string BindingShortText(const SchemeModel& model, CoefRef ref) {
+    if (!ref.IsBound())
+        return {};
+    const BlockNames names = NamesOfRow(model, ref.row);
+    return names.from + "-" + names.to + " " + CoefficientName(ref);
 }
 
 std::string BindingPrinterText(const SchemeModel& model, CoefRef ref) {

@@ -24,6 +24,9 @@ BindingLines BindingsShownFor(const ParameterBindings& bindings);
 
 // "A0   B0    P2": the block's node names and the coefficient; empty when `ref` is unbound.
 std::string BindingText(const SchemeModel& model, CoefRef ref);
+// "A0-B0 Q2": the same in short, for naming an analysis picture's axes and parameter; empty
+// when `ref` is unbound.
+std::string BindingShortText(const SchemeModel& model, CoefRef ref);
 // "### A0-B0 ###" for the printed coefficient listing; empty when `ref` is unbound.
 std::string BindingPrinterText(const SchemeModel& model, CoefRef ref);
 

@@ -128,6 +128,9 @@ TEST_F(StabilityE2E, StabilityRegionIsTracedAndFilled) {
     const double h = 0.1;
     const DisplayFrame region = ws.Shot("region.png");
     EXPECT_TRUE(TextShownAt(region, 250, 0, " Область устойчивости "_cp866, 15));
+    // The axes' coefficients: a of 1/(p + a) between A0 and B0, b of 2/(p + b) between B0, C0.
+    EXPECT_TRUE(TextShownAt(region, 60, 0, " X: A0-B0 Q0 ", 11));
+    EXPECT_TRUE(TextShownAt(region, 432, 0, " Y: B0-C0 Q0 ", 11));
     EXPECT_TRUE(TextShownAt(region, 536, 195, " Устойчива"_cp866, 15));
     EXPECT_EQ(CountColour(region, {525, 210, 635, 220}, 10), 111 * 11);
     EXPECT_EQ(CountColour(region, {525, 235, 635, 315}, 0), 111 * 81);

@@ -316,11 +316,15 @@ TEST(StabilityView, AStepLargerThanTheRectangleFillsTheWholeArea) {
     // All of it but the ends of the frame's 13 ticks.
     EXPECT_EQ(g.CountInArea(kGreen), 466 * 301 - 13);
     EXPECT_EQ(g.CountInArea(11), 13);
-    // Outside the area only the labels, the exponents and the legend changed.
+    // Outside the area only the labels, the exponents, the legend and the two axes' names in
+    // the top line (13 cells each from x = 60 and x = 432) changed.
     const std::vector<std::uint8_t> after = g.Page();
+    auto axisName = [](int x, int y) {
+        return y < 14 && ((x >= 60 && x < 60 + 13 * 8) || (x >= 432 && x < 432 + 13 * 8));
+    };
     for (int y = 0; y < 190; ++y) {
         for (int x = 54; x < 640; ++x) {
-            if (x > 521 || y < 14) {
+            if ((x > 521 || y < 14) && !axisName(x, y)) {
                 EXPECT_EQ(after[static_cast<std::size_t>(y * 640 + x)],
                           before[static_cast<std::size_t>(y * 640 + x)])
                     << x << ' ' << y;

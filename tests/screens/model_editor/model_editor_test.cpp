@@ -133,6 +133,9 @@ TEST(ModelEditorBindingTest, BindingTextNamesTheBlocksNodesAndTheCoefficient) {
     EXPECT_EQ(BindingText(m, CoefRef{0, 3}), "");
     EXPECT_EQ(BindingText(m, CoefRef{1, 0}), "");
     EXPECT_EQ(BindingPrinterText(m, CoefRef{102, 1}), "### K9-K8 ###");
+    EXPECT_EQ(BindingShortText(m, CoefRef{1, 3}), "A0-B0 P2");
+    EXPECT_EQ(BindingShortText(m, CoefRef{102, 1}), "K9-K8 Q0");
+    EXPECT_EQ(BindingShortText(m, CoefRef{0, 3}), "");
 }
 
 // ---- Transformation outcome ------------------------------------------------------------------
