@@ -13,8 +13,6 @@ namespace vorelin {
 
 namespace {
 
-// The cycles of the reduction rules above which a scheme counts as not reducible.
-constexpr int kMaxCycles = 100;
 constexpr int kStopTestInterval = 128;
 
 // Passes the stop request into the integration; stores nothing of its own. The request is
@@ -83,9 +81,10 @@ double CharacteristicObjective::Fail(TrialFailure failure) {
 
 TrialFailure CharacteristicObjective::Reduce() {
     const TransformResult result = TransformScheme(model_);
-    if (result.OrderOverflow == 1 || result.status == TransformStatus::OrderOverflow)
+    const MessageId refusal = TransformRefusal(result);
+    if (refusal == MessageId::TransformedOrderAbove20)
         return TrialFailure::OrderOverflow;
-    if (result.TransformCycles > kMaxCycles || result.status != TransformStatus::Ok)
+    if (refusal != MessageId::None)
         return TrialFailure::NotReducible;
     tf_ = result.tf;
     CancelCommonFactorsP(tf_);
@@ -105,10 +104,14 @@ TrialFailure CharacteristicObjective::Compute() {
         pointCount_ = kFrequencyPoints;
         return TrialFailure::None;
     }
-    if (!(settings_.SimTime > 0))
-        return TrialFailure::TimeRefused;
-    if (!(settings_.SimStep > 0) || settings_.SimStep >= settings_.SimTime)
-        return TrialFailure::StepRefused;
+    switch (TransientSettingsRefusal(settings_.SimTime, settings_.SimStep)) {
+        case MessageId::None:
+            break;
+        case MessageId::WrongIntegrationTime:
+            return TrialFailure::TimeRefused;
+        default:
+            return TrialFailure::StepRefused;
+    }
     if (TransientRefusal(tf_) != MessageId::None)
         return TrialFailure::NotSimulable;
     StopOnly observer(stopRequested_);

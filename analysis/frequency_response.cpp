@@ -8,7 +8,6 @@ namespace vorelin {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.295779;
-constexpr double kLnToLg = 0.43429;
 constexpr double kLnToDecibel = 8.6858;
 constexpr double kPi = 3.141593;
 constexpr double kTwoPi = 6.283185;
@@ -24,12 +23,6 @@ constexpr double kPoleShift = 1e-6;
 constexpr double kLeastAmplitude = 1e-30;
 
 constexpr int kGridIntervals = kFrequencyPoints - 1;
-
-bool IsLogarithmic(int kind) {
-    return kind == static_cast<int>(FrequencyKind::AmplitudePhase) ||
-           kind == static_cast<int>(FrequencyKind::LogAmplitudeFrequency) ||
-           kind == static_cast<int>(FrequencyKind::LogPhaseFrequency);
-}
 
 template <class Real>
 struct ComplexParts {
@@ -119,12 +112,25 @@ double PhaseAngle(double x, double y) {
     return y < 0 ? -kPi + t : -kPi - t;
 }
 
+bool UsesLogarithmicGrid(int kind) {
+    return kind == static_cast<int>(FrequencyKind::AmplitudePhase) || HasLogarithmicAxis(kind);
+}
+
+bool HasLogarithmicAxis(int kind) {
+    return kind == static_cast<int>(FrequencyKind::LogAmplitudeFrequency) ||
+           kind == static_cast<int>(FrequencyKind::LogPhaseFrequency);
+}
+
+double FrequencyOfLogAxis(double x) {
+    return std::exp(x / kLnToLg);
+}
+
 bool FrequencyRangeValid(const AnalysisSettings& settings) {
     const double start = settings.FreqStart;
     const double finish = settings.FreqFinish;
     if (!std::isfinite(start) || !std::isfinite(finish) || !(finish > start))
         return false;
-    if (IsLogarithmic(settings.FreqKind))
+    if (UsesLogarithmicGrid(settings.FreqKind))
         return start >= 0 && finish > 0;
     return std::isfinite((finish - start) / kGridIntervals);
 }
@@ -132,7 +138,7 @@ bool FrequencyRangeValid(const AnalysisSettings& settings) {
 void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& settings,
                               CurveTable& curve) {
     const int kind = settings.FreqKind;
-    const bool logarithmic = IsLogarithmic(kind);
+    const bool logarithmic = UsesLogarithmicGrid(kind);
     double omega = 0;
     double step = 0;
     if (logarithmic) {

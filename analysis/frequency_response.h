@@ -6,6 +6,18 @@
 
 namespace vorelin {
 
+// The decimal logarithm of the logarithmic characteristics is this times the natural one: the
+// fixed decimal constant, not lg e to full precision, both ways.
+inline constexpr double kLnToLg = 0.43429;
+
+// Whether the kind's 101 frequencies are spaced logarithmically: the amplitude-phase kind and
+// the two logarithmic ones.
+bool UsesLogarithmicGrid(int kind);
+// Whether the kind's x axis holds the decimal logarithm of the frequency (kinds 5 and 6).
+bool HasLogarithmicAxis(int kind);
+// The frequency of an x value on such an axis.
+double FrequencyOfLogAxis(double x);
+
 struct WValue {
     double re = 0;
     double im = 0;

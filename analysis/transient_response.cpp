@@ -237,6 +237,14 @@ bool TransientStepAdvances(double time, double step) {
     return time + step > time && TransientStepCount(time, step) <= kMaxStepNumber;
 }
 
+MessageId TransientSettingsRefusal(double time, double step) {
+    if (!(time > 0))
+        return MessageId::WrongIntegrationTime;
+    if (!(step > 0) || step >= time || !TransientStepAdvances(time, step))
+        return MessageId::WrongIntegrationStep;
+    return MessageId::None;
+}
+
 TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                   CurveTable& curve, TransientObserver& observer) {
     TransientOutcome outcome;

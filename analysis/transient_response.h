@@ -39,6 +39,11 @@ double TransientStepCount(double time, double step);
 // steps are too many for their times to be told apart, or the step is lost against the time.
 bool TransientStepAdvances(double time, double step);
 
+// The checks of a run's settings, in the transient screen's order, wherever a run is asked
+// for: MessageId::None, WrongIntegrationTime for a time not above 0, or WrongIntegrationStep
+// for a step not above 0, not below the time, or lost against it (TransientStepAdvances).
+MessageId TransientSettingsRefusal(double time, double step);
+
 enum class TransientEnd {
     Finished,  // the final time was reached (or the table was full)
     Stopped,   // the observer asked to stop

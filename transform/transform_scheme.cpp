@@ -13,7 +13,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr int kCycleLimit = 100;
 constexpr int kMaxNodeNumber = 2 * kMaxBlocks + 1;
 
 bool IsLive(const WorkBlock& b) {
@@ -465,8 +464,8 @@ TransformResult Reduction::FromNodeEquations(TransformResult result) const {
             NormalisePair(result.tf.Num, result.tf.NumDeg, result.tf.Den, result.tf.DenDeg);
             result.status = TransformStatus::Ok;
             result.method = TransformMethod::NodeEquations;
-            result.TransformCycles =
-                static_cast<std::int16_t>(std::min<int>(result.TransformCycles, kCycleLimit));
+            result.TransformCycles = static_cast<std::int16_t>(
+                std::min<int>(result.TransformCycles, kMaxTransformCycles));
             break;
         case NodeEquationsStatus::NotOnPath:
             result.status = TransformStatus::CycleLimit;
@@ -493,11 +492,11 @@ TransformResult Reduction::Run() {
 
     for (;;) {
         ++result.TransformCycles;
-        if (result.TransformCycles > kCycleLimit) {
+        if (result.TransformCycles > kMaxTransformCycles) {
             // The last join in the last cycle left one entry: that is the function.
             if (Count() == 1) {
                 FormResult(result);
-                result.TransformCycles = kCycleLimit;
+                result.TransformCycles = kMaxTransformCycles;
                 return result;
             }
             return FromNodeEquations(result);
@@ -538,6 +537,14 @@ TransformResult Reduction::Run() {
 
 TransformResult TransformScheme(const SchemeModel& model) {
     return Reduction(model).Run();
+}
+
+MessageId TransformRefusal(const TransformResult& result) {
+    if (result.OrderOverflow == 1 || result.status == TransformStatus::OrderOverflow)
+        return MessageId::TransformedOrderAbove20;
+    if (result.TransformCycles > kMaxTransformCycles || result.status != TransformStatus::Ok)
+        return MessageId::ModelNotTransformable;
+    return MessageId::None;
 }
 
 void CancelCommonFactorsP(EquivalentTF& tf) {

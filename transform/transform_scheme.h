@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+#include "core/messages.h"
 #include "core/state.h"
 
 namespace vorelin {
+
+// The cycles of the reduction rules above which they give up on a scheme.
+inline constexpr int kMaxTransformCycles = 100;
 
 enum class TransformStatus {
     Ok,
@@ -26,7 +30,7 @@ enum class TransformMethod {
 
 struct TransformResult {
     EquivalentTF tf;
-    // Cycles of the rules; at most 100 whenever a function is delivered.
+    // Cycles of the rules; at most kMaxTransformCycles whenever a function is delivered.
     std::int16_t TransformCycles = 0;
     std::int16_t OrderOverflow = 0;  // 1 only with status OrderOverflow
     TransformStatus status = TransformStatus::Ok;
@@ -38,6 +42,11 @@ struct TransformResult {
 // comes from the node equations (transform/node_equations.h). Either way both polynomials are
 // normalised by one power of ten (NormalisePair).
 TransformResult TransformScheme(const SchemeModel& model);
+
+// The judgement of an outcome, the same wherever a model is transformed: MessageId::None when it
+// delivers a function, otherwise the message that refuses it (TransformedOrderAbove20, or
+// ModelNotTransformable for every other failure).
+MessageId TransformRefusal(const TransformResult& result);
 
 // Cancels common factors p: while the constant terms of Num and Den are both zero and neither
 // degree is 0, both degrees drop by one.

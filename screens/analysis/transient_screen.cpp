@@ -30,11 +30,10 @@ inline constexpr std::int16_t kOptimiseTransient = 2;
 // The first check that refuses the settings or the model, or MessageId::None.
 MessageId CalculationRefusal(const State& state) {
     const AnalysisSettings& s = state.settings;
-    if (s.SimTime <= 0)
-        return MessageId::WrongIntegrationTime;
-    // A step lost against the time would never end the run.
-    if (s.SimStep <= 0 || s.SimStep >= s.SimTime || !TransientStepAdvances(s.SimTime, s.SimStep))
-        return MessageId::WrongIntegrationStep;
+    if (const MessageId refusal = TransientSettingsRefusal(s.SimTime, s.SimStep);
+        refusal != MessageId::None) {
+        return refusal;
+    }
     return TransientRefusal(state.tf);
 }
 

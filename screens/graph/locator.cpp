@@ -1,4 +1,5 @@
 #include "screens/graph/locator.h"
+#include "analysis/frequency_response.h"
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
@@ -94,8 +95,8 @@ class Locator {
 
     void ShowReadout() {
         double x = Stepping() ? Point().X : (cursor_.px - Scale().OriginX) / Scale().ScaleX;
-        if (IsLogarithmicKind(kind_))
-            x = FrequencyOfLog(x);
+        if (HasLogarithmicAxis(kind_))
+            x = FrequencyOfLogAxis(x);
         TextAt(ctx_, 546, 260, FormatScientific(x, kValueWidth));
         TextAt(ctx_, 546, 275, FormatScientific(ValueY(), kValueWidth));
     }

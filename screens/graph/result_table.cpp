@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/frequency_response.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/graph/scale.h"
@@ -66,7 +67,7 @@ std::string CurveRowText(int kind, const CurveRow& row) {
     if (kind == kTransientKind)
         return FormatScientific(row.X, 12) + "       " + FormatScientific(row.Y, 12);
     // The logarithmic kinds list the frequency itself.
-    const double first = IsLogarithmicKind(kind) ? FrequencyOfLog(row.X) : row.X;
+    const double first = HasLogarithmicAxis(kind) ? FrequencyOfLogAxis(row.X) : row.X;
     std::string text = FormatScientific(first, 10) + "   " + FormatScientific(row.Y, 10);
     if (kind == static_cast<int>(FrequencyKind::AmplitudePhase))
         text += "   " + FormatScientific(row.Freq, 10);

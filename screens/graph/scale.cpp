@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/frequency_response.h"
 #include "core/cp866.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
@@ -38,7 +39,7 @@ void DrawLabels(ScreenContext& ctx, int kind, const ScaleLayout& layout) {
 
     SelectRomFont(ctx.gfx, kTextFont, 1);
     // The frequencies of the logarithmic kinds are written out in full.
-    TextAt(ctx, 250, 333, IsLogarithmicKind(kind) ? " 0" : std::to_string(layout.exponentX));
+    TextAt(ctx, 250, 333, HasLogarithmicAxis(kind) ? " 0" : std::to_string(layout.exponentX));
     TextAt(ctx, 470, 333, std::to_string(layout.exponentY));
 }
 

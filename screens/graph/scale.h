@@ -22,10 +22,6 @@ inline constexpr int kPlotHeight = 300;
 inline constexpr int kYLabelCount = 8;
 inline constexpr int kXLabelCount = 5;
 
-// Decimal logarithms of the logarithmic characteristics go back to frequencies through this
-// divisor, not through lg e.
-inline constexpr double kLogDivisor = 0.43429;
-
 struct ScaleLayout {
     int exponentX = 0;
     int exponentY = 0;
@@ -38,11 +34,6 @@ struct ScaleLayout {
     // The limits laid out, widened where a span was too narrow.
     PlotLimits limits;
 };
-
-// Kinds 5 and 6 have decimal logarithms of the frequency on the x axis.
-bool IsLogarithmicKind(int kind);
-// The frequency of a logarithmic x value.
-double FrequencyOfLog(double x);
 
 // The power of ten a limit pair is shown in: the limit of larger magnitude (the maximum on a
 // tie) is divided by 10 until it is at most 1 in magnitude; never scaled up.

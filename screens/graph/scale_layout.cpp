@@ -2,19 +2,11 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/frequency_response.h"
 #include "core/number_format.h"
 #include "screens/graph/scale.h"
 
 namespace vorelin {
-
-bool IsLogarithmicKind(int kind) {
-    return kind == static_cast<int>(FrequencyKind::LogAmplitudeFrequency) ||
-           kind == static_cast<int>(FrequencyKind::LogPhaseFrequency);
-}
-
-double FrequencyOfLog(double x) {
-    return std::exp(x / kLogDivisor);
-}
 
 DecimalScale DecimalExponent(double low, double high) {
     double a = std::fabs(low) > std::fabs(high) ? low : high;
@@ -86,7 +78,7 @@ ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, 
     for (int i = 0; i < kXLabelCount; ++i) {
         const double value = InDecimalScale(xMin, x) + 2 * i * stepX;
         layout.xLabels[static_cast<std::size_t>(i)] =
-            IsLogarithmicKind(kind) ? FrequencyOfLog(value * x.factor) : value;
+            HasLogarithmicAxis(kind) ? FrequencyOfLogAxis(value * x.factor) : value;
     }
 
     PlotScale& s = layout.scale;

@@ -9,7 +9,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr int kMaxCycles = 100;
 constexpr int kCoefWidth = 11;
 
 void DrawResultWindow(ScreenContext& ctx) {
@@ -49,12 +48,8 @@ void DrawResultWindow(ScreenContext& ctx) {
 MessageId AcceptTransformResult(State& state, const TransformResult& result) {
     state.TransformCycles = result.TransformCycles;
     state.OrderOverflow = result.OrderOverflow;
-    if (result.OrderOverflow == 1 || result.status == TransformStatus::OrderOverflow) {
-        return MessageId::TransformedOrderAbove20;
-    }
-    if (result.TransformCycles > kMaxCycles || result.status != TransformStatus::Ok) {
-        return MessageId::ModelNotTransformable;
-    }
+    if (const MessageId refusal = TransformRefusal(result); refusal != MessageId::None)
+        return refusal;
     state.tf = result.tf;
     CancelCommonFactorsP(state.tf);
     state.Transformed = 1;

@@ -139,16 +139,11 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
         return model.status;
     const EquivalentTF& tf = *model.tf;
     // The transient screen's checks, in its order; then the model itself.
-    if (*time <= 0) {
-        Refusal(err, MessageId::WrongIntegrationTime);
-        return kCliRefused;
-    }
-    if (*step <= 0 || *step >= *time) {
-        Refusal(err, MessageId::WrongIntegrationStep);
-        return kCliRefused;
-    }
-    if (!TransientStepAdvances(*time, *step)) {
-        Refusal(err, MessageId::WrongIntegrationStep, "(the step no longer advances the time)");
+    if (const MessageId refusal = TransientSettingsRefusal(*time, *step);
+        refusal != MessageId::None) {
+        // Within 0 < step < time the one reason left is a step lost against the time.
+        const bool lost = refusal == MessageId::WrongIntegrationStep && *step > 0 && *step < *time;
+        Refusal(err, refusal, lost ? "(the step no longer advances the time)" : "");
         return kCliRefused;
     }
     if (const MessageId refusal = TransientRefusal(tf); refusal != MessageId::None) {

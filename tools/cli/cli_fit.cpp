@@ -214,10 +214,10 @@ MessageId TargetRefusal(const FitLine& line, const EquivalentTF& tf) {
     const AnalysisSettings& s = line.settings;
     if (line.target == OptTargetKind::Frequency)
         return FrequencyRangeValid(s) ? MessageId::None : MessageId::WrongFrequencyRange;
-    if (!(s.SimTime > 0))
-        return MessageId::WrongIntegrationTime;
-    if (!(s.SimStep > 0) || s.SimStep >= s.SimTime)
-        return MessageId::WrongIntegrationStep;
+    if (const MessageId refusal = TransientSettingsRefusal(s.SimTime, s.SimStep);
+        refusal != MessageId::None) {
+        return refusal;
+    }
     return TransientRefusal(tf);
 }
 

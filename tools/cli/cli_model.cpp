@@ -95,12 +95,8 @@ std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& er
         return std::nullopt;
     }
     TransformResult result = TransformScheme(model);
-    if (result.OrderOverflow != 0) {
-        Refusal(err, MessageId::TransformedOrderAbove20);
-        return std::nullopt;
-    }
-    if (result.status != TransformStatus::Ok) {
-        Refusal(err, MessageId::ModelNotTransformable);
+    if (const MessageId refusal = TransformRefusal(result); refusal != MessageId::None) {
+        Refusal(err, refusal);
         return std::nullopt;
     }
     CancelCommonFactorsP(result.tf);
