@@ -65,4 +65,36 @@ double ParseReal(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool IsTypedNumber(std::string_view text) {
+    std::size_t i = 0;
+    const auto digitsFrom = [&text](std::size_t& at) {
+        const std::size_t start = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+        return at - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissaDigits = digitsFrom(i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissaDigits += digitsFrom(i);
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digitsFrom(i) == 0)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    // ParseReal gives 0 for a value beyond the range of reals ("1e999", "1e-400"); zero itself
+    // is written with zero digits only.
+    const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+    return mantissa.find_first_of("123456789") == std::string_view::npos || ParseReal(text) != 0;
+}
+
 }  // namespace vorelin

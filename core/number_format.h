@@ -23,4 +23,9 @@ std::string FormatInteger(int value, int width);
 // point and exponent. Text that is not a number as a whole ("1.2.3", "-", "") gives 0.
 double ParseReal(std::string_view text);
 
+// Whether typed text is a number as a whole: an optional sign, digits with an optional point (at
+// least one digit), an optional exponent ("e" or "E", an optional sign, digits), and a value
+// within the range of reals. ParseReal gives its value.
+bool IsTypedNumber(std::string_view text);
+
 }  // namespace vorelin

@@ -17,8 +17,7 @@ namespace {
 inline constexpr int kRootsKind = 7;
 inline constexpr int kTransientKind = 8;
 inline constexpr int kRowsPerPage = 25;
-inline constexpr int kPageCount = 4;
-inline constexpr int kTableRows = 101;  // the last page holds one row more
+inline constexpr int kFrequencyRows = 101;
 inline constexpr int kRowColour = 14;
 
 inline constexpr int kWindowLeft = 136;
@@ -74,9 +73,24 @@ std::string CurveRowText(int kind, const CurveRow& row) {
     return text;
 }
 
+// The rows a table lists: the 101 points of a frequency characteristic, the rows a transient
+// process stored.
+int TableRows(const ScreenContext& ctx, int kind) {
+    if (kind == kTransientKind)
+        return std::clamp<int>(ctx.state.results.CurvePointCount, 0, kCurveRows);
+    return kFrequencyRows;
+}
+
+// Pages of 25 rows; a single row left over joins the last full page (101 rows: 25, 25, 25, 26).
+int PageCount(int rows) {
+    const int pages = std::max(1, (rows + kRowsPerPage - 1) / kRowsPerPage);
+    return pages > 1 && rows % kRowsPerPage == 1 ? pages - 1 : pages;
+}
+
 void WritePage(ScreenContext& ctx, int kind, int page) {
+    const int rows = TableRows(ctx, kind);
     const int first = (page - 1) * kRowsPerPage + 1;
-    const int last = page == kPageCount ? kTableRows : first + kRowsPerPage - 1;
+    const int last = page == PageCount(rows) ? rows : first + kRowsPerPage - 1;
     const int x = kind == kTransientKind ? 160 : 144;
     for (int row = first; row <= last; ++row)
         TextAt(ctx, x, RowY(row - first + 1), CurveRowText(kind, ctx.state.results.curve[row]));
@@ -97,6 +111,7 @@ void WriteRoots(ScreenContext& ctx) {
 }
 
 void TurnPages(ScreenContext& ctx, int kind) {
+    const int pageCount = PageCount(TableRows(ctx, kind));
     int page = 1;
     for (;;) {
         const Key key = ReadKey(ctx.host);
@@ -106,7 +121,7 @@ void TurnPages(ScreenContext& ctx, int kind) {
         if (key.Is(ScanCode::PgUp))
             next = std::max(page - 1, 1);
         else if (key.Is(ScanCode::PgDn))
-            next = std::min(page + 1, kPageCount);
+            next = std::min(page + 1, pageCount);
         if (next == page)
             continue;
         page = next;

@@ -15,8 +15,10 @@ constexpr int kNameY = 132;
 constexpr int kNameColumnStep = 110;
 constexpr int kRowStep = 15;
 constexpr int kBarColumnStep = 112;
-// Long host file names are shown cut to the width of a column.
+// A name wider than a column is shown cut with a mark at its end, so it is not taken for a
+// shorter name; choosing it loads the file by its whole name.
 constexpr std::size_t kShownNameLength = 12;
+constexpr auto kCutMark = "→"_cp866;
 // Marks beside the last column when rows lie above or below the view.
 constexpr int kScrollMarkX = 457;
 
@@ -97,7 +99,7 @@ class Selector {
             if (r >= kLibraryVisibleRows)
                 break;
             const std::string& name = names_[static_cast<std::size_t>(j)];
-            const std::string shown = Utf8ToCp866(name).substr(0, kShownNameLength);
+            const std::string shown = ShownName(Utf8ToCp866(name));
             TextAt(ctx_, kNameX + kNameColumnStep * ColumnOf(j), kNameY + kRowStep * r, shown);
         }
         if (firstRow_ > 0)
@@ -122,6 +124,12 @@ class Selector {
 };
 
 }  // namespace
+
+std::string ShownName(const std::string& name) {
+    if (name.size() <= kShownNameLength)
+        return name;
+    return name.substr(0, kShownNameLength - 1) + kCutMark.str();
+}
 
 int MoveInList(int current, ListMove move, int count) {
     const int last = count - 1;

@@ -20,6 +20,10 @@ bool LibrarySelector(ScreenContext& ctx, LibraryKind kind);
 inline constexpr int kLibraryColumns = 4;
 inline constexpr int kLibraryVisibleRows = 10;
 
+// A name (code page 866) as its column shows it: up to 12 characters, a longer one cut to 11
+// and marked with "→".
+std::string ShownName(const std::string& name);
+
 // The highlighted name after an arrow key, for a list of `count` names.
 enum class ListMove { Up, Down, Left, Right };
 int MoveInList(int current, ListMove move, int count);

@@ -39,7 +39,10 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);
 void DrawMenuBar(GraphicsKernel& k, int item);
 
 // The entry field; results in EntryText and EntryKey. Mode 0 ends only on Enter, Esc (and F1
-// while binding); mode 1 also on Up and Down; mode 2 also on Left and Right.
+// while binding); mode 1 also on Up and Down; mode 2 also on Left and Right. It takes digits,
+// signs, the point (a comma stands for it) and the exponent letter, 11 characters at most; a
+// text that is not a number (IsTypedNumber) does not end the field but beeps and stays for
+// correction, and Esc over such a text leaves EntryText empty.
 enum class EntryKeyCode : std::int16_t {
     None = 0,
     Up = 1,

@@ -13,6 +13,9 @@ namespace {
 constexpr int kCell = 8;
 constexpr int kLabelWidth = 104;
 
+// "z": the lower-case letters are all names may use.
+inline constexpr std::uint8_t kLastNameCharacter = 'z';
+
 void DrawCursor(GraphicsKernel& gfx, int colour, int x, int y, int cell) {
     SetColor(gfx, colour);
     FillRect(gfx, x + kCell * cell, y + 12, x + kCell + kCell * cell, y + 13);
@@ -21,7 +24,7 @@ void DrawCursor(GraphicsKernel& gfx, int colour, int x, int y, int cell) {
 }  // namespace
 
 bool IsNameCharacter(std::uint8_t code) {
-    return code >= 34 && code <= 119 && code != '/' && code != '\\';
+    return code >= 34 && code <= kLastNameCharacter && code != '/' && code != '\\';
 }
 
 void NameEntry(ScreenContext& ctx, NameKind kind, int labelColour, int background, int textColour,

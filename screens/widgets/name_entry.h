@@ -11,8 +11,8 @@ namespace vorelin {
 enum class NameKind { Model = 0, Macro = 1 };
 
 // The label starts 104 pixels left of (x, y), where the dots begin. Accepts the characters
-// 34..119 except "/" and "\" (a name stays inside the working directory), Backspace, Enter and
-// Esc. The typed name is left in EntryText; Esc leaves it empty.
+// 34..122 (to "z") except "/" and "\" (a name stays inside the working directory), Backspace, Enter
+// and Esc. The typed name is left in EntryText; Esc leaves it empty.
 void NameEntry(ScreenContext& ctx, NameKind kind, int labelColour, int background, int textColour,
                int x, int y);
 

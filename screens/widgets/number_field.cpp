@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/number_format.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 
@@ -33,11 +34,17 @@ KeyOutcome ClassifyKey(const Key& key, int mode, bool binding) {
     return {};
 }
 
-bool IsNumberChar(const Key& key) {
+// The character a key adds to the text, or 0: the signs, the point (a comma is taken for it),
+// digits and the exponent letter.
+char NumberChar(const Key& key) {
     if (key.extended)
-        return false;
+        return 0;
     const char c = static_cast<char>(key.code);
-    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+    if (c == ',')
+        return '.';
+    if (c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || (c >= '0' && c <= '9'))
+        return c;
+    return 0;
 }
 
 void DrawCursor(GraphicsKernel& k, int colour, int cx, int y) {
@@ -64,8 +71,21 @@ void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
         const Key key = ReadKey(ctx.host);
         const KeyOutcome outcome = ClassifyKey(key, mode, binding);
         entryKey = static_cast<std::int16_t>(outcome.code);
-        if (outcome.ends)
-            break;
+        if (outcome.ends) {
+            const bool number = text.empty() || IsTypedNumber(text);
+            if (outcome.code == EntryKeyCode::Esc) {
+                // Giving up: text that is no number is never taken for one.
+                if (!number)
+                    text.clear();
+                break;
+            }
+            if (number)
+                break;
+            // The text stays for correction.
+            Beep(ctx, BeepKind::Refusal);
+            entryKey = static_cast<std::int16_t>(EntryKeyCode::None);
+            continue;
+        }
 
         if (binding)
             continue;
@@ -76,14 +96,13 @@ void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
             SetColor(k, bg);
             TextAt(ctx, cx, y, " ");
             DrawCursor(k, fg, cx, y);
-        } else if (IsNumberChar(key) && text.size() < kMaxEntryChars) {
+        } else if (const char c = NumberChar(key); c != 0 && text.size() < kMaxEntryChars) {
             if (!oldValueWiped) {
                 // Down to the glyphs' bottom row (y + 11), so no line of the old digits stays.
                 SetColor(k, bg);
                 FillRect(k, x, y - 1, x + 90, y + 11);
                 oldValueWiped = true;
             }
-            const char c = static_cast<char>(key.code);
             text.push_back(c);
             DrawCursor(k, bg, cx, y);
             SetColor(k, fg);

@@ -68,5 +68,19 @@ TEST(NumberFormat, ParseReal) {
     }
 }
 
+TEST(NumberFormat, TypedNumbers) {
+    for (const char* text : {"0", "-1.5", "+2", ".5", "5.", "1E3", "1e+3", "-2.5e-12", "0.0",
+                             "0e999", "1e-310", "12345678901"}) {
+        EXPECT_TRUE(IsTypedNumber(text)) << '"' << text << '"';
+    }
+    for (const char* text : {"", "-", ".", "+.", "1.2.3", "1e", "1e+", "e5", "1e5.5", "--1", "1-",
+                             "1e999", "1e-400", "1 "}) {
+        EXPECT_FALSE(IsTypedNumber(text)) << '"' << text << '"';
+    }
+    // A typed number converts as ever.
+    EXPECT_EQ(ParseReal("1E3"), 1000);
+    EXPECT_EQ(ParseReal("-2.5e-12"), -2.5e-12);
+}
+
 }  // namespace
 }  // namespace vorelin

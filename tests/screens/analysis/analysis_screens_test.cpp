@@ -465,6 +465,7 @@ struct RangeCase {
 
 class RangeFormTest : public AnalysisScreenTest {
   public:
+    using AnalysisScreenTest::Backspace;
     using AnalysisScreenTest::Enter;
     using AnalysisScreenTest::Esc;
     using AnalysisScreenTest::Press;
@@ -505,8 +506,14 @@ TEST_F(RangeFormTest, EscKeepsTheFirstValueAndUpGoesBetweenTheFields) {
                  t.Type("9"), t.Enter();
          },
          4, 9},
-        {"text that is no number gives 0",
-         [](RangeFormTest& t) { t.Type("1.2.3"), t.Enter(), t.Type("-"), t.Enter(); }, 0, 0},
+        {"text that is no number is refused and stays for correction; Esc gives it up",
+         [](RangeFormTest& t) {
+             t.Type("1.2.3"), t.Enter(), t.Backspace(), t.Backspace(), t.Enter(), t.Type("-"),
+                 t.Enter(), t.Esc();
+         },
+         1.2, 2},
+        {"an exponent and a comma",
+         [](RangeFormTest& t) { t.Type("1E3"), t.Enter(), t.Type("2,5"), t.Enter(); }, 1000, 2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -167,26 +167,47 @@ TEST(ResultTableTest, LogarithmicKindsListTheFrequency) {
     }
 }
 
-TEST(ResultTableTest, TransientTableAlwaysHolds101Rows) {
-    for (const int points : {30, 150}) {
-        SCOPED_TRACE(points);
+TEST(ResultTableTest, TransientTableListsTheStoredRowsOnly) {
+    // t = 0.5 (i - 1), y = t^2. Pages of 25, a single row left over on the last page.
+    const struct {
+        int points;
+        std::vector<int> filledPerPage;  // as PgDn turns them, the last one pressed twice more
+    } cases[] = {
+        {30, {25, 5}},
+        {101, {25, 25, 25, 26}},
+        {150, {25, 25, 25, 25, 25, 25}},
+        {200, {25, 25, 25, 25, 25, 25, 25, 25}},
+        {1, {1}},
+        {0, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
         GraphSession g;
         g.FillCurve(
-            points, [](int i) { return 0.5 * (i - 1); }, [](double t) { return t * t; });
-        g.Press(ScanCode::PgDn);
-        g.Press(ScanCode::PgDn, 2);
+            c.points, [](int i) { return 0.5 * (i - 1); }, [](double t) { return t * t; });
+        const int pages = static_cast<int>(c.filledPerPage.size());
+        g.Press(ScanCode::PgDn, pages - 1 + 2);  // two more on the last page redraw nothing
         g.Esc();
         ASSERT_TRUE(g.Run([&] { ShowTable(g.ctx, 8); }));
         const auto& waits = g.host.waitPictures;
-        ASSERT_EQ(waits.size(), 4u);
-        EXPECT_EQ(TextDifferences(waits[0], 160, 15, WideRow(0, 0), 14, 0), 0);
-        EXPECT_EQ(TextDifferences(waits[0], 160, 39, WideRow(1, 1), 14, 0), 0);
-        // Row 31: the first after a process of 30 points is zero.
-        const double t31 = points > 30 ? 15 : 0;
-        EXPECT_EQ(TextDifferences(waits[1], 160, 75, WideRow(t31, t31 * t31), 14, 0), 0);
-        EXPECT_EQ(FilledSlots(waits[3]), 26);
-        const double t101 = points > 100 ? 50 : 0;
-        EXPECT_EQ(TextDifferences(waits[3], 160, 315, WideRow(t101, t101 * t101), 14, 0), 0);
+        ASSERT_EQ(waits.size(), static_cast<std::size_t>(pages + 2));
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE(page + 1);
+            EXPECT_EQ(FilledSlots(waits[static_cast<std::size_t>(page)]),
+                      c.filledPerPage[static_cast<std::size_t>(page)]);
+        }
+        EXPECT_EQ(waits[static_cast<std::size_t>(pages + 1)].pixels,
+                  waits[static_cast<std::size_t>(pages - 1)].pixels);
+        if (c.points >= 2) {
+            EXPECT_EQ(TextDifferences(waits[0], 160, 15, WideRow(0, 0), 14, 0), 0);
+            EXPECT_EQ(TextDifferences(waits[0], 160, 39, WideRow(1, 1), 14, 0), 0);
+            // The last stored row ends the last page.
+            const double last = 0.5 * (c.points - 1);
+            const int slot = c.filledPerPage.back();
+            EXPECT_EQ(TextDifferences(waits[static_cast<std::size_t>(pages - 1)], 160,
+                                      15 + 12 * (slot - 1), WideRow(last, last * last), 14, 0),
+                      0);
+        }
     }
 }
 

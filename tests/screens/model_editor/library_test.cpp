@@ -42,9 +42,10 @@ TEST(NameEntryTest, KeysBuildTheName) {
     };
     const Case cases[] = {
         {"backspace removes the last character", {'a', 'b', 'c', 8, 'd', 13}, "abd"},
-        {"characters outside 34..119 and slashes are ignored",
-         {' ', '!', 'x', 'y', 'z', '/', '\\', 0xA0, 0x8F, 'o', 'k', 13},
+        {"characters outside 34..122 and slashes are ignored",
+         {' ', '!', '{', '~', '/', '\\', 0xA0, 0x8F, 'o', 'k', 13},
          "ok"},
+        {"x, y and z belong to names", {'x', 'y', 'z', 'X', 'Y', 'Z', '"', 13}, "xyzXYZ\""},
         {"a ninth character is ignored",
          {'1', '2', '3', '4', '5', '6', '7', '8', '9', 13},
          "12345678"},
@@ -185,6 +186,25 @@ TEST(LibrarySelectorTest, LongListScrollsSoEveryNameCanBeChosen) {
     again.Enter();
     ASSERT_TRUE(LibrarySelector(again.ctx, LibraryKind::Models));
     EXPECT_EQ(again.ctx.screen.SelectedFile, "m01.mod");
+}
+
+TEST(LibrarySelectorTest, LongNamesAreMarkedAndLoadTheirOwnFile) {
+    EXPECT_EQ(ShownName("feedback.mod"), "feedback.mod");
+    EXPECT_EQ(ShownName("interlaced.mod"), "interlaced."_cp866.str() + "→"_cp866.str());
+    EditorSession s;
+    // Cut to twelve characters these two would both read "position-ser".
+    for (const char* name : {"position-servo.mod", "position-serx.mod", "a.mod"})
+        Touch(s.dir / name);
+    s.Shot("long.png");
+    s.Press(ScanCode::Right);  // a.mod, position-servo.mod, position-serx.mod
+    s.Enter();
+    ASSERT_TRUE(LibrarySelector(s.ctx, LibraryKind::Models));
+    EXPECT_EQ(s.ctx.screen.SelectedFile, "position-servo.mod");
+    const auto shot = ReadDisplayPng(s.dir / "long.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(TextPicture(24 + 110, 132, "position-se"_cp866.str() + "→"_cp866.str(), 14, 0)
+                  .DifferencesOn(*shot),
+              0);
 }
 
 TEST(LibrarySelectorTest, EmptyLibraryAndEscChooseNothing) {

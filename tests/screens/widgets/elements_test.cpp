@@ -419,8 +419,33 @@ TEST_F(ElementsTest, NumberFieldKeysAndLimits) {
          EntryKeyCode::DownOrEnter},
         {"backspace removes the last", 0, 0, Then(Chars("12"), {Byte(8), Byte(13)}), "1",
          EntryKeyCode::DownOrEnter},
-        {"other characters ignored", 0, 0, Then(Chars("1e5 x+"), {Byte(13)}), "15+",
+        {"other characters ignored", 0, 0, Then(Chars("1 x#5"), {Byte(13)}), "15",
          EntryKeyCode::DownOrEnter},
+        {"an exponent", 0, 0, Then(Chars("1E3"), {Byte(13)}), "1E3", EntryKeyCode::DownOrEnter},
+        {"a signed exponent beyond the plain digits", 1, 0,
+         Then(Chars("-2.5e-12"), {Ext(ScanCode::Up)}), "-2.5e-12", EntryKeyCode::Up},
+        {"a comma for the point", 0, 0, Then(Chars("1,5"), {Byte(13)}), "1.5",
+         EntryKeyCode::DownOrEnter},
+        {"no number: refused, corrected, taken", 0, 0,
+         Then(Chars("1.2.3"), {Byte(13), Byte(8), Byte(8), Byte(13)}), "1.2",
+         EntryKeyCode::DownOrEnter},
+        {"a sign alone refused on an arrow too",
+         1,
+         0,
+         {Byte('-'), Ext(ScanCode::Down), Byte('4'), Ext(ScanCode::Down)},
+         "-4",
+         EntryKeyCode::DownOrEnter},
+        {"a point alone refused, esc gives up",
+         0,
+         0,
+         {Byte('.'), Byte(13), Byte(27)},
+         "",
+         EntryKeyCode::Esc},
+        {"beyond the reals refused", 0, 0,
+         Then(Chars("1e999"), {Byte(13), Byte(8), Byte(8), Byte(13)}), "1e9",
+         EntryKeyCode::DownOrEnter},
+        {"an exponent without digits refused", 0, 0, Then(Chars("5e"), {Byte(13), Byte(27)}), "",
+         EntryKeyCode::Esc},
         {"esc keeps the text", 0, 0, Then(Chars("3"), {Byte(27)}), "3", EntryKeyCode::Esc},
         {"mode 0 goes on after arrows",
          0,
@@ -463,6 +488,11 @@ TEST_F(ElementsTest, NumberFieldKeysAndLimits) {
         fresh.QueueKey({'9'});  // must be left for whoever reads next
         SetWriteMode(gfx, WriteMode::Replace);
         NumberField(local, 0, 7, c.mode, 540, 160);
+        // Every refusal beeps once: 300 Hz, then silence.
+        int refusals = 0;
+        for (const ToneEvent& tone : fresh.Tones())
+            refusals += tone.hertz == 300;
+        EXPECT_EQ(refusals, std::string_view(c.name).find("refused") != std::string_view::npos);
         EXPECT_EQ(local.screen.EntryText, c.text);
         EXPECT_EQ(local.screen.EntryKey, static_cast<std::int16_t>(c.key));
         EXPECT_EQ(fresh.ScriptLeft(), 1u);
