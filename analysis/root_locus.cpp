@@ -1,6 +1,7 @@
 #include "analysis/root_locus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/roots.h"
 
@@ -33,7 +34,13 @@ double RootStepValue(double pmin, double pmax, int k) {
     if (k >= kRootSteps)
         return pmax;
     const int intervals = kRootSteps - 1;
-    return (pmin * (intervals - (k - 1)) + pmax * (k - 1)) / intervals;
+    const double value = (pmin * (intervals - (k - 1)) + pmax * (k - 1)) / intervals;
+    if (std::isfinite(value))
+        return value;
+    // Limits near the end of the range: the weights first, so that nothing leaves it.
+    const double low = static_cast<double>(intervals - (k - 1)) / intervals;
+    const double high = static_cast<double>(k - 1) / intervals;
+    return std::clamp(pmin * low + pmax * high, std::min(pmin, pmax), std::max(pmin, pmax));
 }
 
 RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double pmin, double pmax,
@@ -44,6 +51,8 @@ RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double
     double& coefficient = trial.Coef[param.row][param.index];
 
     locus.RootParamStep = (pmax - pmin) / (kRootSteps - 1);
+    if (!std::isfinite(locus.RootParamStep))
+        locus.RootParamStep = pmax / (kRootSteps - 1) - pmin / (kRootSteps - 1);
     locus.RangeMin = pmin;
     locus.RangeMax = pmax;
     PlotLimits& limits = locus.RootLimits;
@@ -61,7 +70,13 @@ RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double
                             result.last.OrderOverflow == 0 && !AllZero(tf.Den, tf.DenDeg);
         RootSet& set = locus.RootLocusTable[k];
         set = usable ? FindRoots(tf.Den, tf.DenDeg) : RootSet{};
-        const int count = usable ? tf.DenDeg : 0;
+        // A root beyond the range of real numbers leaves the whole set out.
+        const bool representable = usable && RootsRepresentable(set, tf.DenDeg);
+        if (result.last.status == TransformStatus::OutOfRange || (usable && !representable))
+            ++result.outOfRangeSteps;
+        if (!representable)
+            set = RootSet{};
+        const int count = representable ? tf.DenDeg : 0;
         locus.RootCount[k] = static_cast<std::int16_t>(count);
         for (int j = 1; j <= count; ++j) {
             limits.Xmin = std::min(limits.Xmin, set.RootRe[j]);

@@ -18,6 +18,8 @@ struct RootLocusResult {
     IndexedArray<double, 1, kRootSteps> values;
     // The transformation at the last value.
     TransformResult last;
+    // Steps whose function or roots leave the range of real numbers (they have no roots).
+    int outOfRangeSteps = 0;
 };
 
 // The parameter value of step k = 1..25 of the interval [pmin, pmax]: the ends exactly, the
@@ -28,8 +30,9 @@ double RootStepValue(double pmin, double pmax, int k);
 
 // Writes each value into the bound coefficient of a copy of the model and transforms it: every
 // step has the roots of its own transformation, also where the scheme's structure changes with
-// the value. A step whose transformation fails, or whose denominator is zero throughout, has no
-// roots. beforeStep (may be empty) is called with k = 1..25 before step k is computed.
+// the value. A step whose transformation fails (also by leaving the range of real numbers), whose
+// denominator is zero throughout, or with a root beyond the range of real numbers, has no roots.
+// beforeStep (may be empty) is called with k = 1..25 before step k is computed.
 RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double pmin, double pmax,
                                  const std::function<void(int)>& beforeStep = {});
 

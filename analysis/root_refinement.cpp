@@ -443,8 +443,11 @@ void RefineRoots(std::span<const double> descending, std::span<std::complex<doub
         return;
     // Scaled by a power of two (exact) so the largest coefficient is about 1.
     double largest = 0;
-    for (double c : descending)
+    for (double c : descending) {
+        if (!std::isfinite(c))
+            return;
         largest = std::max(largest, std::fabs(c));
+    }
     const int exponent = std::ilogb(largest);
     std::vector<double> a(descending.begin(), descending.end());
     for (double& c : a)

@@ -1,7 +1,10 @@
 #include "analysis/roots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,8 @@ namespace {
 constexpr double kTolerance = 5e-6;
 constexpr int kIterationBlock = 1000;
 constexpr double kLoosening = 10;
+// Roots whose geometric mean lies beyond 2^(+-this) are searched in a scaled variable.
+constexpr int kScalingThreshold = 16;
 
 // Bairstow's quadratic-factor iteration together with Newton's iteration for a real root on a
 // polynomial kept in ascending order, possibly reversed (orientation -1: the roots found are the
@@ -185,7 +190,10 @@ RootSet FindRootsUnrefined(const PolyCoefs& den, int denDeg) {
 }
 
 RootSet FindRoots(const PolyCoefs& den, int denDeg) {
-    RootSet roots = FindRootsUnrefined(den, denDeg);
+    for (int i = 1; i <= denDeg + 1; ++i) {
+        if (!std::isfinite(den[i]))
+            return {};
+    }
     // Zero constant and leading terms give the exact zeros at the top indexes; the remaining
     // roots, at indexes 1..m, are those of den without them.
     int first = 1;
@@ -196,17 +204,45 @@ RootSet FindRoots(const PolyCoefs& den, int denDeg) {
         --last;
     const int m = last - first;
     if (m < 1)
-        return roots;
-    std::vector<double> trimmed(den.begin() + (first - 1), den.begin() + last);
+        return FindRootsUnrefined(den, denDeg);
+
+    // Roots far from 1 (coefficients spanning more than about 1e154) are found in the variable
+    // x = s / 2^e, e the binary exponent of the roots' geometric mean, so that neither the
+    // search nor the refinement overflows; ordinary polynomials are searched as they are.
+    int exponent = (std::ilogb(den[last]) - std::ilogb(den[first])) / m;
+    if (std::abs(exponent) < kScalingThreshold)
+        exponent = 0;
+    PolyCoefs scaled = den;
+    if (exponent != 0) {
+        // The coefficient of s^k becomes c 2^(e k), then all are brought near 1 together.
+        int largest = std::numeric_limits<int>::min();
+        for (int i = first; i <= last; ++i) {
+            if (den[i] != 0.0)
+                largest = std::max(largest, std::ilogb(den[i]) + exponent * (denDeg + 1 - i));
+        }
+        for (int i = 1; i <= denDeg + 1; ++i)
+            scaled[i] = std::scalbn(den[i], exponent * (denDeg + 1 - i) - largest);
+    }
+
+    RootSet roots = FindRootsUnrefined(scaled, denDeg);
+    std::vector<double> trimmed(scaled.begin() + (first - 1), scaled.begin() + last);
     std::vector<std::complex<double>> found(static_cast<std::size_t>(m));
     for (int i = 1; i <= m; ++i)
         found[static_cast<std::size_t>(i - 1)] = {roots.RootRe[i], roots.RootIm[i]};
     RefineRoots(trimmed, found);
     for (int i = 1; i <= m; ++i) {
-        roots.RootRe[i] = found[static_cast<std::size_t>(i - 1)].real();
-        roots.RootIm[i] = found[static_cast<std::size_t>(i - 1)].imag();
+        roots.RootRe[i] = std::scalbn(found[static_cast<std::size_t>(i - 1)].real(), exponent);
+        roots.RootIm[i] = std::scalbn(found[static_cast<std::size_t>(i - 1)].imag(), exponent);
     }
     return roots;
+}
+
+bool RootsRepresentable(const RootSet& roots, int denDeg) {
+    for (int i = 1; i <= denDeg; ++i) {
+        if (!std::isfinite(roots.RootRe[i]) || !std::isfinite(roots.RootIm[i]))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace vorelin

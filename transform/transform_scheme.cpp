@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -536,7 +537,21 @@ TransformResult Reduction::Run() {
 }  // namespace
 
 TransformResult TransformScheme(const SchemeModel& model) {
-    return Reduction(model).Run();
+    TransformResult result = Reduction(model).Run();
+    if (result.status == TransformStatus::Ok && result.OrderOverflow == 0) {
+        // Products beyond double overflow to infinity (and sums of them to not-a-number), or
+        // sink below its normal range where they lose their digits.
+        auto outside = [](const PolyCoefs& c, int degree) {
+            for (int i = 1; i <= degree + 1; ++i) {
+                if (!std::isfinite(c[i]) || (c[i] != 0.0 && !std::isnormal(c[i])))
+                    return true;
+            }
+            return false;
+        };
+        if (outside(result.tf.Num, result.tf.NumDeg) || outside(result.tf.Den, result.tf.DenDeg))
+            result.status = TransformStatus::OutOfRange;
+    }
+    return result;
 }
 
 MessageId TransformRefusal(const TransformResult& result) {

@@ -20,6 +20,7 @@ enum class TransformStatus {
     NoBlocks,       // refused: the scheme has no blocks
     NoInputBlock,   // refused: no block leaves the input node
     Singular,       // the node equations have no unique solution (a positive unit loop)
+    OutOfRange,     // a coefficient of the function leaves the range of real numbers
 };
 
 // How the function was found.

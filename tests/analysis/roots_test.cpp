@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -215,6 +216,85 @@ TEST(FindRoots, RefinedRootsOfChainsWithKnownRoots) {
     }
     ::testing::Test::RecordProperty("inseparable", inseparable);
     EXPECT_LT(inseparable, 100);
+}
+
+TEST(FindRoots, RightAcrossTheWholeRangeOfDouble) {
+    // Coefficients spanning more than about 1e154: the roots in ascending order of magnitude.
+    const struct {
+        std::vector<double> den;  // descending powers
+        std::vector<double> roots;
+    } cases[] = {
+        {{1e-155, 1, 1}, {-1, -1e155}},
+        {{1e-200, 1, 1}, {-1, -1e200}},
+        {{1e-300, 1, 1}, {-1, -1e300}},
+        {{1, 3e-150, 2e-300}, {-1e-150, -2e-150}},
+        {{1, 1e300}, {-1e300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.den));
+        const int degree = static_cast<int>(c.den.size()) - 1;
+        const RootSet r = Roots(c.den);
+        ASSERT_TRUE(RootsRepresentable(r, degree));
+        std::vector<double> found;
+        for (int at = 1; at <= degree; ++at) {
+            EXPECT_EQ(r.RootIm[at], 0) << at;
+            found.push_back(r.RootRe[at]);
+        }
+        std::sort(found.begin(), found.end(),
+                  [](double x, double y) { return std::fabs(x) < std::fabs(y); });
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_NEAR(found[i], c.roots[i], 1e-12 * std::fabs(c.roots[i])) << i;
+    }
+    // A root beyond double (-2e323) is not representable.
+    EXPECT_FALSE(RootsRepresentable(Roots({4.9e-324, 1}), 1));
+    // Seeded chains of degree 2..20 with all roots moved by 2^k, k up to +-1000: the same
+    // relative accuracy as unmoved, the coefficients of s^j multiplied by 2^(k (degree - j))
+    // exactly.
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> degrees(2, 20);
+    std::uniform_int_distribution<int> shifts(-1000, 1000);
+    for (int trial = 0; trial < 100; ++trial) {
+        const int degree = degrees(random);
+        std::vector<std::complex<double>> exact = ChainRoots(random, degree);
+        if (RoundingSpread(exact) > 1e-8)
+            continue;
+        int shift = shifts(random) / degree;
+        std::vector<double> den = WithRoots(exact);
+        // Keep every coefficient inside double.
+        double top = 0;
+        for (int j = 0; j <= degree; ++j)
+            top = std::max(
+                top, std::log2(std::fabs(den[static_cast<std::size_t>(j)]) + 1e-300) + shift * j);
+        if (top > 1000 || shift * degree < -1000)
+            shift /= 2;
+        for (int j = 0; j <= degree; ++j)
+            den[static_cast<std::size_t>(j)] =
+                std::scalbn(den[static_cast<std::size_t>(j)], shift * j);
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << ", shift 2^" << shift);
+        const RootSet r = Roots(den);
+        std::vector<std::complex<double>> unmatched;
+        for (int at = 1; at <= degree; ++at)
+            unmatched.emplace_back(r.RootRe[at], r.RootIm[at]);
+        for (const auto& e : exact) {
+            const std::complex<double> moved = std::ldexp(1.0, shift) * e;
+            const std::size_t at = Nearest(unmatched, moved);
+            EXPECT_LE(std::abs(unmatched[at] - moved), 1e-6 * std::abs(moved)) << moved;
+            unmatched.erase(unmatched.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+}
+
+TEST(FindRoots, NotANumberCoefficientsGiveNoRoots) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const std::vector<double>& den :
+         {std::vector<double>{nan, nan, nan}, std::vector<double>{1, inf, 2}}) {
+        const RootSet r = Roots(den);
+        for (int at = 1; at <= kPolyCoefs; ++at) {
+            EXPECT_EQ(r.RootRe[at], 0);
+            EXPECT_EQ(r.RootIm[at], 0);
+        }
+    }
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err) {
         return kCliOk;
     }
     const RootSet roots = FindRoots(tf.Den, tf.DenDeg);
+    if (!RootsRepresentable(roots, tf.DenDeg)) {
+        err << "vorelin-cli: a root lies beyond the range of real numbers\n";
+        return kCliRefused;
+    }
     for (int i = 1; i <= tf.DenDeg; ++i)
         out << Number(roots.RootRe[i]) << ' ' << Number(roots.RootIm[i]) << '\n';
     return kCliOk;

@@ -51,6 +51,11 @@ int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& er
         for (int j = 1; j <= result.locus.RootCount[k]; ++j)
             out << Number(roots.RootRe[j]) << ' ' << Number(roots.RootIm[j]) << '\n';
     }
+    if (result.outOfRangeSteps > 0) {
+        err << "vorelin-cli: at " << result.outOfRangeSteps
+            << " of the values the function or its roots leave the range of real numbers; "
+               "those values have no roots\n";
+    }
     return kCliOk;
 }
 

@@ -1,0 +1,136 @@
+// Numbers at the edges of the double range through the commands: nothing printed is infinite
+// or not a number, and what leaves the range is refused with a message.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/tools/cli/cli_fixture.h"
+#include "tools/cli/cli.h"
+
+namespace vorelin {
+namespace {
+
+class CliHostileNumbersTest : public testing::CliFixture {
+  protected:
+    // The one-block model input A0, output B0, block A0 B0 linear num N den D.
+    std::string OneBlock(const std::string& num, const std::string& den) {
+        return Write("x.txt",
+                     "input A0\noutput B0\nblock A0 B0 linear num " + num + " den " + den + "\n");
+    }
+    std::string Feedback() {
+        return Write("fb.txt",
+                     "input A0\noutput C0\nblock A0 B0 linear num 1 den 1 1\n"
+                     "block B0 C0 linear num 2 den 3 1\nblock C0 C1 inverter\n"
+                     "block C1 B1 shortline\nblock B1 B0 shortline\n");
+    }
+    std::string PositionServo() {
+        return Write("servo.txt",
+                     "input A1\noutput E1\nblock A1 B1 shortline\nblock B1 C1 linear num 20 den 1\n"
+                     "block C1 D1 linear num 1 den 1 0.5\nblock D1 E1 linear num 1 den 0 1\n"
+                     "block D1 D2 inverter\nblock D2 C2 shortline\nblock C2 C1 shortline\n"
+                     "block E1 E0 inverter\nblock E0 D0 shortline\nblock D0 C0 shortline\n"
+                     "block C0 B0 shortline\nblock B0 B1 shortline\n");
+    }
+    // Nine blocks num N den D in a chain from A0 to A9.
+    std::string Chain(const std::string& num, const std::string& den) {
+        std::string text = "input A0\noutput A9\n";
+        for (int i = 0; i < 9; ++i) {
+            text += "block A" + std::to_string(i) + " A" + std::to_string(i + 1) + " linear num " +
+                    num + " den " + den + "\n";
+        }
+        return Write("chain.txt", text);
+    }
+
+    // Every number printed, row by row.
+    std::vector<std::vector<double>> Rows() const {
+        std::vector<std::vector<double>> rows;
+        std::istringstream lines(out_.str());
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<double> row;
+            std::string word;
+            while (words >> word) {
+                if (word == "p" || word.back() == ':')
+                    continue;
+                row.push_back(std::stod(word));
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    void ExpectAllFinite() const {
+        EXPECT_EQ(out_.str().find("nan"), std::string::npos) << out_.str();
+        EXPECT_EQ(out_.str().find("inf"), std::string::npos) << out_.str();
+    }
+};
+
+TEST_F(CliHostileNumbersTest, RootsAreRightAcrossTheRangeOfDouble) {
+    const struct {
+        const char* den;  // ascending
+        double large;     // the root of large magnitude; the other is -1
+    } cases[] = {{"1 1 1e-155", -1e155}, {"1 1 1e-200", -1e200}, {"1 1 1e-300", -1e300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.den);
+        ASSERT_EQ(Run({"roots", OneBlock("1", c.den)}), kCliOk) << err_.str();
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        std::vector<double> re{rows[0][0], rows[1][0]};
+        std::sort(re.begin(), re.end());
+        EXPECT_NEAR(re[0], c.large, 1e-11 * std::fabs(c.large));
+        EXPECT_NEAR(re[1], -1, 1e-11);
+        EXPECT_EQ(rows[0][1], 0);
+        EXPECT_EQ(rows[1][1], 0);
+    }
+}
+
+TEST_F(CliHostileNumbersTest, WhatLeavesTheRangeIsRefused) {
+    // Products beyond double: the function cannot be formed.
+    for (const auto& [num, den] : {std::pair{"1e38", "1"}, std::pair{"1", "1e38 1"}}) {
+        const std::string chain = Chain(num, den);
+        for (const char* command : {"tf", "roots", "routh"}) {
+            SCOPED_TRACE(std::string(command) + " of the chain num " + num + " den " + den);
+            EXPECT_EQ(Run({command, chain}), kCliRefused);
+            EXPECT_EQ(out_.str(), "");
+            EXPECT_NE(err_.str().find("Невозможно преобразовать заданную модель"),
+                      std::string::npos)
+                << err_.str();
+        }
+    }
+}
+
+TEST_F(CliHostileNumbersTest, LocusOverTheWholeRangeOfDouble) {
+    // The parameter grid stays inside the range; values whose function overflows have no roots
+    // and are named on the error stream.
+    ASSERT_EQ(Run({"locus", Feedback(), "--coef", "1:num:0", "--from", "-1e308", "--to", "1e308"}),
+              kCliOk)
+        << err_.str();
+    ExpectAllFinite();
+    std::vector<double> values;
+    std::istringstream lines(out_.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("p ", 0) == 0)
+            values.push_back(std::stod(line.substr(2)));
+    }
+    ASSERT_EQ(values.size(), 25u);
+    EXPECT_EQ(values.front(), -1e308);
+    EXPECT_EQ(values[12], 0);
+    EXPECT_EQ(values.back(), 1e308);
+    // Every coefficient not a number in the servo's steps near the ends (undefined behaviour
+    // before, under the sanitizer).
+    ASSERT_EQ(
+        Run({"locus", PositionServo(), "--coef", "2:den:0", "--from", "-1e308", "--to", "1e308"}),
+        kCliOk);
+    ExpectAllFinite();
+    EXPECT_NE(err_.str().find("leave the range of real numbers"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorelin
