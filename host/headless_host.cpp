@@ -73,6 +73,10 @@ bool HeadlessHost::KeyWaiting() {
     return true;
 }
 
+void HeadlessHost::UnreadKeys(std::span<const std::uint8_t> bytes) {
+    keyBuffer_.insert(keyBuffer_.begin(), bytes.begin(), bytes.end());
+}
+
 void HeadlessHost::StartTone(int hertz) {
     tones_.push_back({nowMs_, std::max(hertz, 0)});
 }

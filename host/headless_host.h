@@ -37,6 +37,7 @@ class HeadlessHost : public Host {
     // Throws QuitRequest once the script holds nothing more to read.
     int ReadKey() override;
     bool KeyWaiting() override;
+    void UnreadKeys(std::span<const std::uint8_t> bytes) override;
     void StartTone(int hertz) override;
     void StopTone() override;
     void Pause(int milliseconds) override;

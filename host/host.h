@@ -5,6 +5,7 @@
 // headless host for tests and scripted runs.
 
 #include <cstdint>
+#include <span>
 
 namespace vorelin {
 
@@ -49,6 +50,10 @@ class Host {
     // Whether a key byte is waiting; never blocks. Cheap enough to call after every step of a
     // long computation; it also keeps the picture up to date.
     virtual bool KeyWaiting() = 0;
+    // Puts key bytes read while busy back in front of any waiting ones, in their order, so that
+    // the next ReadKey returns them first: a key a long task looked at but had no use for is
+    // kept for whoever reads keys next.
+    virtual void UnreadKeys(std::span<const std::uint8_t> bytes) = 0;
 
     // The speaker: a square wave of the given frequency until StopTone.
     virtual void StartTone(int hertz) = 0;

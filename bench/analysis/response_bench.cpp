@@ -60,6 +60,7 @@ class IdleHost : public Host {
   public:
     int ReadKey() override { return 0; }
     bool KeyWaiting() override { return false; }
+    void UnreadKeys(std::span<const std::uint8_t>) override {}
     void StartTone(int) override {}
     void StopTone() override {}
     void Pause(int) override {}

@@ -36,6 +36,7 @@ class TimingHost final : public Host {
         return byte;
     }
     bool KeyWaiting() override { return inner_.KeyWaiting(); }
+    void UnreadKeys(std::span<const std::uint8_t> bytes) override { inner_.UnreadKeys(bytes); }
     void StartTone(int hertz) override { inner_.StartTone(hertz); }
     void StopTone() override { inner_.StopTone(); }
     void Pause(int ms) override { inner_.Pause(ms); }

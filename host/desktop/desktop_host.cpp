@@ -47,6 +47,7 @@ class DesktopHost final : public Host {
 
     int ReadKey() override;
     bool KeyWaiting() override;
+    void UnreadKeys(std::span<const std::uint8_t> bytes) override { keys_.Unread(bytes); }
     void StartTone(int hertz) override;
     void StopTone() override;
     void Pause(int milliseconds) override;

@@ -40,4 +40,8 @@ std::uint8_t KeyBuffer::Pop() {
     return byte;
 }
 
+void KeyBuffer::Unread(std::span<const std::uint8_t> bytes) {
+    bytes_.insert(bytes_.begin(), bytes.begin(), bytes.end());
+}
+
 }  // namespace vorelin

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
 
 #include "host/desktop/key_translation.h"
@@ -24,6 +25,8 @@ class KeyBuffer {
 
     bool Empty() const { return bytes_.empty(); }
     std::uint8_t Pop();
+    // Bytes taken but not used go back in front, whatever the limit.
+    void Unread(std::span<const std::uint8_t> bytes);
 
   private:
     bool Push(const std::vector<std::uint8_t>& bytes);

@@ -60,6 +60,20 @@ TEST_F(HeadlessHostTest, KeyWaitingSeesOnlyKeysPressedWhileBusy) {
     EXPECT_THROW(host_.ReadKey(), QuitRequest);
 }
 
+TEST_F(HeadlessHostTest, UnreadKeysComeBackFirstInTheirOrder) {
+    host_.QueueBusyKey({'a'});
+    host_.QueueKey({kEnter});
+    ASSERT_TRUE(host_.KeyWaiting());
+    EXPECT_EQ(host_.ReadKey(), 'a');
+    const std::vector<std::uint8_t> kept = {'a', 0, kUp};
+    host_.UnreadKeys(kept);
+    EXPECT_TRUE(host_.KeyWaiting());
+    EXPECT_EQ(host_.ReadKey(), 'a');
+    EXPECT_EQ(host_.ReadKey(), 0);
+    EXPECT_EQ(host_.ReadKey(), kUp);
+    EXPECT_EQ(host_.ReadKey(), kEnter);
+}
+
 TEST_F(HeadlessHostTest, ShotsAreTakenAtTheNextWaitWithThePictureOfThatMoment) {
     const auto first = dir_ / "first.png";
     const auto second = dir_ / "second.png";

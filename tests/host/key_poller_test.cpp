@@ -30,6 +30,9 @@ class CountingHost : public Host {
         ++tests;
         return !keys_.empty();
     }
+    void UnreadKeys(std::span<const std::uint8_t> bytes) override {
+        keys_.insert(keys_.begin(), bytes.begin(), bytes.end());
+    }
     void StartTone(int) override {}
     void StopTone() override {}
     void Pause(int) override {}

@@ -58,6 +58,14 @@ TEST(KeyBuffer, KeysAheadOfTheKeypadKeyStay) {
     EXPECT_EQ(Drain(keys), (std::vector<std::uint8_t>{'8'}));
 }
 
+TEST(KeyBuffer, UnreadBytesGoInFrontEvenWhenFull) {
+    KeyBuffer keys(2);
+    keys.OnKeyDown(KeypadUp());
+    const std::vector<std::uint8_t> kept = {'x', 13};
+    keys.Unread(kept);
+    EXPECT_EQ(Drain(keys), (std::vector<std::uint8_t>{'x', 13, 0, 72}));
+}
+
 TEST(KeyBuffer, ForgetsBytesBeyondItsLimit) {
     KeyBuffer keys(3);
     keys.OnText("ab");

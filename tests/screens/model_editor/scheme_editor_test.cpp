@@ -41,6 +41,7 @@ class RecordingHost final : public Host {
         return byte;
     }
     bool KeyWaiting() override { return inner.KeyWaiting(); }
+    void UnreadKeys(std::span<const std::uint8_t> bytes) override { inner.UnreadKeys(bytes); }
     void StartTone(int hertz) override {
         if (phase_ == Phase::Closing && hertz == kSweepEndHz)
             phase_ = Phase::AfterPanel;
