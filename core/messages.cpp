@@ -31,7 +31,12 @@ inline constexpr auto kModelNotTransformableText = "Невозможно пре�
 inline constexpr auto kTransformedOrderAbove20Text =
     "Порядок преобразованной модели больше 20"_cp866;
 
-inline constexpr std::array<MessageEntry, 18> kMessages = {{
+// The printer file prn refused or failed (the printer reports).
+inline constexpr auto kPrinterNotAFileText = " Принтер недоступен: prn - не обычный файл"_cp866;
+inline constexpr auto kPrinterWriteFailedText = "     Ошибка записи в файл печати prn"_cp866;
+inline constexpr auto kPrinterPictureFailedText = "     Не записана картинка печати"_cp866;
+
+inline constexpr std::array<MessageEntry, 21> kMessages = {{
     {MessageId::InputOrOutputNotSet, kInputOrOutputNotSetText.view(), 96},
     {MessageId::WrongFrequencyRange, kWrongFrequencyRangeText.view(), 96},
     {MessageId::WrongSchemeInput, kWrongSchemeInputText.view(), 96},
@@ -50,6 +55,9 @@ inline constexpr std::array<MessageEntry, 18> kMessages = {{
     {MessageId::WrongBlockCoefficients, kWrongBlockCoefficientsText.view(), 88},
     {MessageId::ModelNotTransformable, kModelNotTransformableText.view(), 88},
     {MessageId::TransformedOrderAbove20, kTransformedOrderAbove20Text.view(), 88},
+    {MessageId::PrinterNotAFile, kPrinterNotAFileText.view(), 96},
+    {MessageId::PrinterWriteFailed, kPrinterWriteFailedText.view(), 96},
+    {MessageId::PrinterPictureFailed, kPrinterPictureFailedText.view(), 96},
 }};
 
 }  // namespace

@@ -28,6 +28,9 @@ enum class MessageId : int {
     WrongBlockCoefficients = 20,
     ModelNotTransformable = 21,
     TransformedOrderAbove20 = 22,
+    PrinterNotAFile = 23,
+    PrinterWriteFailed = 24,
+    PrinterPictureFailed = 25,
 };
 
 struct MessageEntry {

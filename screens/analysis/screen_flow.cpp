@@ -1,6 +1,7 @@
 #include "screens/analysis/screen_parts.h"
 #include "screens/model_editor/model_editor.h"
 #include "screens/model_editor/result_window.h"
+#include "screens/report/print_report.h"
 #include "screens/title_screen.h"
 #include "screens/widgets/elements.h"
 #include "transform/transform_scheme.h"
@@ -11,6 +12,9 @@ namespace {
 
 // Refused computations show their panel beside the menu.
 inline constexpr int kAnalysisMessageShift = 48;
+// "График" or "Таблица" for the printer, beside the printer item.
+inline constexpr int kOutputFormList = 3;
+inline constexpr int kOutputFormListShift = 90;
 
 // The model editor's choices (in ScreenId) with which it leaves for the main menu, putting the
 // title screen on the shown page.
@@ -80,8 +84,9 @@ void ItemNotAvailable(ScreenContext& ctx) {
 void PrinterItem(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
-    // The printer reports are not part of the program yet.
-    ItemNotAvailable(ctx);
+    ChoiceList(ctx, kOutputFormList, kOutputFormListShift);
+    if (!ctx.state.settings.OutputCancelled)
+        PrintReport(ctx, ReportSource::AnalysisScreen);
 }
 
 void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode) {

@@ -6,6 +6,7 @@
 #include "screens/model_editor/params.h"
 #include "screens/model_editor/result_window.h"
 #include "screens/model_editor/scheme_editor.h"
+#include "screens/report/print_report.h"
 #include "screens/title_screen.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
@@ -96,7 +97,7 @@ class ModelEditorScreen {
                     SaveModel(ctx_);
                     return MenuOutcome::Stay;
                 case ScanCode::F5:
-                    // Printing the model comes with the printer reports.
+                    PrintReport(ctx_, ReportSource::ModelEditor);
                     SetWriteMode(gfx_, WriteMode::Replace);
                     break;
                 case ScanCode::F6:

@@ -1,0 +1,153 @@
+#include "screens/report/report_texts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kFrequencyScreen = 3;
+inline constexpr int kTransientScreen = 4;
+inline constexpr int kRootScreen = 5;
+inline constexpr int kListingWidth = 10;
+inline constexpr int kTableWidth = 12;
+
+std::string_view FrequencyHeader(int kind) {
+    static constexpr auto kAmplitudePhase = "     Real          Imag          Частота"_cp866;
+    static constexpr auto kReal = "    Частота        Real"_cp866;
+    static constexpr auto kPhase = "    Частота        Фаза"_cp866;
+    static constexpr auto kModulus = "    Частота       Модуль"_cp866;
+    switch (static_cast<FrequencyKind>(kind)) {
+        case FrequencyKind::AmplitudePhase:
+            return kAmplitudePhase;
+        case FrequencyKind::PhaseFrequency:
+        case FrequencyKind::LogPhaseFrequency:
+            return kPhase;
+        case FrequencyKind::AmplitudeFrequency:
+            return kModulus;
+        case FrequencyKind::RealFrequency:
+        case FrequencyKind::LogAmplitudeFrequency:
+            break;
+    }
+    return kReal;
+}
+
+std::string Pair(double a, double b) {
+    return FormatScientific(a, kTableWidth) + "   " + FormatScientific(b, kTableWidth);
+}
+
+// The stored rows as they are: the logarithmic kinds keep the logarithm of the frequency.
+void FrequencyTable(PrinterJob& job, const State& state,
+                    const std::function<bool()>& stopRequested) {
+    const int kind = state.settings.FreqKind;
+    job.TextLine(FrequencyHeader(kind));
+    for (int i = 1; i <= kFrequencyPoints; ++i) {
+        const CurveRow& row = state.results.curve[i];
+        std::string text = Pair(row.X, row.Y);
+        if (kind == static_cast<int>(FrequencyKind::AmplitudePhase))
+            text += "   " + FormatScientific(row.Freq, kTableWidth);
+        job.TextLine(text);
+        if (stopRequested())
+            return;
+    }
+}
+
+void TransientTable(PrinterJob& job, const State& state,
+                    const std::function<bool()>& stopRequested) {
+    job.TextLine("    Время         Выход"_cp866);
+    const int count = std::clamp<int>(state.results.CurvePointCount, 0, kCurveRows);
+    for (int i = 1; i <= count; ++i) {
+        const CurveRow& row = state.results.curve[i];
+        job.TextLine(Pair(row.X, row.Y));
+        if (stopRequested())
+            return;
+    }
+}
+
+// The roots stored for the step being looked at, as the screen's table lists them.
+void RootTable(PrinterJob& job, const State& state) {
+    job.TextLine("Действительн.     Мнимая"_cp866);
+    const RootLocus& locus = state.results.locus;
+    if (decltype(locus.RootLocusTable)::Contains(locus.RootStep)) {
+        const RootSet& roots = locus.RootLocusTable[locus.RootStep];
+        const int count = std::clamp<int>(locus.RootCount[locus.RootStep], 0, kMaxDegree);
+        for (int j = 1; j <= count; ++j)
+            job.TextLine(Pair(roots.RootRe[j], roots.RootIm[j]));
+    }
+    job.EndLine();
+    job.TextLine("Параметр = "_cp866.str() + FormatScientific(locus.RootParamValue, kTableWidth));
+}
+
+void LinearBlock(PrinterJob& job, const SchemeModel& model, int b) {
+    job.EndLine();
+    job.TextLine("Blok:" + BlockLine(model, b));
+    job.Text("Cislitell  :");
+    for (int k = 1; k <= kCoefsPerRow; ++k)
+        job.Text(" " + FormatScientific(model.Coef[NumeratorRow(b)][k], kListingWidth));
+    job.EndLine();
+    job.Text("Znamenatell:");
+    for (int k = 1; k <= kCoefsPerRow; ++k)
+        job.Text(" " + FormatScientific(model.Coef[DenominatorRow(b)][k], kListingWidth));
+    job.EndLine();
+}
+
+void MacroBlock(PrinterJob& job, const SchemeModel& model, int b) {
+    job.EndLine();
+    job.TextLine("Nomer: " + BlockLine(model, b));
+    job.TextLine("Stepenn    Cislitell     Znamenatell");
+    for (int p = 0; p < kCoefsPerRow; ++p) {
+        job.TextLine(
+            "   " + FormatInteger(p, 2) + "     " +
+            Pair(model.Coef[NumeratorRow(b)][p + 1], model.Coef[DenominatorRow(b)][p + 1]));
+    }
+}
+
+}  // namespace
+
+std::string BlockLine(const SchemeModel& model, int block) {
+    const Block& b = model.Blocks[block];
+    return "### " + NodeName(b.fromNode) + "-" + NodeName(b.toNode) + " ###";
+}
+
+void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model) {
+    job.EndLine();
+    job.EndLine();
+    job.TextLine("******************************** PARAMETRY ***********************************");
+    const int count = std::clamp<int>(model.BlockCount, 0, kMaxBlocks);
+    for (int b = 1; b <= count; ++b) {
+        switch (model.Blocks[b].kind) {
+            case BlockKind::Linear:
+                LinearBlock(job, model, b);
+                break;
+            case BlockKind::MacroBlock:
+                MacroBlock(job, model, b);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void AppendResultTable(PrinterJob& job, const State& state,
+                       const std::function<bool()>& stopRequested) {
+    job.EndLine();
+    switch (state.screen.ScreenId) {
+        case kFrequencyScreen:
+            FrequencyTable(job, state, stopRequested);
+            break;
+        case kTransientScreen:
+            TransientTable(job, state, stopRequested);
+            break;
+        case kRootScreen:
+            RootTable(job, state);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace vorelin

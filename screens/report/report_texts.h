@@ -1,0 +1,25 @@
+#pragma once
+
+// The text parts of the printer reports: the coefficient listing that follows the scheme
+// picture, and the table of the last result of an analysis screen.
+
+#include <functional>
+
+#include "core/state.h"
+#include "screens/report/printer_job.h"
+
+namespace vorelin {
+
+// "### A0-B0 ###": the block's line in the listing.
+std::string BlockLine(const SchemeModel& model, int block);
+
+// Two empty lines, the heading and every linear and macro block with its coefficients.
+void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model);
+
+// The table of the result of the screen in ScreenId (3 frequency, 4 transient, 5 roots; any
+// other screen lists nothing), after an empty line. `stopRequested` is asked after each row of
+// the frequency and transient tables; true ends the table there.
+void AppendResultTable(PrinterJob& job, const State& state,
+                       const std::function<bool()>& stopRequested);
+
+}  // namespace vorelin
