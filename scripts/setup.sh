@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running, packaging and testing need.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev zlib1g-dev console-setup-linux clang-format
+          libsdl2-dev libpng-dev libcairo2-dev zlib1g-dev console-setup-linux clang-format
           dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

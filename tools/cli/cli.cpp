@@ -11,6 +11,7 @@
 #include "tools/cli/cli_curves.h"
 #include "tools/cli/cli_fit.h"
 #include "tools/cli/cli_model.h"
+#include "tools/cli/cli_prints.h"
 #include "tools/cli/cli_stability.h"
 
 namespace vorelin {
@@ -29,7 +30,8 @@ constexpr std::string_view kUsage =
     "       vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
     "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
     "                            --method rosenbrock|simplex|gauss --steps N --desired POINTS\n"
-    "                            [--out OUT.mod]\n";
+    "                            [--out OUT.mod]\n"
+    "       vorelin-cli prints STREAM DIR\n";
 
 // Coefficients from the constant term up.
 void PrintAscending(std::ostream& out, std::string_view label, const PolyCoefs& c, int degree) {
@@ -102,6 +104,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return PrintRoots(args[1], out, err);
     if (command == "locus" || command == "routh")
         return RunStabilityCommand(args, out, err);
+    if (command == "prints" && args.size() == 3)
+        return PrintSheets(args[1], args[2], out, err);
     if (command == "freq" || command == "step")
         return RunCurveCommand(args, out, err, errIsTerminal);
     if (command == "fit")

@@ -11,6 +11,8 @@
 //                                          (tools/cli/cli_stability.h)
 //   vorelin-cli fit                        coefficients tuned to desired points
 //                                          (tools/cli/cli_fit.h)
+//   vorelin-cli prints STREAM DIR          a printer stream as A4 pages, PNG and PDF
+//                                          (tools/cli/cli_prints.h)
 //
 // FILE is a model or structure file, or a text model when its name ends in ".txt".
 // Exit status: 0 done; 1 the scheme was refused (its message on standard error); 2 a file could
