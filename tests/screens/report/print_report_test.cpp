@@ -18,11 +18,11 @@
 #include "core/cp866.h"
 #include "core/messages.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
 
-using editor_test::EditorSession;
 using editor_test::TextPicture;
 
 const std::string kEnd = "\r\n";
@@ -57,14 +57,11 @@ class WatchingHost : public HeadlessHost {
 
 class PrintReportTest : public ::testing::Test, public screen_test::KeyTyping {
   protected:
-    PrintReportTest() : KeyTyping(host), dir(editor_test::MakeTempDir("vorelin_report_")) {
+    PrintReportTest() : KeyTyping(host), dir(testing::FreshScratchDir("vorelin_report_")) {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
     }
-    ~PrintReportTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~PrintReportTest() override { testing::RemoveScratchDir(dir); }
 
     std::string Prn() const {
         std::ifstream in(dir / "prn", std::ios::binary);
