@@ -153,7 +153,7 @@ bool SendPicture(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWa
 void Compose(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWatch& esc) {
     const bool picture = source == ReportSource::ModelEditor || ctx.state.settings.OutputForm != 2;
     if (!picture) {
-        AppendResultTable(job, ctx.state, [&esc] { return esc.EscPressed(); });
+        AppendResultTable(job, ctx.state, ctx.screen.ScreenId, [&esc] { return esc.EscPressed(); });
         return;
     }
     if (SendPicture(ctx, source, job, esc) && source == ReportSource::ModelEditor)

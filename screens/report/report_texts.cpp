@@ -132,10 +132,10 @@ void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model) {
     }
 }
 
-void AppendResultTable(PrinterJob& job, const State& state,
+void AppendResultTable(PrinterJob& job, const State& state, int screenId,
                        const std::function<bool()>& stopRequested) {
     job.EndLine();
-    switch (state.screen.ScreenId) {
+    switch (screenId) {
         case kFrequencyScreen:
             FrequencyTable(job, state, stopRequested);
             break;

@@ -16,10 +16,10 @@ std::string BlockLine(const SchemeModel& model, int block);
 // Two empty lines, the heading and every linear and macro block with its coefficients.
 void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model);
 
-// The table of the result of the screen in ScreenId (3 frequency, 4 transient, 5 roots; any
-// other screen lists nothing), after an empty line. `stopRequested` is asked after each row of
-// the frequency and transient tables; true ends the table there.
-void AppendResultTable(PrinterJob& job, const State& state,
+// The table of the result of the screen `screenId` names (ScreenId: 3 frequency, 4 transient,
+// 5 roots; any other screen lists nothing), after an empty line. `stopRequested` is asked
+// after each row of the frequency and transient tables; true ends the table there.
+void AppendResultTable(PrinterJob& job, const State& state, int screenId,
                        const std::function<bool()>& stopRequested);
 
 }  // namespace vorelin

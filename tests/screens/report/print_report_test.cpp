@@ -138,7 +138,7 @@ TEST_F(PrintReportTest, TheSchemePictureHasColumnLettersRowNumbersAndTheListing)
     m.Coef[DenominatorRow(1)][2] = 2;
     // The editor prints the scheme even after a table was chosen and printed elsewhere.
     state.settings.OutputForm = 2;
-    state.screen.ScreenId = 3;
+    ctx.screen.ScreenId = 3;
     PaintTestPicture(gfx);
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::ModelEditor));
@@ -164,7 +164,7 @@ TEST_F(PrintReportTest, TheSchemePictureHasColumnLettersRowNumbersAndTheListing)
 TEST_F(PrintReportTest, TheGraphPictureBeginsWithThreeLineEndsAndPrintsTheDottedGrid) {
     PaintTestPicture(gfx);
     state.settings.OutputForm = 1;
-    state.screen.ScreenId = 3;
+    ctx.screen.ScreenId = 3;
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));
     std::string expected = kEnd + kEscA8 + kEscBang24 + kEnd;
@@ -231,7 +231,7 @@ TEST_F(PrintReportTest, KeysOtherThanEscTypedWhilePrintingAreKeptForTheScreen) {
 }
 
 TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
-    state.screen.ScreenId = 3;
+    ctx.screen.ScreenId = 3;
     state.settings.OutputForm = 2;
     state.settings.FreqKind = 5;
     // 101 frequencies from 0.1 to 100, stored as 0.43429 ln w, with 20 lg|W| beside them.
@@ -252,7 +252,7 @@ TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
 }
 
 TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {
-    state.screen.ScreenId = 4;
+    ctx.screen.ScreenId = 4;
     state.settings.OutputForm = 2;
     state.results.CurvePointCount = 150;
     for (int i = 1; i <= 150; ++i)
@@ -265,7 +265,7 @@ TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {
 }
 
 TEST_F(PrintReportTest, TheRootTableListsTheRootsStoredForTheCurrentStep) {
-    state.screen.ScreenId = 5;
+    ctx.screen.ScreenId = 5;
     state.settings.OutputForm = 2;
     RootLocus& locus = state.results.locus;
     // The nominal function is of degree 3; at step 2 the distribution stored two roots.
@@ -288,7 +288,7 @@ TEST_F(PrintReportTest, TheRootTableListsTheRootsStoredForTheCurrentStep) {
 }
 
 TEST_F(PrintReportTest, TheStabilityTableIsOneEmptyLine) {
-    state.screen.ScreenId = 6;
+    ctx.screen.ScreenId = 6;
     state.settings.OutputForm = 2;
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));
