@@ -62,8 +62,9 @@ TEST(PrinterE2E, GraphTableAndSchemeArePrintedInOrderAndDeclinedPrintoutsLeaveNo
         "Enter Esc\n"                                   // declined in the choice list
         "Enter Up Enter Esc\n"                          // declined at the prompt
         "Enter Enter Space busy Esc\n"                  // job 3, stopped after its first band
-        "Down Down Enter\n"                             // back to the main menu
-        "Up Enter F5 Space shot editor.png F7\n";       // job 4: the scheme and its listing
+        "Enter Down Enter Esc\n"  // "Таблица" chosen, declined at the prompt: it stays chosen
+        "Down Down Enter\n"       // back to the main menu
+        "Up Enter F5 Space shot editor.png F7\n";  // job 4: the scheme and its listing
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -121,7 +122,8 @@ TEST(PrinterE2E, GraphTableAndSchemeArePrintedInOrderAndDeclinedPrintoutsLeaveNo
     at += kGraphHead + kBandLength;
 
     // Job 4: the scheme with its column letters, row numbers and the listing of the two
-    // linear blocks (the inverter and the lines have no coefficients).
+    // linear blocks (the inverter and the lines have no coefficients), although the table
+    // was the last choice on the analysis screen.
     const std::string letters = "            A   B   C   D   E   F   G   H   I   K";
     ASSERT_EQ(p.substr(at, 8 + letters.size() + 2), kPictureStart + letters + kEnd);
     EXPECT_EQ(p.substr(at + 8 + letters.size() + 2 + 2 * kBandLength, 12), kEnd + "        0 ");
