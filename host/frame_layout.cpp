@@ -1,6 +1,7 @@
 #include "host/frame_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vorelin {
@@ -36,6 +37,22 @@ PixelSize InitialWindowSize(PixelSize logical, PixelSize area) {
     if (fitted.w == 0)
         return logical;  // nothing known about the desktop
     return fitted;
+}
+
+std::optional<FramePoint> FramePointAt(double wx, double wy, PixelSize window, PixelSize output,
+                                       PixelSize frame) {
+    if (window.w <= 0 || window.h <= 0 || frame.w <= 0 || frame.h <= 0)
+        return std::nullopt;
+    const double ox = wx * output.w / window.w;
+    const double oy = wy * output.h / window.h;
+    const PixelRect place = LetterboxRect(output.w, output.h);
+    if (place.w <= 0 || place.h <= 0)
+        return std::nullopt;
+    const double fx = std::floor((ox - place.x) * frame.w / place.w);
+    const double fy = std::floor((oy - place.y) * frame.h / place.h);
+    if (fx < 0 || fy < 0 || fx >= frame.w || fy >= frame.h)
+        return std::nullopt;
+    return FramePoint{static_cast<int>(fx), static_cast<int>(fy)};
 }
 
 }  // namespace vorelin

@@ -33,6 +33,10 @@ void HeadlessHost::QueueBusyKey(std::vector<std::uint8_t> bytes) {
     script_.emplace_back(ScriptKey{std::move(bytes), KeyTiming::WhileBusy});
 }
 
+void HeadlessHost::QueuePointer(PointerEvent event) {
+    script_.emplace_back(event);
+}
+
 void HeadlessHost::QueueShot(std::filesystem::path path) {
     script_.emplace_back(std::move(path));
 }
@@ -44,7 +48,8 @@ void HeadlessHost::Press(const ScriptKey& key) {
 int HeadlessHost::ReadKey() {
     // Bytes already pressed (the rest of an extended key, a key KeyWaiting found) come first:
     // the program does not wait for them.
-    if (keyBuffer_.empty()) {
+    // A pointer event that stands for no key leaves the program waiting for the next entry.
+    while (keyBuffer_.empty()) {
         Present();
         while (!script_.empty() && std::holds_alternative<std::filesystem::path>(script_.front())) {
             TakeShot(std::get<std::filesystem::path>(script_.front()));
@@ -52,6 +57,13 @@ int HeadlessHost::ReadKey() {
         }
         if (script_.empty())
             throw QuitRequest{};
+        if (const auto* pointer = std::get_if<PointerEvent>(&script_.front())) {
+            const PointerEvent event = *pointer;
+            script_.pop_front();
+            const std::vector<std::uint8_t> keys = KeysForPointer(event);
+            keyBuffer_.insert(keyBuffer_.end(), keys.begin(), keys.end());
+            continue;
+        }
         Press(std::get<ScriptKey>(script_.front()));
         script_.pop_front();
     }

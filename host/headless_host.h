@@ -31,6 +31,10 @@ class HeadlessHost : public Host {
     // A key pressed while the program is busy: the next KeyWaiting finds it, and if none comes
     // first, the next ReadKey takes it.
     void QueueBusyKey(std::vector<std::uint8_t> bytes);
+    // A mouse event when the program next waits for a key: the installed pointer handler turns
+    // it into keys then (none when no handler is installed or the event means nothing there).
+    // The headless host draws no pointer, so shots show none.
+    void QueuePointer(PointerEvent event);
     // A picture of the displayed page, taken when the program next waits for a key.
     void QueueShot(std::filesystem::path path);
 
@@ -60,7 +64,7 @@ class HeadlessHost : public Host {
         std::vector<std::uint8_t> bytes;
         KeyTiming timing;
     };
-    using ScriptEntry = std::variant<ScriptKey, std::filesystem::path>;
+    using ScriptEntry = std::variant<ScriptKey, std::filesystem::path, PointerEvent>;
 
     void Press(const ScriptKey& key);
     void TakeShot(const std::filesystem::path& path);

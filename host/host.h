@@ -1,11 +1,14 @@
 #pragma once
 
-// What the program asks of the machine it runs on: the keyboard, the speaker, time, and a place
-// to show the kernel's displayed page. Two hosts implement it: the desktop window (SDL2) and the
-// headless host for tests and scripted runs.
+// What the program asks of the machine it runs on: the keyboard and the mouse, the speaker,
+// time, and a place to show the kernel's displayed page. Two hosts implement it: the desktop window
+// (SDL2) and the headless host for tests and scripted runs.
 
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "host/pointer.h"
 
 namespace vorelin {
 
@@ -66,6 +69,25 @@ class Host {
 
     // Shows the displayed page now if it changed since it was last shown.
     virtual void Present() = 0;
+
+    // The mouse: while the program waits in ReadKey, a pointer event is handed to the handler
+    // installed here (none: the mouse does nothing) and the keys it returns are read as if
+    // typed. Returns the handler it replaces.
+    PointerHandler* SetPointerHandler(PointerHandler* handler) {
+        PointerHandler* previous = pointerHandler_;
+        pointerHandler_ = handler;
+        return previous;
+    }
+
+  protected:
+    std::vector<std::uint8_t> KeysForPointer(const PointerEvent& event) {
+        if (pointerHandler_ == nullptr)
+            return {};
+        return pointerHandler_->KeysFor(event);
+    }
+
+  private:
+    PointerHandler* pointerHandler_ = nullptr;
 };
 
 }  // namespace vorelin

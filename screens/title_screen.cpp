@@ -5,6 +5,7 @@
 #include "core/cp866.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -75,9 +76,15 @@ void DrawTitleScreen(ScreenContext& ctx) {
     DrawBar(k, ctx.screen.MainChoice);
 }
 
+// The items as the mouse finds them.
+constexpr MenuColumn kMenuColumn{323, 528, 175, 23, 15, kItemCount};
+
 void RunKeys(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     std::int16_t& choice = ctx.screen.MainChoice;
+    PointerKeys pointer(
+        [&choice](const PointerEvent& event) { return MenuKeysFor(kMenuColumn, choice, event); });
+    const PointerScope pointerScope(ctx.host, pointer);
     // The bar is exclusive-or; callers leave that mode set, this makes sure of it.
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 14);

@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <optional>
+#include <vector>
 
 #include "host/desktop/key_buffer.h"
 #include "host/desktop/key_translation.h"
@@ -34,10 +38,22 @@ PixelSize LogicalSize(int frameWidth) {
     return {frameWidth, frameWidth * kDisplayRatio.h / kDisplayRatio.w};
 }
 
+// The kernel's pointer: a white arrow with a black outline, its tip the hot spot.
+constexpr std::array<std::uint16_t, 16> kArrowOutline = {
+    0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80,
+    0xFFC0, 0xFFE0, 0xFE00, 0xEF00, 0xCF00, 0x0780, 0x0780, 0x0300};
+constexpr std::array<std::uint16_t, 16> kArrowInner = {
+    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+constexpr int kPointerInnerColour = 15;
+constexpr int kPointerOutlineColour = 0;
+// Mouse events waiting for the program to read keys; more are dropped.
+constexpr std::size_t kPointerQueueLimit = 16;
+
 class DesktopHost final : public Host {
   public:
-    explicit DesktopHost(const Display& display)
-        : display_(display), epoch_(std::chrono::steady_clock::now()) {}
+    explicit DesktopHost(GraphicsKernel& kernel)
+        : kernel_(kernel), display_(kernel), epoch_(std::chrono::steady_clock::now()) {}
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -58,6 +74,13 @@ class DesktopHost final : public Host {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
+    void HandleMouse(const SDL_Event& event);
+    // The picture's pixel under a window point, if any.
+    std::optional<FramePoint> PictureAt(int wx, int wy);
+    void QueuePointer(const PointerEvent& event);
+    void HidePointerNow();
+    // Turns the oldest mouse event into the keys it stands for on the waiting screen.
+    void TranslatePointer();
     // Waits up to timeoutMs for events and handles all that came.
     void WaitForEvents(int timeoutMs);
     void DrainEvents();
@@ -66,6 +89,7 @@ class DesktopHost final : public Host {
     void Draw();
     void ToggleFullscreen();
 
+    GraphicsKernel& kernel_;
     const Display& display_;
     const std::chrono::steady_clock::time_point epoch_;
     bool videoStarted_ = false;
@@ -84,6 +108,10 @@ class DesktopHost final : public Host {
 
     KeyBuffer keys_{kKeyBufferLimit};
     bool quitRequested_ = false;
+
+    std::deque<PointerEvent> pointerEvents_;
+    bool pointerShown_ = false;
+    FramePoint pointerAt_{};
 };
 
 bool DesktopHost::Open(std::string& error) {
@@ -126,11 +154,12 @@ bool DesktopHost::Open(std::string& error) {
     if (renderer_ == nullptr)
         return fail("cannot draw into the window", true);
 
-    // Keyboard only: mouse events would just wake the key wait.
-    for (const Uint32 type :
-         {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
-        SDL_EventState(type, SDL_IGNORE);
-    }
+    // The button's release means nothing here; it would only wake the key wait.
+    SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
+    // The kernel draws the pointer, the system's own stays out of the picture.
+    SDL_ShowCursor(SDL_DISABLE);
+    SetPointerShape(kernel_, kArrowOutline, kArrowInner, 0, 0);
+    SetPointerColours(kernel_, kPointerInnerColour, kPointerOutlineColour);
     speaker_ = std::make_unique<Speaker>(epoch_);
     SDL_StartTextInput();
     ShowIfChanged();
@@ -159,6 +188,10 @@ int DesktopHost::ReadKey() {
     for (;;) {
         if (quitRequested_)
             throw QuitRequest{};
+        if (keys_.Empty() && !pointerEvents_.empty()) {
+            TranslatePointer();
+            continue;
+        }
         if (!keys_.Empty()) {
             // Typed ahead: the program need not wait, but the picture still follows.
             if (NowMs() - lastShownMs_ >= kFrameIntervalMs)
@@ -237,7 +270,13 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
             redrawNeeded_ = true;
             break;
         case SDL_KEYDOWN:
+            HidePointerNow();
             HandleKeyDown(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+            HandleMouse(event);
             break;
         case SDL_TEXTINPUT:
             HandleText(event.text.text);
@@ -257,6 +296,71 @@ void DesktopHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
 
 void DesktopHost::HandleText(const char* text) {
     keys_.OnText(text);
+}
+
+std::optional<FramePoint> DesktopHost::PictureAt(int wx, int wy) {
+    if (frame_.textMode || frame_.width <= 0 || frame_.height <= 0)
+        return std::nullopt;
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return FramePointAt(wx, wy, {windowW, windowH}, {outW, outH}, {frame_.width, frame_.height});
+}
+
+void DesktopHost::HandleMouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEWHEEL) {
+        const int notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches != 0 && pointerShown_)
+            QueuePointer({PointerAction::Wheel, pointerAt_.x, pointerAt_.y, notches});
+        return;
+    }
+    const bool motion = event.type == SDL_MOUSEMOTION;
+    const std::optional<FramePoint> at = motion ? PictureAt(event.motion.x, event.motion.y)
+                                                : PictureAt(event.button.x, event.button.y);
+    if (!at) {
+        HidePointerNow();
+        return;
+    }
+    pointerAt_ = *at;
+    ShowPointer(kernel_, at->x, at->y);
+    pointerShown_ = true;
+    if (motion) {
+        QueuePointer({PointerAction::Move, at->x, at->y, 0});
+    } else if (event.button.button == SDL_BUTTON_LEFT) {
+        QueuePointer({PointerAction::Click, at->x, at->y, 0});
+    } else if (event.button.button == SDL_BUTTON_RIGHT) {
+        QueuePointer({PointerAction::RightClick, at->x, at->y, 0});
+    }
+}
+
+void DesktopHost::QueuePointer(const PointerEvent& event) {
+    // Only the latest position of a movement matters.
+    if (event.action == PointerAction::Move && !pointerEvents_.empty() &&
+        pointerEvents_.back().action == PointerAction::Move) {
+        pointerEvents_.back() = event;
+        return;
+    }
+    if (pointerEvents_.size() < kPointerQueueLimit)
+        pointerEvents_.push_back(event);
+}
+
+void DesktopHost::HidePointerNow() {
+    if (!pointerShown_)
+        return;
+    HidePointer(kernel_);
+    pointerShown_ = false;
+}
+
+void DesktopHost::TranslatePointer() {
+    const PointerEvent event = pointerEvents_.front();
+    pointerEvents_.pop_front();
+    // Translated only when no key is waiting, so the keys go in as if just typed.
+    const std::vector<std::uint8_t> keys = KeysForPointer(event);
+    keys_.Unread(keys);
 }
 
 void DesktopHost::ToggleFullscreen() {
@@ -329,8 +433,8 @@ void DesktopHost::Draw() {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateDesktopHost(const Display& display, std::string& error) {
-    auto host = std::make_unique<DesktopHost>(display);
+std::unique_ptr<Host> CreateDesktopHost(GraphicsKernel& kernel, std::string& error) {
+    auto host = std::make_unique<DesktopHost>(kernel);
     if (!host->Open(error))
         return nullptr;
     error.clear();

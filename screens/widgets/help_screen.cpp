@@ -7,6 +7,7 @@
 #include "core/help_file.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -90,7 +91,7 @@ void HelpScreen(ScreenContext& ctx, int group, int item) {
     }
     SetPages(k, 0, 0);
     CurtainOpen(ctx, 16, 120, 616, 318);
-    ReadKey(ctx.host);
+    WaitForAnyKeyOrClick(ctx.host);
     CurtainClose(ctx, 16, 120, 616, 318);
     SetColor(k, 15);
     SetWriteMode(k, WriteMode::Xor);

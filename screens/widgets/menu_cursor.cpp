@@ -1,6 +1,7 @@
 #include "core/cp866.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -8,11 +9,13 @@ namespace {
 
 inline constexpr int kItemLeft = 527;
 inline constexpr int kItemRight = 632;
+inline constexpr int kFirstItemTop = 37;
+inline constexpr int kItemPitch = 15;
 
 }  // namespace
 
 void DrawMenuBar(GraphicsKernel& k, int item) {
-    const int top = 37 + 15 * (item - 1);
+    const int top = kFirstItemTop + kItemPitch * (item - 1);
     FillRect(k, kItemLeft, top, kItemRight, top + 14);
 }
 
@@ -33,6 +36,11 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
     if (!firstCall)
         DrawMenuBar(k, 1);
 
+    const MenuColumn column{kItemLeft,  kItemRight, kFirstItemTop,
+                            kItemPitch, kItemPitch, itemCount};
+    PointerKeys pointer(
+        [&column, &item](const PointerEvent& event) { return MenuKeysFor(column, item, event); });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Enter))

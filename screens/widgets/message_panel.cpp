@@ -4,6 +4,7 @@
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pace.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -61,7 +62,7 @@ void HideMessage(ScreenContext& ctx, MessageId /*message*/, int shift) {
 
 void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift) {
     ShowMessage(ctx, message, shift);
-    ReadKey(ctx.host);
+    WaitForAnyKeyOrClick(ctx.host);
     HideMessage(ctx, message, shift);
 }
 

@@ -34,6 +34,37 @@ TEST(FrameLayoutTest, ThePictureKeepsItsFourToThreeShapeCentredInAnyWindow) {
     }
 }
 
+TEST(FrameLayoutTest, WindowPointsFindThePicturesPixelThroughScaleAndBars) {
+    const PixelSize frame{640, 350};
+    const struct {
+        double wx, wy;
+        PixelSize window, output;
+        std::optional<FramePoint> expected;
+    } cases[] = {
+        // 1280 x 960, twice 640 x 480: two window pixels a column, 960/350 rows a line.
+        {0, 0, {1280, 960}, {1280, 960}, FramePoint{0, 0}},
+        {1279, 959, {1280, 960}, {1280, 960}, FramePoint{639, 349}},
+        {641, 481, {1280, 960}, {1280, 960}, FramePoint{320, 175}},
+        // Full screen 1920 x 1080: the picture 1440 x 1080 from x = 240, bars either side.
+        {240, 0, {1920, 1080}, {1920, 1080}, FramePoint{0, 0}},
+        {239, 500, {1920, 1080}, {1920, 1080}, std::nullopt},
+        {1679, 1079, {1920, 1080}, {1920, 1080}, FramePoint{639, 349}},
+        {1680, 500, {1920, 1080}, {1920, 1080}, std::nullopt},
+        {960, 540, {1920, 1080}, {1920, 1080}, FramePoint{320, 175}},
+        // A tall window: bars above and below (800 x 600 picture from y = 100).
+        {400, 99, {800, 800}, {800, 800}, std::nullopt},
+        {400, 100, {800, 800}, {800, 800}, FramePoint{320, 0}},
+        // A high-density screen: window points are two output pixels each.
+        {320, 240, {640, 480}, {1280, 960}, FramePoint{320, 175}},
+        {-1, 10, {640, 480}, {640, 480}, std::nullopt},
+        {10, 10, {0, 0}, {640, 480}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FramePointAt(c.wx, c.wy, c.window, c.output, frame), c.expected)
+            << c.wx << ' ' << c.wy << " in " << c.window.w << 'x' << c.window.h;
+    }
+}
+
 TEST(FrameLayoutTest, TheWindowStartsAtTwiceTheSizeWhenTheDesktopHasRoom) {
     const PixelSize logical{640, 480};
     struct Case {

@@ -43,6 +43,40 @@ TEST_F(HeadlessHostTest, PlainKeysComeInOrderThenTheScriptEndAsksToQuit) {
     EXPECT_THROW(host_.ReadKey(), QuitRequest);
 }
 
+// Records the events it is handed and answers a click with Enter and a move with nothing.
+class RecordingPointer final : public PointerHandler {
+  public:
+    std::vector<std::uint8_t> KeysFor(const PointerEvent& event) override {
+        seen.push_back(event);
+        if (event.action == PointerAction::Click)
+            return {kEnter, 0, kUp};
+        return {};
+    }
+    std::vector<PointerEvent> seen;
+};
+
+TEST_F(HeadlessHostTest, MouseEventsBecomeTheKeysTheWaitingScreensHandlerGives) {
+    const PointerEvent move{PointerAction::Move, 10, 20, 0};
+    const PointerEvent click{PointerAction::Click, 30, 40, 0};
+    host_.QueuePointer(move);  // no handler yet: nothing happens
+    host_.QueueKey({'a'});
+    host_.QueuePointer(move);  // stands for no key: the wait goes on to the next entry
+    host_.QueuePointer(click);
+    host_.QueuePointer(click);
+    RecordingPointer pointer;
+
+    EXPECT_EQ(host_.ReadKey(), 'a');
+    EXPECT_EQ(host_.SetPointerHandler(&pointer), nullptr);
+    EXPECT_EQ(host_.ReadKey(), kEnter);
+    EXPECT_EQ(pointer.seen, (std::vector<PointerEvent>{move, click}));
+    EXPECT_TRUE(host_.KeyWaiting()) << "the rest of the click's keys";
+    EXPECT_EQ(host_.ReadKey(), 0);
+    EXPECT_EQ(host_.ReadKey(), kUp);
+    EXPECT_EQ(host_.SetPointerHandler(nullptr), &pointer);
+    EXPECT_THROW(host_.ReadKey(), QuitRequest);  // the last click, without a handler
+    EXPECT_EQ(pointer.seen.size(), 2u);
+}
+
 TEST_F(HeadlessHostTest, KeyWaitingSeesOnlyKeysPressedWhileBusy) {
     host_.QueueKey({kEnter});
     host_.QueueBusyKey({kEsc});

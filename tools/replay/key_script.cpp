@@ -135,6 +135,32 @@ bool EndsWithPng(std::string_view name) {
 }
 
 inline constexpr long kMaxRepeat = 1'000'000;
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 350;
+inline constexpr int kMaxNotches = 100;
+
+// Reads a whole number from lo to hi into value; false when the token is none.
+bool NumberToken(const Token& token, int lo, int hi, int& value) {
+    if (token.quoted)
+        return false;
+    const std::string& digits = token.text;
+    const char* begin = digits.data();
+    if (!digits.empty() && digits[0] == '+')
+        ++begin;
+    const auto [end, status] = std::from_chars(begin, digits.data() + digits.size(), value);
+    return status == std::errc() && end == digits.data() + digits.size() && value >= lo &&
+           value <= hi;
+}
+
+struct PointerWord {
+    std::string_view word;
+    PointerAction action;
+};
+inline constexpr std::array<PointerWord, 3> kPointerWords = {{
+    {"move", PointerAction::Move},
+    {"click", PointerAction::Click},
+    {"rclick", PointerAction::RightClick},
+}};
 
 }  // namespace
 
@@ -163,6 +189,9 @@ ParsedScript ParseKeyScript(std::string_view text) {
             parsed.steps.push_back({kind, bytes, {}});
     };
 
+    // Where the pointer is, for the wheel.
+    int pointerX = kScreenWidth / 2;
+    int pointerY = kScreenHeight / 2;
     for (std::size_t t = 0; t < tokens.size(); ++t) {
         const Token& token = tokens[t];
         const bool word = !token.quoted;
@@ -199,6 +228,33 @@ ParsedScript ParseKeyScript(std::string_view text) {
                 return fail(*error);
             for (long n = 0; n < count; ++n)
                 add(ScriptStepKind::Key, once);
+        } else if (word && SameWord(token.text, "wheel")) {
+            int notches = 0;
+            if (!hasNext || !NumberToken(tokens[t + 1], -kMaxNotches, kMaxNotches, notches) ||
+                notches == 0)
+                return fail({token.line, "wheel needs a count of notches from -100 to 100, not 0"});
+            ++t;
+            parsed.steps.push_back(
+                {ScriptStepKind::Pointer,
+                 {},
+                 {},
+                 PointerEvent{PointerAction::Wheel, pointerX, pointerY, notches}});
+        } else if (const auto pointer = std::find_if(
+                       kPointerWords.begin(), kPointerWords.end(),
+                       [&](const PointerWord& p) { return word && SameWord(token.text, p.word); });
+                   pointer != kPointerWords.end()) {
+            int x = 0;
+            int y = 0;
+            if (t + 2 >= tokens.size() || !NumberToken(tokens[t + 1], 0, kScreenWidth - 1, x) ||
+                !NumberToken(tokens[t + 2], 0, kScreenHeight - 1, y)) {
+                return fail({token.line, std::string(pointer->word) +
+                                             " needs X from 0 to 639 and Y from 0 to 349"});
+            }
+            t += 2;
+            pointerX = x;
+            pointerY = y;
+            parsed.steps.push_back(
+                {ScriptStepKind::Pointer, {}, {}, PointerEvent{pointer->action, x, y, 0}});
         } else {
             if (auto error = KeysOf(token, keys))
                 return fail(*error);
@@ -220,6 +276,9 @@ void QueueScript(HeadlessHost& host, const std::vector<ScriptStep>& steps,
                 break;
             case ScriptStepKind::Shot:
                 host.QueueShot(step.shot.is_absolute() ? step.shot : workDir / step.shot);
+                break;
+            case ScriptStepKind::Pointer:
+                host.QueuePointer(step.pointer);
                 break;
         }
     }

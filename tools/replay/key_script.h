@@ -10,7 +10,13 @@
 //   repeat N KEY          KEY (a key name or "text") N times
 //   busy KEY              KEY pressed while the program is busy: the next test for a waiting
 //                         key finds it (Esc during a long computation)
-// Key names and the words shot, repeat and busy are not case-sensitive.
+//   move X Y              the mouse moved to (X, Y) on the 640 x 350 screen, when the program
+//                         next waits for a key
+//   click X Y, rclick X Y the left or the right button pressed at (X, Y)
+//   wheel N               the wheel turned N notches (positive away from the person, up) where
+//                         the pointer was last
+// Key names and the words shot, repeat, busy, move, click, rclick and wheel are not
+// case-sensitive.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,16 +25,19 @@
 #include <string_view>
 #include <vector>
 
+#include "host/pointer.h"
+
 namespace vorelin {
 
 class HeadlessHost;
 
-enum class ScriptStepKind { Key, BusyKey, Shot };
+enum class ScriptStepKind { Key, BusyKey, Shot, Pointer };
 
 struct ScriptStep {
     ScriptStepKind kind = ScriptStepKind::Key;
     std::vector<std::uint8_t> bytes;  // Key and BusyKey: one byte, or 0 and a scan code
     std::filesystem::path shot;       // Shot: as written in the script
+    PointerEvent pointer{};           // Pointer
     friend bool operator==(const ScriptStep&, const ScriptStep&) = default;
 };
 

@@ -26,7 +26,8 @@ void PrintUsage(std::ostream& out) {
     out << "usage: vorelin-replay [--dir DIR] SCRIPT\n"
            "Runs vorelin headless in DIR (default: the current directory) with the keys of\n"
            "SCRIPT: key names (Up Down Left Right PgUp PgDn F1..F10 Enter Esc Backspace Space),\n"
-           "\"text\", shot FILE.png, repeat N KEY, busy KEY; # starts a comment.\n";
+           "\"text\", shot FILE.png, repeat N KEY, busy KEY, and the mouse: move X Y,\n"
+           "click X Y, rclick X Y (X 0..639, Y 0..349), wheel N; # starts a comment.\n";
 }
 
 }  // namespace

@@ -78,6 +78,36 @@ TEST(KeyScript, ErrorsNameTheirLineAndLeaveNoSteps) {
     }
 }
 
+ScriptStep PointerStep(PointerAction action, int x, int y, int notches = 0) {
+    return {ScriptStepKind::Pointer, {}, {}, PointerEvent{action, x, y, notches}};
+}
+
+TEST(KeyScript, MouseTokensGiveScreenPointsAndTheWheelTurnsWhereThePointerIs) {
+    const ParsedScript parsed =
+        ParseKeyScript("wheel 2 MOVE 0 0 click 639 349 rclick 12 +34 wheel -3 Enter");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    const std::vector<ScriptStep> expected = {
+        PointerStep(PointerAction::Wheel, 320, 175, 2),  // before any move: the middle
+        PointerStep(PointerAction::Move, 0, 0),
+        PointerStep(PointerAction::Click, 639, 349),
+        PointerStep(PointerAction::RightClick, 12, 34),
+        PointerStep(PointerAction::Wheel, 12, 34, -3),
+        KeyStep({13}),
+    };
+    EXPECT_EQ(parsed.steps, expected);
+}
+
+TEST(KeyScript, MouseTokensOffTheScreenOrIncompleteAreRefused) {
+    for (const char* script :
+         {"move 640 0", "move 0 350", "click -1 5", "click 5", "rclick", "move x 3", "click 1.5 2",
+          "wheel 0", "wheel", "wheel 101", "wheel -101", "move \"1\" 2"}) {
+        const ParsedScript parsed = ParseKeyScript(std::string("Up\n") + script);
+        ASSERT_TRUE(parsed.error) << script;
+        EXPECT_EQ(parsed.error->line, 2) << script;
+        EXPECT_TRUE(parsed.steps.empty()) << script;
+    }
+}
+
 TEST(KeyScript, AnEmptyScriptIsFine) {
     const ParsedScript parsed = ParseKeyScript("  # nothing\n\n");
     EXPECT_FALSE(parsed.error);

@@ -1,0 +1,75 @@
+// The mouse in the menus, through the real program and vorelin-replay's mouse tokens: the same
+// pictures and files as the keys give.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/cp866.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace vorelin {
+namespace {
+
+using e2e::CountDifferences;
+using e2e::TextShownAt;
+
+// The middle of main menu item i (items 175 + 23 (i - 1), 15 rows, x 323..528).
+std::string MainItem(int item) {
+    return std::to_string(420) + " " + std::to_string(175 + 23 * (item - 1) + 7);
+}
+
+TEST(MouseMenuE2E, MainMenuFollowsThePointerTheWheelAndTheClickAsItsKeys) {
+    e2e::Workspace byKeys;
+    ASSERT_EQ(byKeys
+                  .Run("Down Down shot three.png Up shot two.png Enter shot refused.png Esc "
+                       "Down Down Down Down shot six.png Enter")
+                  .exitCode,
+              0);
+    e2e::Workspace byMouse;
+    const e2e::RunResult run =
+        byMouse.Run("move " + MainItem(3) +
+                    " shot three.png\n"
+                    "move 100 300 move 420 193 move 530 198\n"  // off the items: nothing changes
+                    "wheel 1 shot two.png\n"
+                    "click " +
+                    MainItem(2) +
+                    " shot refused.png\n"
+                    "click 5 5\n"  // the message goes with a click anywhere
+                    "move " +
+                    MainItem(6) + " shot six.png click " + MainItem(6) +
+                    "\n"
+                    "shot never.png\n");  // the program has ended: no more waits
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"three.png", "two.png", "refused.png", "six.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    EXPECT_TRUE(TextShownAt(byMouse.Shot("refused.png"), 332, 175 + 23,
+                            "Частотные характеристики"_cp866, 14));
+    EXPECT_FALSE(byMouse.Exists("never.png"));
+    // "Выход" was chosen by the click: the model was saved as by the keys.
+    EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
+}
+
+// The model editor's menu and the analysis screens' menus share one cursor: its items from
+// y = 37, 15 rows each, x 527..632.
+TEST(MouseMenuE2E, AnalysisMenuItemsAreChosenByAClick) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    byKeys.InstallExampleModels();
+    byMouse.InstallExampleModels();
+    const std::string load = "Enter F3 Enter F6 Esc ";
+    ASSERT_EQ(byKeys
+                  .Run(load + "Down Enter Down Down shot moved.png Down Down Down Down Down Enter "
+                              "shot back.png")
+                  .exitCode,
+              0);
+    const e2e::RunResult run = byMouse.Run(load + "click " + MainItem(2) +
+                                           " move 580 74 shot moved.png click 580 149 "
+                                           "shot back.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(CountDifferences(byKeys.Shot("moved.png"), byMouse.Shot("moved.png")), 0);
+    EXPECT_EQ(CountDifferences(byKeys.Shot("back.png"), byMouse.Shot("back.png")), 0);
+}
+
+}  // namespace
+}  // namespace vorelin
