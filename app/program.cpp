@@ -43,24 +43,10 @@ void StartUp(State& state, const std::filesystem::path& structureFile) {
     }
 }
 
-void OpenAnalysis(ScreenContext& ctx, MenuChoice choice) {
-    switch (choice) {
-        case MenuChoice::FrequencyResponse:
-            FrequencyScreen(ctx);
-            break;
-        case MenuChoice::TransientResponse:
-            TransientScreen(ctx);
-            break;
-        case MenuChoice::RootDistribution:
-            RootScreen(ctx);
-            break;
-        case MenuChoice::StabilityRegions:
-            StabilityScreen(ctx);
-            break;
-        case MenuChoice::ModelEditor:
-        case MenuChoice::Exit:
-            break;
-    }
+// The main menu lists the analysis screens in their own order, after the model editor.
+AnalysisScreen AnalysisScreenOf(MenuChoice choice) {
+    return static_cast<AnalysisScreen>(static_cast<int>(choice) -
+                                       static_cast<int>(MenuChoice::ModelEditor));
 }
 
 // Returns when the person chooses "Выход".
@@ -76,7 +62,7 @@ void MainLoop(ScreenContext& ctx) {
         } else if (!ctx.state.Transformed) {
             ShowMessageAndWait(ctx, MessageId::ModelNotTransformed, kMenuMessageShift);
         } else {
-            OpenAnalysis(ctx, choice);
+            RunAnalysisScreen(ctx, AnalysisScreenOf(choice));
         }
         screen.MainMenuDrawn = 1;
         SetWriteMode(ctx.gfx, WriteMode::Xor);

@@ -3,16 +3,17 @@
 // The four analysis screens: frame, menu, settings forms and the checks before computing.
 
 #include "screens/screen_context.h"
+#include "screens/widgets/menu_table.h"
 
 namespace vorelin {
 
 enum class AnalysisScreen { Frequency = 1, Transient = 2, RootDistribution = 3, Stability = 4 };
 
-// Each runs until "Глав.меню" and returns with the main menu on the screen.
-void FrequencyScreen(ScreenContext& ctx);
-void TransientScreen(ScreenContext& ctx);
-void RootScreen(ScreenContext& ctx);
-void StabilityScreen(ScreenContext& ctx);
+// Opens the screen, runs its menu until "Глав.меню" and returns with the main menu on the
+// screen.
+void RunAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen);
+// The screen's menu: per item its text, help record and handler; its help group.
+const MenuTable& AnalysisMenu(AnalysisScreen screen);
 
 void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen);
 void ChooseFrequencyKind(ScreenContext& ctx);

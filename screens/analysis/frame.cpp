@@ -1,5 +1,4 @@
 #include <array>
-#include <span>
 #include <string>
 
 #include "core/cp866.h"
@@ -18,61 +17,6 @@ inline constexpr auto kKind5 = "Логарифм. Амплитудно-Част�
 inline constexpr auto kKind6 = "Логарифм. Фазо-Частотная"_cp866;
 inline constexpr std::array<std::string_view, 6> kKindNames = {
     kKind1.view(), kKind2.view(), kKind3.view(), kKind4.view(), kKind5.view(), kKind6.view()};
-
-// Menu texts are drawn as stored: 9 characters, padded with underscores.
-inline constexpr auto kDiagram = "Диаграммa"_cp866;  // the last letter is a Latin a
-inline constexpr auto kFrequency = "Частота__"_cp866;
-inline constexpr auto kCalculate = "Расчет___"_cp866;
-inline constexpr auto kSeparator = "*********"_cp866;
-inline constexpr auto kLocator = "Локатор__"_cp866;
-inline constexpr auto kTable = "Таблица__"_cp866;
-inline constexpr auto kPrinter = "Принтер__"_cp866;
-inline constexpr auto kOptimise = "Оптима___"_cp866;
-inline constexpr auto kMainMenu = "Глав.меню"_cp866;
-inline constexpr auto kInput = "Вход_____"_cp866;
-inline constexpr auto kTime = "Время____"_cp866;
-inline constexpr auto kStep = "Шаг______"_cp866;
-inline constexpr auto kParameter = "Параметр_"_cp866;
-inline constexpr auto kLimits = "Пределы__"_cp866;
-inline constexpr auto kContinue = "Продолжен"_cp866;
-inline constexpr auto kParameters = "Параметры"_cp866;
-
-inline constexpr std::array<std::string_view, 9> kFrequencyMenu = {
-    kDiagram.view(), kFrequency.view(), kCalculate.view(), kSeparator.view(), kLocator.view(),
-    kTable.view(),   kPrinter.view(),   kOptimise.view(),  kMainMenu.view()};
-inline constexpr std::array<std::string_view, 10> kTransientMenu = {
-    kInput.view(),   kTime.view(),  kStep.view(),    kCalculate.view(), kSeparator.view(),
-    kLocator.view(), kTable.view(), kPrinter.view(), kOptimise.view(),  kMainMenu.view()};
-inline constexpr std::array<std::string_view, 8> kRootMenu = {
-    kParameter.view(), kLimits.view(), kCalculate.view(), kSeparator.view(),
-    kContinue.view(),  kTable.view(),  kPrinter.view(),   kMainMenu.view()};
-inline constexpr std::array<std::string_view, 8> kStabilityMenu = {
-    kParameters.view(), kLimits.view(),  kStep.view(),    kCalculate.view(),
-    kSeparator.view(),  kLocator.view(), kPrinter.view(), kMainMenu.view()};
-
-constexpr bool AllNineWide(std::span<const std::string_view> items) {
-    for (std::string_view item : items) {
-        if (item.size() != 9)
-            return false;
-    }
-    return true;
-}
-static_assert(AllNineWide(kFrequencyMenu) && AllNineWide(kTransientMenu) &&
-              AllNineWide(kRootMenu) && AllNineWide(kStabilityMenu));
-
-std::span<const std::string_view> MenuOf(AnalysisScreen screen) {
-    switch (screen) {
-        case AnalysisScreen::Frequency:
-            return kFrequencyMenu;
-        case AnalysisScreen::Transient:
-            return kTransientMenu;
-        case AnalysisScreen::RootDistribution:
-            return kRootMenu;
-        case AnalysisScreen::Stability:
-            break;
-    }
-    return kStabilityMenu;
-}
 
 std::string_view TitleOf(AnalysisScreen screen) {
     static constexpr auto kTransientTitle = " Переходной процесс "_cp866;
@@ -142,10 +86,6 @@ std::string FrequencyTitle(int kind) {
     return " " + std::string(FrequencyKindName(kind)) + " хар-ка "_cp866.str();
 }
 
-int MenuItemCount(AnalysisScreen screen) {
-    return static_cast<int>(MenuOf(screen).size());
-}
-
 void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
@@ -177,9 +117,9 @@ void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
     TextAt(ctx, 538, 15, "   Меню"_cp866);
     SetColor(k, 14);
     TextAt(ctx, 110, 333, "Масштаб по оси X           Масштаб по оси Y"_cp866);
-    const std::span<const std::string_view> items = MenuOf(screen);
-    for (std::size_t i = 1; i <= items.size(); ++i)
-        TextAt(ctx, 543, 23 + 15 * static_cast<int>(i), items[i - 1]);
+    const MenuTable& menu = AnalysisMenu(screen);
+    for (int item = 1; item <= menu.ItemCount(); ++item)
+        TextAt(ctx, 543, 23 + 15 * item, menu.Item(item).text);
     SetColor(k, 15);
     SetBackground(k, -1);
 }

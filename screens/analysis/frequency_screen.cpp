@@ -1,4 +1,7 @@
+#include <array>
+
 #include "analysis/frequency_response.h"
+#include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
@@ -7,93 +10,62 @@ namespace vorelin {
 
 namespace {
 
-enum class FrequencyItem {
-    Kind = 1,
-    Range = 2,
-    Calculate = 3,
-    Separator = 4,
-    Locator = 5,
-    Table = 6,
-    Printer = 7,
-    Optimise = 8,
-    MainMenu = 9,
-};
-
 inline constexpr int kFrequencyRangeForm = 0;
 // Which characteristic the optimisation fits: 1 frequency, 2 transient.
 inline constexpr std::int16_t kOptimiseFrequency = 1;
 
-class FrequencyScreenRun {
-  public:
-    explicit FrequencyScreenRun(ScreenContext& ctx) : ctx_(ctx) {}
-
-    void Choose(int item) {
-        switch (static_cast<FrequencyItem>(item)) {
-            case FrequencyItem::Kind:
-                ChooseFrequencyKind(ctx_);
-                break;
-            case FrequencyItem::Range:
-                RangeForm(ctx_, kFrequencyRangeForm);
-                break;
-            case FrequencyItem::Calculate:
-                Calculate();
-                break;
-            case FrequencyItem::Locator:
-                if (ResultsAvailable(ctx_))
-                    RunLocator(ctx_, computedKind_, LocatorMode::FreeCursor);
-                break;
-            case FrequencyItem::Table:
-                if (ResultsAvailable(ctx_))
-                    ShowTable(ctx_, computedKind_);
-                break;
-            case FrequencyItem::Printer:
-                PrinterItem(ctx_);
-                break;
-            case FrequencyItem::Optimise:
-                Optimise();
-                break;
-            case FrequencyItem::Separator:
-            case FrequencyItem::MainMenu:
-                break;
-        }
+void Calculate(ScreenContext& ctx) {
+    if (!FrequencyRangeValid(ctx.state.settings)) {
+        RefuseCalculation(ctx, MessageId::WrongFrequencyRange);
+        return;
     }
+    CalculateFrequencyResponse(ctx);
+    ctx.state.ResultsReady = true;
+    ctx.screen.CurveKind = ctx.state.settings.FreqKind;
+}
 
-  private:
-    void Calculate() {
-        if (!FrequencyRangeValid(ctx_.state.settings)) {
-            RefuseCalculation(ctx_, MessageId::WrongFrequencyRange);
-            return;
-        }
-        CalculateFrequencyResponse(ctx_);
-        ctx_.state.ResultsReady = true;
-        computedKind_ = ctx_.state.settings.FreqKind;
+// The locator and the table read the curve as the kind it was computed for, even when another
+// kind has been chosen since.
+void Locator(ScreenContext& ctx) {
+    if (ResultsAvailable(ctx))
+        RunLocator(ctx, ctx.screen.CurveKind, LocatorMode::FreeCursor);
+}
+
+void Table(ScreenContext& ctx) {
+    if (ResultsAvailable(ctx))
+        ShowTable(ctx, ctx.screen.CurveKind);
+}
+
+// The amplitude-phase characteristic has no single ordinate to fit.
+void Optimise(ScreenContext& ctx) {
+    const auto kind = static_cast<FrequencyKind>(ctx.state.settings.FreqKind);
+    if (!ctx.state.ResultsReady || kind == FrequencyKind::AmplitudePhase) {
+        ItemNotAvailable(ctx);
+        return;
     }
+    ctx.state.OptTarget = kOptimiseFrequency;
+    // The optimisation screen is not part of the program yet.
+    ItemNotAvailable(ctx);
+}
 
-    // The amplitude-phase characteristic has no single ordinate to fit.
-    void Optimise() {
-        const auto kind = static_cast<FrequencyKind>(ctx_.state.settings.FreqKind);
-        if (!ctx_.state.ResultsReady || kind == FrequencyKind::AmplitudePhase) {
-            ItemNotAvailable(ctx_);
-            return;
-        }
-        ctx_.state.OptTarget = kOptimiseFrequency;
-        // The optimisation screen is not part of the program yet.
-        ItemNotAvailable(ctx_);
-    }
-
-    ScreenContext& ctx_;
-    // The locator and the table read the curve as the kind it was computed for, even when
-    // another kind has been chosen since.
-    int computedKind_ = 1;
-};
+constexpr std::array<MenuEntry, 9> kItems = {{
+    {kDiagramItem.view(), 43, ChooseFrequencyKind},
+    {kFrequencyItem.view(), 51, [](ScreenContext& ctx) { RangeForm(ctx, kFrequencyRangeForm); }},
+    {kCalculateItem.view(), 56, Calculate},
+    {kSeparatorItem.view(), 0, nullptr},
+    {kLocatorItem.view(), 23, Locator},
+    {kTableItem.view(), 31, Table},
+    {kPrinterItem.view(), 38, PrinterItem},
+    {kOptimiseItem.view(), 60, Optimise},
+    {kMainMenuItem.view(), 0, nullptr},
+}};
+static_assert(AllNineWide(kItems));
 
 }  // namespace
 
-void FrequencyScreen(ScreenContext& ctx) {
-    OpenAnalysisScreen(ctx, AnalysisScreen::Frequency);
-    FrequencyScreenRun run(ctx);
-    RunAnalysisMenu(ctx, AnalysisScreen::Frequency, [&run](int item) { run.Choose(item); });
-    CloseAnalysisScreen(ctx);
+const AnalysisScreenTable& FrequencyScreenTable() {
+    static constexpr AnalysisScreenTable kTable{{3, kItems}, nullptr};
+    return kTable;
 }
 
 }  // namespace vorelin

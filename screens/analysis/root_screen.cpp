@@ -1,3 +1,6 @@
+#include <array>
+
+#include "screens/analysis/menu_texts.h"
 #include "screens/analysis/root_distribution_view.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/result_table.h"
@@ -5,17 +8,6 @@
 namespace vorelin {
 
 namespace {
-
-enum class RootItem {
-    Parameter = 1,
-    Limits = 2,
-    Calculate = 3,
-    Separator = 4,
-    Continue = 5,
-    Table = 6,
-    Printer = 7,
-    MainMenu = 8,
-};
 
 inline constexpr int kBindRootParam = 1;
 inline constexpr int kRootLimitsForm = 1;
@@ -38,40 +30,33 @@ void Calculate(ScreenContext& ctx) {
     ctx.state.ResultsReady = true;
 }
 
-void Choose(ScreenContext& ctx, int item) {
-    switch (static_cast<RootItem>(item)) {
-        case RootItem::Parameter:
-            BindParameters(ctx, AnalysisScreen::RootDistribution, kBindRootParam);
-            break;
-        case RootItem::Limits:
-            RangeForm(ctx, kRootLimitsForm);
-            break;
-        case RootItem::Calculate:
-            Calculate(ctx);
-            break;
-        case RootItem::Continue:
-            RootDistribution(ctx, RootDistributionMode::Continue);
-            break;
-        case RootItem::Table:
-            if (ResultsAvailable(ctx))
-                ShowTable(ctx, kRootTable);
-            break;
-        case RootItem::Printer:
-            PrinterItem(ctx);
-            break;
-        case RootItem::Separator:
-        case RootItem::MainMenu:
-            break;
-    }
+void Table(ScreenContext& ctx) {
+    if (ResultsAvailable(ctx))
+        ShowTable(ctx, kRootTable);
 }
+
+constexpr std::array<MenuEntry, 8> kItems = {{
+    {kParameterItem.view(), 82,
+     [](ScreenContext& ctx) {
+         BindParameters(ctx, AnalysisScreen::RootDistribution, kBindRootParam);
+     }},
+    {kLimitsItem.view(), 99, [](ScreenContext& ctx) { RangeForm(ctx, kRootLimitsForm); }},
+    {kCalculateItem.view(), 56, Calculate},
+    {kSeparatorItem.view(), 0, nullptr},
+    {kContinueItem.view(), 103,
+     [](ScreenContext& ctx) { RootDistribution(ctx, RootDistributionMode::Continue); }},
+    {kTableItem.view(), 31, Table},
+    {kPrinterItem.view(), 38, PrinterItem},
+    {kMainMenuItem.view(), 0, nullptr},
+}};
+static_assert(AllNineWide(kItems));
 
 }  // namespace
 
-void RootScreen(ScreenContext& ctx) {
-    OpenAnalysisScreen(ctx, AnalysisScreen::RootDistribution);
-    RunAnalysisMenu(ctx, AnalysisScreen::RootDistribution, [&ctx](int item) { Choose(ctx, item); });
-    RetransformScheme(ctx);
-    CloseAnalysisScreen(ctx);
+// Leaving puts back the function of the nominal coefficients the trial values replaced.
+const AnalysisScreenTable& RootScreenTable() {
+    static constexpr AnalysisScreenTable kTable{{5, kItems}, RetransformScheme};
+    return kTable;
 }
 
 }  // namespace vorelin

@@ -33,27 +33,39 @@ void ComposeAndOpen(ScreenContext& ctx, AnalysisScreen screen) {
     CurtainOpen(ctx, 0, 0, 639, 349);
 }
 
-}  // namespace
-
-void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
-    ctx.screen.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
-    ctx.state.ResultsReady = false;
-    ComposeAndOpen(ctx, screen);
+const AnalysisScreenTable& TableOf(AnalysisScreen screen) {
+    switch (screen) {
+        case AnalysisScreen::Frequency:
+            return FrequencyScreenTable();
+        case AnalysisScreen::Transient:
+            return TransientScreenTable();
+        case AnalysisScreen::RootDistribution:
+            return RootScreenTable();
+        case AnalysisScreen::Stability:
+            break;
+    }
+    return StabilityScreenTable();
 }
 
-void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
-                     const std::function<void(int item)>& choose) {
-    const int itemCount = MenuItemCount(screen);
-    std::int16_t& item = ctx.screen.MenuItem;
-    item = 1;
-    bool barDrawn = false;
-    for (;;) {
-        MenuCursor(ctx, barDrawn, itemCount);
-        barDrawn = true;
-        if (item == itemCount)
-            return;
-        choose(item);
-    }
+}  // namespace
+
+const MenuTable& AnalysisMenu(AnalysisScreen screen) {
+    return TableOf(screen).menu;
+}
+
+void RunAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
+    const AnalysisScreenTable& table = TableOf(screen);
+    OpenAnalysisScreen(ctx, screen);
+    RunMenu(ctx, table.menu);
+    if (table.leave)
+        table.leave(ctx);
+    CloseAnalysisScreen(ctx);
+}
+
+void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
+    ctx.screen.ScreenId = static_cast<std::int16_t>(AnalysisMenu(screen).helpGroup);
+    ctx.state.ResultsReady = false;
+    ComposeAndOpen(ctx, screen);
 }
 
 void CloseAnalysisScreen(ScreenContext& ctx) {
@@ -109,7 +121,7 @@ void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMo
         // The editor's curtain left this screen on page 1; the next one brings it back.
         CurtainOpen(ctx, 0, 0, 639, 349);
     }
-    shared.ScreenId = static_cast<std::int16_t>(ScreenIdOf(screen));
+    shared.ScreenId = static_cast<std::int16_t>(AnalysisMenu(screen).helpGroup);
     SetColor(k, 15);
     SetBackground(k, -1);
 }

@@ -3,7 +3,6 @@
 // What the four analysis screens share: opening and leaving a screen, the menu loop, the
 // refusals, the printer item and the binding of the varied parameters.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,23 +12,25 @@
 
 namespace vorelin {
 
-// ScreenId of an analysis screen: its help topic group.
-inline constexpr int ScreenIdOf(AnalysisScreen screen) {
-    return static_cast<int>(screen) + 2;
-}
+// An analysis screen as its frame does not show it: its menu, and what leaving it does before
+// the curtain closes (nullptr: nothing). Each screen's file defines its own.
+struct AnalysisScreenTable {
+    MenuTable menu;
+    void (*leave)(ScreenContext& ctx) = nullptr;
+};
+const AnalysisScreenTable& FrequencyScreenTable();
+const AnalysisScreenTable& TransientScreenTable();
+const AnalysisScreenTable& RootScreenTable();
+const AnalysisScreenTable& StabilityScreenTable();
 
 // The name of a frequency characteristic kind (1..6), code page 866.
 std::string_view FrequencyKindName(int kind);
 // " " + the name + " хар-ка ": the frequency screen's title.
 std::string FrequencyTitle(int kind);
 
-int MenuItemCount(AnalysisScreen screen);
-
-// Sets ScreenId and clears ResultsReady, composes the frame on page 1 and opens it.
+// Sets ScreenId to the menu's help group and clears ResultsReady, composes the frame on page 1
+// and opens it.
 void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen);
-// Runs the menu until its last item is chosen; `choose` does every other item.
-void RunAnalysisMenu(ScreenContext& ctx, AnalysisScreen screen,
-                     const std::function<void(int item)>& choose);
 // The title screen composed on page 1 and the curtain closed over the analysis screen.
 void CloseAnalysisScreen(ScreenContext& ctx);
 

@@ -1,3 +1,6 @@
+#include <array>
+
+#include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/analysis/stability_view.h"
 #include "screens/graph/graph.h"
@@ -5,17 +8,6 @@
 namespace vorelin {
 
 namespace {
-
-enum class StabilityItem {
-    Parameters = 1,
-    Limits = 2,
-    Step = 3,
-    Calculate = 4,
-    Separator = 5,
-    Locator = 6,
-    Printer = 7,
-    MainMenu = 8,
-};
 
 inline constexpr int kBindStabParams = 2;
 inline constexpr int kFirstLimitsForm = 2;
@@ -43,41 +35,35 @@ void Calculate(ScreenContext& ctx) {
     ctx.state.ResultsReady = true;
 }
 
-void Choose(ScreenContext& ctx, int item) {
-    switch (static_cast<StabilityItem>(item)) {
-        case StabilityItem::Parameters:
-            BindParameters(ctx, AnalysisScreen::Stability, kBindStabParams);
-            break;
-        case StabilityItem::Limits:
-            RangeForm(ctx, kFirstLimitsForm);
-            RangeForm(ctx, kSecondLimitsForm);
-            break;
-        case StabilityItem::Step:
-            ValueForm(ctx, kStabStepForm);
-            break;
-        case StabilityItem::Calculate:
-            Calculate(ctx);
-            break;
-        case StabilityItem::Locator:
-            if (ResultsAvailable(ctx))
-                RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
-            break;
-        case StabilityItem::Printer:
-            PrinterItem(ctx);
-            break;
-        case StabilityItem::Separator:
-        case StabilityItem::MainMenu:
-            break;
-    }
+void Limits(ScreenContext& ctx) {
+    RangeForm(ctx, kFirstLimitsForm);
+    RangeForm(ctx, kSecondLimitsForm);
 }
+
+void Locator(ScreenContext& ctx) {
+    if (ResultsAvailable(ctx))
+        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
+}
+
+constexpr std::array<MenuEntry, 8> kItems = {{
+    {kParametersItem.view(), 89,
+     [](ScreenContext& ctx) { BindParameters(ctx, AnalysisScreen::Stability, kBindStabParams); }},
+    {kLimitsItem.view(), 99, Limits},
+    {kStepItem.view(), 106, [](ScreenContext& ctx) { ValueForm(ctx, kStabStepForm); }},
+    {kCalculateItem.view(), 56, Calculate},
+    {kSeparatorItem.view(), 0, nullptr},
+    {kLocatorItem.view(), 31, Locator},
+    {kPrinterItem.view(), 38, PrinterItem},
+    {kMainMenuItem.view(), 0, nullptr},
+}};
+static_assert(AllNineWide(kItems));
 
 }  // namespace
 
-void StabilityScreen(ScreenContext& ctx) {
-    OpenAnalysisScreen(ctx, AnalysisScreen::Stability);
-    RunAnalysisMenu(ctx, AnalysisScreen::Stability, [&ctx](int item) { Choose(ctx, item); });
-    RetransformScheme(ctx);
-    CloseAnalysisScreen(ctx);
+// Leaving puts back the function of the nominal coefficients the trial values replaced.
+const AnalysisScreenTable& StabilityScreenTable() {
+    static constexpr AnalysisScreenTable kTable{{6, kItems}, RetransformScheme};
+    return kTable;
 }
 
 }  // namespace vorelin

@@ -1,4 +1,7 @@
+#include <array>
+
 #include "analysis/transient_response.h"
+#include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
@@ -7,19 +10,6 @@
 namespace vorelin {
 
 namespace {
-
-enum class TransientItem {
-    Input = 1,
-    Time = 2,
-    Step = 3,
-    Calculate = 4,
-    Separator = 5,
-    Locator = 6,
-    Table = 7,
-    Printer = 8,
-    Optimise = 9,
-    MainMenu = 10,
-};
 
 inline constexpr int kInputSignalList = 1;
 inline constexpr int kTimeForm = 0;
@@ -54,46 +44,35 @@ void Optimise(ScreenContext& ctx) {
     ItemNotAvailable(ctx);
 }
 
-void Choose(ScreenContext& ctx, int item) {
-    switch (static_cast<TransientItem>(item)) {
-        case TransientItem::Input:
-            ChoiceList(ctx, kInputSignalList, 0);
-            break;
-        case TransientItem::Time:
-            ValueForm(ctx, kTimeForm);
-            break;
-        case TransientItem::Step:
-            ValueForm(ctx, kStepForm);
-            break;
-        case TransientItem::Calculate:
-            Calculate(ctx);
-            break;
-        case TransientItem::Locator:
-            if (ResultsAvailable(ctx))
-                RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
-            break;
-        case TransientItem::Table:
-            if (ResultsAvailable(ctx))
-                ShowTable(ctx, kTransientTable);
-            break;
-        case TransientItem::Printer:
-            PrinterItem(ctx);
-            break;
-        case TransientItem::Optimise:
-            Optimise(ctx);
-            break;
-        case TransientItem::Separator:
-        case TransientItem::MainMenu:
-            break;
-    }
+void Locator(ScreenContext& ctx) {
+    if (ResultsAvailable(ctx))
+        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
 }
+
+void Table(ScreenContext& ctx) {
+    if (ResultsAvailable(ctx))
+        ShowTable(ctx, kTransientTable);
+}
+
+constexpr std::array<MenuEntry, 10> kItems = {{
+    {kInputItem.view(), 71, [](ScreenContext& ctx) { ChoiceList(ctx, kInputSignalList, 0); }},
+    {kTimeItem.view(), 74, [](ScreenContext& ctx) { ValueForm(ctx, kTimeForm); }},
+    {kStepItem.view(), 79, [](ScreenContext& ctx) { ValueForm(ctx, kStepForm); }},
+    {kCalculateItem.view(), 56, Calculate},
+    {kSeparatorItem.view(), 0, nullptr},
+    {kLocatorItem.view(), 23, Locator},
+    {kTableItem.view(), 31, Table},
+    {kPrinterItem.view(), 38, PrinterItem},
+    {kOptimiseItem.view(), 66, Optimise},
+    {kMainMenuItem.view(), 0, nullptr},
+}};
+static_assert(AllNineWide(kItems));
 
 }  // namespace
 
-void TransientScreen(ScreenContext& ctx) {
-    OpenAnalysisScreen(ctx, AnalysisScreen::Transient);
-    RunAnalysisMenu(ctx, AnalysisScreen::Transient, [&ctx](int item) { Choose(ctx, item); });
-    CloseAnalysisScreen(ctx);
+const AnalysisScreenTable& TransientScreenTable() {
+    static constexpr AnalysisScreenTable kTable{{4, kItems}, nullptr};
+    return kTable;
 }
 
 }  // namespace vorelin

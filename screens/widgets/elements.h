@@ -8,6 +8,7 @@
 
 #include "core/messages.h"
 #include "screens/screen_context.h"
+#include "screens/widgets/menu_table.h"
 
 namespace vorelin {
 
@@ -33,8 +34,9 @@ void HideMessage(ScreenContext& ctx, MessageId message, int shift);
 // ShowMessage, one key, HideMessage.
 void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift);
 
-// The vertical menu of an analysis screen; result in ctx.screen.MenuItem.
-void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount);
+// The vertical menu of an analysis screen; result in ctx.screen.MenuItem. F10 shows the help of
+// the item under the bar.
+void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> items);
 // The menu cursor's highlight bar over an item, in the caller's write mode.
 void DrawMenuBar(GraphicsKernel& k, int item);
 
@@ -57,8 +59,11 @@ void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y);
 // Kind 1 InputKind, 2 OptMethod, 3 OutputForm.
 void ChoiceList(ScreenContext& ctx, int kind, int yShift);
 
-// The first help record of a topic, or 0 when the item has no help.
+// The first help record of the editors' topics (groups 1 and 2) and the tuning's (group 7), or 0
+// when the item has no help. The analysis screens' items carry theirs in their menu tables.
 int HelpIndex(int group, int item);
 void HelpScreen(ScreenContext& ctx, int group, int item);
+// The help window with the topic that starts at a record; 0 only plays the no-help signal.
+void HelpTopic(ScreenContext& ctx, int record);
 
 }  // namespace vorelin

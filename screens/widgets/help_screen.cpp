@@ -15,10 +15,7 @@ namespace {
 
 inline constexpr std::array<int, 1> kSchemeEditorHelp = {1};
 inline constexpr std::array<int, 1> kModelEditorHelp = {13};
-inline constexpr std::array<int, 9> kFrequencyHelp = {43, 51, 56, 0, 23, 31, 38, 60, 0};
-inline constexpr std::array<int, 10> kTransientHelp = {71, 74, 79, 56, 0, 23, 31, 38, 66, 0};
-inline constexpr std::array<int, 8> kRootHelp = {82, 99, 56, 0, 103, 31, 38, 0};
-inline constexpr std::array<int, 8> kStabilityHelp = {89, 99, 106, 56, 0, 31, 38, 0};
+// The tuning sub-menu's items, until its menu table holds them.
 inline constexpr std::array<int, 8> kOptimisationHelp = {89, 110, 114, 119, 129, 0, 137, 0};
 
 std::span<const int> HelpGroup(int group) {
@@ -27,14 +24,6 @@ std::span<const int> HelpGroup(int group) {
             return kSchemeEditorHelp;
         case 2:
             return kModelEditorHelp;
-        case 3:
-            return kFrequencyHelp;
-        case 4:
-            return kTransientHelp;
-        case 5:
-            return kRootHelp;
-        case 6:
-            return kStabilityHelp;
         case 7:
             return kOptimisationHelp;
         default:
@@ -63,7 +52,10 @@ int HelpIndex(int group, int item) {
 }
 
 void HelpScreen(ScreenContext& ctx, int group, int item) {
-    const int record = HelpIndex(group, item);
+    HelpTopic(ctx, HelpIndex(group, item));
+}
+
+void HelpTopic(ScreenContext& ctx, int record) {
     if (record == 0) {
         Beep(ctx, BeepKind::NoHelp);
         return;

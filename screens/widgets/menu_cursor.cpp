@@ -19,7 +19,8 @@ void DrawMenuBar(GraphicsKernel& k, int item) {
     FillRect(k, kItemLeft, top, kItemRight, top + 14);
 }
 
-void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
+void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> items) {
+    const int itemCount = static_cast<int>(items.size());
     GraphicsKernel& k = ctx.gfx;
     std::int16_t& item = ctx.screen.MenuItem;
 
@@ -56,7 +57,7 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, int itemCount) {
             DrawMenuBar(k, old);
             DrawMenuBar(k, item);
         } else if (key.Is(ScanCode::F10)) {
-            HelpScreen(ctx, ctx.screen.ScreenId, item);
+            HelpTopic(ctx, items[static_cast<std::size_t>(item - 1)].helpRecord);
         }
     }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/help_file.h"
+#include "screens/analysis/analysis_screens.h"
 #include "screens/widgets/elements.h"
 
 namespace vorelin {
@@ -14,17 +18,28 @@ TEST(ShippedHelpFile, EveryIndexedTopicHasTextThatFitsTheWindow) {
     const std::filesystem::path helpFile = VORELIN_HELP_FILE;
     ASSERT_TRUE(std::filesystem::exists(helpFile));
     EXPECT_EQ(std::filesystem::file_size(helpFile) % kHelpRecordBytes, 0u);
+    // Every record a help key can ask for: the editors' and the tuning's by group, the analysis
+    // screens' from their menus.
+    std::vector<std::pair<std::string, int>> records;
     for (int group = 1; group <= 7; ++group) {
-        for (int item = 1; item <= 10; ++item) {
-            const int record = HelpIndex(group, item);
-            if (record == 0)
-                continue;
-            const std::vector<std::string> lines = ReadHelpTopic(helpFile, record);
-            EXPECT_FALSE(lines.empty()) << "group " << group << " item " << item;
-            EXPECT_LE(lines.size(), 12u);
-            for (const std::string& line : lines)
-                EXPECT_LE(line.size(), 70u);
-        }
+        for (int item = 1; item <= 10; ++item)
+            records.emplace_back("group " + std::to_string(group), HelpIndex(group, item));
+    }
+    for (const AnalysisScreen screen :
+         {AnalysisScreen::Frequency, AnalysisScreen::Transient, AnalysisScreen::RootDistribution,
+          AnalysisScreen::Stability}) {
+        const MenuTable& menu = AnalysisMenu(screen);
+        for (const MenuEntry& item : menu.items)
+            records.emplace_back("group " + std::to_string(menu.helpGroup), item.helpRecord);
+    }
+    for (const auto& [where, record] : records) {
+        if (record == 0)
+            continue;
+        const std::vector<std::string> lines = ReadHelpTopic(helpFile, record);
+        EXPECT_FALSE(lines.empty()) << where << " record " << record;
+        EXPECT_LE(lines.size(), 12u);
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), 70u);
     }
 }
 

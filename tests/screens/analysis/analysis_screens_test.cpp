@@ -84,36 +84,13 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
     }
     void LeaveScreen() { Item(ItemCount()); }
 
-    int ItemCount() const {
-        switch (screen_) {
-            case AnalysisScreen::Frequency:
-                return 9;
-            case AnalysisScreen::Transient:
-                return 10;
-            default:
-                break;
-        }
-        return 8;
-    }
+    int ItemCount() const { return AnalysisMenu(screen_).ItemCount(); }
 
     // Runs the screen on the queued keys; true when it returned by itself.
     bool Run(AnalysisScreen screen) {
         screen_ = screen;
         try {
-            switch (screen) {
-                case AnalysisScreen::Frequency:
-                    FrequencyScreen(ctx);
-                    break;
-                case AnalysisScreen::Transient:
-                    TransientScreen(ctx);
-                    break;
-                case AnalysisScreen::RootDistribution:
-                    RootScreen(ctx);
-                    break;
-                case AnalysisScreen::Stability:
-                    StabilityScreen(ctx);
-                    break;
-            }
+            RunAnalysisScreen(ctx, screen);
             return true;
         } catch (const QuitRequest&) {
             return false;

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
+#include "screens/analysis/analysis_screens.h"
 #include "screens/graph/graph.h"
 #include "screens/title_screen.h"
 #include "screens/widgets/elements.h"
@@ -310,6 +311,9 @@ int BarItem(const Page& page, int itemCount) {
     return found;
 }
 
+// A menu of nine items without help or handlers, for the cursor alone.
+const std::vector<MenuEntry> kNineItems(9);
+
 TEST_F(ElementsTest, MenuCursorWrapsWithAClickEachWay) {
     const struct {
         int start;
@@ -333,12 +337,12 @@ TEST_F(ElementsTest, MenuCursorWrapsWithAClickEachWay) {
         for (int i = 1; i < c.start; ++i)
             fresh.QueueKey({0, static_cast<std::uint8_t>(ScanCode::Down)});
         fresh.QueueKey({13});
-        MenuCursor(local, false, 9);
+        MenuCursor(local, false, kNineItems);
         ASSERT_EQ(local.screen.MenuItem, c.start);
         const std::size_t clicksBefore = fresh.Tones().size();
         fresh.QueueKey({0, static_cast<std::uint8_t>(c.key)});
         fresh.QueueKey({13});
-        MenuCursor(local, true, 9);
+        MenuCursor(local, true, kNineItems);
         EXPECT_EQ(local.screen.MenuItem, c.expected);
         EXPECT_EQ(BarItem(fresh.Snapshot(0), 9), c.expected);
         EXPECT_EQ(fresh.Tones().size() - clicksBefore, 2u);  // 1300 Hz, then off
@@ -351,7 +355,7 @@ TEST_F(ElementsTest, MenuCursorShowsTheHelpKeyWhileRunningAndClearsItOnEnter) {
     Press(ScanCode::Right);
     Press(KeyByte::Esc);
     Press(KeyByte::Enter);
-    MenuCursor(ctx, false, 8);
+    MenuCursor(ctx, false, std::vector<MenuEntry>(8));
     ASSERT_FALSE(host.waitPictures.empty());
     EXPECT_TRUE(TextOnPage(host.waitPictures.front(), 540, 333, "F10:Помощь"_cp866, 11));
     EXPECT_EQ(PixelOf(host.waitPictures.front(), 526, 334), 1);
@@ -362,14 +366,13 @@ TEST_F(ElementsTest, MenuCursorShowsTheHelpKeyWhileRunningAndClearsItOnEnter) {
 }
 
 TEST_F(ElementsTest, MenuCursorHelpOnASeparatorOnlyPlaysTheNoHelpSignal) {
-    ctx.screen.ScreenId = 3;
     ctx.screen.MenuItem = 1;
     Press(ScanCode::Down);
     Press(ScanCode::Down);
     Press(ScanCode::Down);
     Press(ScanCode::F10);  // item 4, the separator line
     Press(KeyByte::Enter);
-    MenuCursor(ctx, false, 9);
+    MenuCursor(ctx, false, AnalysisMenu(AnalysisScreen::Frequency).items);
     const std::vector<int> heard = TonesHeard();
     const std::vector<int> tail(heard.end() - 4, heard.end());
     EXPECT_EQ(tail, (std::vector<int>{50, 150, 30, 0}));
@@ -581,9 +584,8 @@ TEST(HelpIndexTable, RecordsOfTheScreensItems) {
     const struct {
         int group, item, record;
     } cases[] = {
-        {1, 1, 1},  {2, 1, 13}, {3, 1, 43},  {3, 4, 0},  {3, 9, 0},  {3, 10, 0},
-        {4, 4, 56}, {4, 10, 0}, {5, 5, 103}, {6, 6, 31}, {7, 1, 89}, {7, 7, 137},
-        {0, 1, 0},  {8, 1, 0},  {1, 2, 0},   {3, 0, 0},
+        {1, 1, 1}, {2, 1, 13}, {7, 1, 89}, {7, 7, 137}, {7, 9, 0},
+        {0, 1, 0}, {8, 1, 0},  {1, 2, 0},  {7, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HelpIndex(c.group, c.item), c.record) << c.group << "/" << c.item;

@@ -1,0 +1,31 @@
+#include "screens/widgets/menu_table.h"
+
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+void RunMenu(ScreenContext& ctx, const MenuTable& menu) {
+    const int itemCount = menu.ItemCount();
+    std::int16_t& item = ctx.screen.MenuItem;
+    item = 1;
+    bool barDrawn = false;
+    for (;;) {
+        MenuCursor(ctx, barDrawn, menu.items);
+        barDrawn = true;
+        if (item == itemCount)
+            return;
+        if (const auto choose = menu.Item(item).choose)
+            choose(ctx);
+    }
+}
+
+void RunSubMenu(ScreenContext& ctx, const MenuTable& menu) {
+    const std::int16_t outerItem = ctx.screen.MenuItem;
+    const std::int16_t outerGroup = ctx.screen.ScreenId;
+    ctx.screen.ScreenId = static_cast<std::int16_t>(menu.helpGroup);
+    RunMenu(ctx, menu);
+    ctx.screen.MenuItem = outerItem;
+    ctx.screen.ScreenId = outerGroup;
+}
+
+}  // namespace vorelin

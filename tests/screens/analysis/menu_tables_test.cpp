@@ -1,0 +1,45 @@
+// The analysis screens' menu tables: what F10 shows on each item, the help group and the item
+// counts the screens run with.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screens/analysis/analysis_screens.h"
+
+namespace vorelin {
+namespace {
+
+TEST(AnalysisMenus, HelpRecordsOfEveryItemAndTheGroups) {
+    const struct {
+        AnalysisScreen screen;
+        int helpGroup;
+        std::vector<int> records;  // item 1 first; 0 has no help
+    } cases[] = {
+        {AnalysisScreen::Frequency, 3, {43, 51, 56, 0, 23, 31, 38, 60, 0}},
+        {AnalysisScreen::Transient, 4, {71, 74, 79, 56, 0, 23, 31, 38, 66, 0}},
+        {AnalysisScreen::RootDistribution, 5, {82, 99, 56, 0, 103, 31, 38, 0}},
+        {AnalysisScreen::Stability, 6, {89, 99, 106, 56, 0, 31, 38, 0}},
+    };
+    for (const auto& c : cases) {
+        const MenuTable& menu = AnalysisMenu(c.screen);
+        SCOPED_TRACE(c.helpGroup);
+        EXPECT_EQ(menu.helpGroup, c.helpGroup);
+        std::vector<int> records;
+        for (const MenuEntry& item : menu.items)
+            records.push_back(item.helpRecord);
+        EXPECT_EQ(records, c.records);
+        // The last item leaves the menu and the separator line does nothing.
+        EXPECT_EQ(menu.items.back().choose, nullptr);
+        for (const MenuEntry& item : menu.items) {
+            if (item.text == "*********") {
+                EXPECT_EQ(item.choose, nullptr);
+            } else if (&item != &menu.items.back()) {
+                EXPECT_NE(item.choose, nullptr) << item.helpRecord;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorelin
