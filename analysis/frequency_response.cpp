@@ -1,6 +1,8 @@
 #include "analysis/frequency_response.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 namespace vorelin {
@@ -13,8 +15,9 @@ constexpr double kPi = 3.141593;
 constexpr double kTwoPi = 6.283185;
 constexpr double kHalfPi = 1.570795;
 constexpr double kThreeHalvesPi = 4.712388;
-// A denominator beyond this at a frequency gives W = 0 there instead of an overflow.
-constexpr double kDenominatorGuard = 1e19;
+// The parts of a numerator or denominator value inside 2^(+-this) are taken as evaluated by
+// powers of w; elsewhere the value is evaluated scaled.
+constexpr int kPlainExponentLimit = 500;
 // Where a logarithmic grid starts when its start frequency is 0.
 constexpr double kLogGridZeroStart = 0.01;
 // A grid point on a pole of the axis is evaluated this fraction of a grid step further on.
@@ -55,15 +58,11 @@ struct Evaluation {
     bool onPole = false;  // the denominator is 0 at jw
 };
 
-template <class Real>
-Evaluation Divide(const ComplexParts<Real>& num, const ComplexParts<Real>& den) {
-    if (den.re > kDenominatorGuard || den.im > kDenominatorGuard)
-        return {};
-    const Real m = den.im * den.im + den.re * den.re;
+Evaluation Divide(const ComplexParts<double>& num, const ComplexParts<double>& den) {
+    const double m = den.im * den.im + den.re * den.re;
     if (m == 0)
         return {{}, true};
-    return {{static_cast<double>((num.im * den.im + num.re * den.re) / m),
-             static_cast<double>((num.im * den.re - num.re * den.im) / m)},
+    return {{(num.im * den.im + num.re * den.re) / m, (num.im * den.re - num.re * den.im) / m},
             false};
 }
 
@@ -74,16 +73,98 @@ double Clamped(double v) {
     return v > kMax ? kMax : v < -kMax ? -kMax : v;
 }
 
+// Whether the larger part of a value evaluated by powers of w lies where neither its square nor
+// the rounding of its smaller terms can spoil the quotient.
+bool PlainlyEvaluated(const ComplexParts<double>& v) {
+    const double larger = std::max(std::fabs(v.re), std::fabs(v.im));
+    return std::isfinite(v.re) && std::isfinite(v.im) &&
+           larger >= std::ldexp(1.0, -kPlainExponentLimit) &&
+           larger <= std::ldexp(1.0, kPlainExponentLimit);
+}
+
+// A complex value mantissa 2^exponent.
+struct ScaledValue {
+    std::complex<double> mantissa;
+    int exponent = 0;
+};
+
+// c(jw) scaled so that no power of w and no coefficient leaves the range: the coefficients
+// brought near 1 by a power of two, and the lowest power present factored out for |w| <= 1,
+// the highest for |w| > 1 (the rest by Horner's scheme in jw or in 1/(jw)).
+ScaledValue OnTheAxisScaled(const PolyCoefs& c, int degree, double omega) {
+    using Complex = std::complex<double>;
+    auto coefficient = [&](int power) { return c[degree + 1 - power]; };
+    int lowest = -1;
+    int highest = -1;
+    int largest = std::numeric_limits<int>::min();
+    for (int power = 0; power <= degree; ++power) {
+        if (coefficient(power) != 0.0) {
+            if (lowest < 0)
+                lowest = power;
+            highest = power;
+            largest = std::max(largest, std::ilogb(coefficient(power)));
+        }
+    }
+    if (lowest < 0 || omega == 0)
+        return {lowest == 0 ? Complex{std::scalbn(coefficient(0), -largest), 0} : Complex{},
+                lowest == 0 ? largest : 0};
+    const bool reversed = std::fabs(omega) > 1;
+    const Complex x = reversed ? Complex{0, -1 / omega} : Complex{0, omega};
+    Complex sum = 0;
+    for (int k = 0; k <= highest - lowest; ++k) {
+        const int power = reversed ? lowest + k : highest - k;
+        const Complex term{std::scalbn(coefficient(power), -largest), 0};
+        sum = Complex{sum.real() * x.real() - sum.imag() * x.imag(),
+                      sum.real() * x.imag() + sum.imag() * x.real()} +
+              term;
+    }
+    // Times (jw)^k = j^k |w|^k sign(w)^k, |w| = f 2^e with f in [0.5, 1).
+    const int k = reversed ? highest : lowest;
+    int e = 0;
+    const double f = std::frexp(std::fabs(omega), &e);
+    double magnitude = (omega < 0 && k % 2 == 1) ? -1 : 1;
+    for (int i = 0; i < k; ++i)
+        magnitude *= f;
+    sum *= magnitude;
+    switch (k % 4) {
+        case 1:
+            sum = {-sum.imag(), sum.real()};
+            break;
+        case 2:
+            sum = -sum;
+            break;
+        case 3:
+            sum = {sum.imag(), -sum.real()};
+            break;
+        default:
+            break;
+    }
+    return {sum, k * e + largest};
+}
+
+// num / den with the divisor scaled first, then brought back to double: a value beyond it is
+// held at its largest, one below it is as near 0 as double holds.
+Evaluation DivideScaled(const ScaledValue& num, const ScaledValue& den) {
+    const std::complex<double> d = den.mantissa;
+    const double scale = std::max(std::fabs(d.real()), std::fabs(d.imag()));
+    if (scale == 0)
+        return {{}, true};
+    const std::complex<double> unit = d / scale;
+    const std::complex<double> q = num.mantissa * std::conj(unit) / std::norm(unit) / scale;
+    const int exponent = num.exponent - den.exponent;
+    return {{Clamped(std::scalbn(q.real(), exponent)), Clamped(std::scalbn(q.imag(), exponent))},
+            false};
+}
+
 Evaluation Evaluate(const EquivalentTF& tf, double omega) {
-    Evaluation e = Divide(OnTheAxis(tf.Num, tf.NumDeg, omega), OnTheAxis(tf.Den, tf.DenDeg, omega));
-    if (std::isfinite(e.w.re) && std::isfinite(e.w.im))
-        return e;
-    // Powers of a high frequency overflowed: the wider type carries them, and a value beyond
-    // the double range is held at its largest.
-    e = Divide(OnTheAxis(tf.Num, tf.NumDeg, static_cast<long double>(omega)),
-               OnTheAxis(tf.Den, tf.DenDeg, static_cast<long double>(omega)));
-    e.w = {Clamped(e.w.re), Clamped(e.w.im)};
-    return e;
+    const ComplexParts<double> num = OnTheAxis(tf.Num, tf.NumDeg, omega);
+    const ComplexParts<double> den = OnTheAxis(tf.Den, tf.DenDeg, omega);
+    if (PlainlyEvaluated(num) && PlainlyEvaluated(den))
+        return Divide(num, den);
+    // Powers of a frequency far from 1 overflow or underflow, or a value is beyond the range of
+    // its square: evaluated scaled, so that every value double holds comes out right.
+    return DivideScaled(OnTheAxisScaled(tf.Num, tf.NumDeg, omega),
+                        OnTheAxisScaled(tf.Den, tf.DenDeg, omega));
 }
 
 // A = sqrt(Re^2 + Im^2), from the larger part where the squares leave the double range.
@@ -92,6 +173,29 @@ double Amplitude(double re, double im) {
     if ((a == 0 && (re != 0 || im != 0)) || !std::isfinite(a))
         return Clamped(std::hypot(re, im));
     return a;
+}
+
+// The 101 frequencies: the one before the first, and the step to the next (a factor on a
+// logarithmic grid).
+struct Grid {
+    bool logarithmic = false;
+    double before = 0;
+    double step = 0;
+    double Next(double omega) const { return logarithmic ? omega * step : omega + step; }
+};
+
+Grid GridOf(const AnalysisSettings& settings) {
+    Grid grid;
+    grid.logarithmic = UsesLogarithmicGrid(settings.FreqKind);
+    if (grid.logarithmic) {
+        const double start = settings.FreqStart == 0 ? kLogGridZeroStart : settings.FreqStart;
+        grid.step = std::exp((std::log(settings.FreqFinish) - std::log(start)) / kGridIntervals);
+        grid.before = start / grid.step;
+    } else {
+        grid.step = (settings.FreqFinish - settings.FreqStart) / kGridIntervals;
+        grid.before = settings.FreqStart - grid.step;
+    }
+    return grid;
 }
 
 }  // namespace
@@ -130,28 +234,31 @@ bool FrequencyRangeValid(const AnalysisSettings& settings) {
     const double finish = settings.FreqFinish;
     if (!std::isfinite(start) || !std::isfinite(finish) || !(finish > start))
         return false;
-    if (UsesLogarithmicGrid(settings.FreqKind))
-        return start >= 0 && finish > 0;
-    return std::isfinite((finish - start) / kGridIntervals);
+    const bool logarithmic = UsesLogarithmicGrid(settings.FreqKind);
+    // A logarithmic grid from 0 starts at 0.01, which must lie below the finish.
+    if (logarithmic && !(start >= 0 && finish > (start == 0 ? kLogGridZeroStart : start)))
+        return false;
+    // Every frequency of the grid, as the computation steps through it, inside the range.
+    const Grid grid = GridOf(settings);
+    double omega = grid.before;
+    for (int i = 1; i <= kFrequencyPoints; ++i) {
+        omega = grid.Next(omega);
+        if (!std::isfinite(omega) || (logarithmic && !(omega > 0)))
+            return false;
+    }
+    return std::isfinite(grid.step);
 }
 
 void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& settings,
                               CurveTable& curve) {
     const int kind = settings.FreqKind;
-    const bool logarithmic = UsesLogarithmicGrid(kind);
-    double omega = 0;
-    double step = 0;
-    if (logarithmic) {
-        const double start = settings.FreqStart == 0 ? kLogGridZeroStart : settings.FreqStart;
-        step = std::exp((std::log(settings.FreqFinish) - std::log(start)) / kGridIntervals);
-        omega = start / step;
-    } else {
-        step = (settings.FreqFinish - settings.FreqStart) / kGridIntervals;
-        omega = settings.FreqStart - step;
-    }
+    const Grid grid = GridOf(settings);
+    const bool logarithmic = grid.logarithmic;
+    const double step = grid.step;
+    double omega = grid.before;
 
     for (int i = 1; i <= kFrequencyPoints; ++i) {
-        omega = logarithmic ? omega * step : omega + step;
+        omega = grid.Next(omega);
         Evaluation e = Evaluate(tf, omega);
         if (e.onPole) {
             // The distance to the next grid point, on either kind of grid.

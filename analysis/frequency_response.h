@@ -23,15 +23,19 @@ struct WValue {
     double im = 0;
 };
 
-// W(jw), the powers of w built by repeated multiplication; a denominator whose real or
-// imaginary part exceeds 1e19 gives W = 0, and so does a zero of the denominator at jw (the
-// grid evaluates such a point a millionth of a step further on). Always finite.
+// W(jw), the powers of w built by repeated multiplication; where that leaves the range of
+// double (powers of a frequency far from 1, or values beyond the range of their squares) the
+// value is evaluated scaled, so that every value double holds is right, and a value beyond it
+// is held at its largest. A zero of the denominator at jw gives W = 0 (the grid evaluates such
+// a point a millionth of a step further on). Always finite.
 WValue EvaluateW(const EquivalentTF& tf, double omega);
 
 // The angle of x + jy in (-2 pi, 0], from the fixed decimal constants.
 double PhaseAngle(double x, double y);
 
-// Whether the settings' range can be computed for their FreqKind; message 2 otherwise.
+// Whether the settings' range can be computed for their FreqKind: finite, the finish above the
+// start (above 0.01 on a logarithmic grid from 0), every frequency of the grid inside the
+// range of double; message 2 otherwise.
 bool FrequencyRangeValid(const AnalysisSettings& settings);
 
 // Fills rows 1..101 of the curve with the characteristic of settings.FreqKind (Freq only for

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -200,14 +201,56 @@ TEST(FrequencyResponse, PhaseAngleUsesTheDecimalConstantsInEachQuadrant) {
         EXPECT_DOUBLE_EQ(PhaseAngle(c.x, c.y), c.phase) << c.x << ", " << c.y;
 }
 
-TEST(FrequencyResponse, HugeDenominatorGivesZero) {
-    // The guard compares the signed parts: w^4 is real and positive, -w^2 real and negative.
-    const EquivalentTF fourth = Tf({1}, {1, 0, 0, 0, 0});  // D(jw) = w^4, real and positive
-    EXPECT_EQ(EvaluateW(fourth, 1e5).re, 0) << "w^4 = 1e20 is beyond the guard";
-    EXPECT_EQ(EvaluateW(fourth, 1e5).im, 0);
-    EXPECT_NEAR(EvaluateW(fourth, 1e4).re, 1e-16, 1e-28) << "1e16 is within it";
-    const EquivalentTF second = Tf({1}, {1, 0, 0});  // D(jw) = -w^2
-    EXPECT_NEAR(EvaluateW(second, 1e10).re, -1e-20, 1e-32) << "a negative part is not guarded";
+TEST(FrequencyResponse, ValuesAtTheEndsOfTheRangeAreRight) {
+    // Every value double holds comes out right, whatever the sign of the parts or the size of
+    // the powers of w; beyond double it is held at its largest.
+    const double max = std::numeric_limits<double>::max();
+    const struct {
+        const char* what;
+        EquivalentTF tf;
+        double omega;
+        double re, im;  // W(jw)
+    } cases[] = {
+        {"w^4 = 1e20 is not cut to 0", Tf({1}, {1, 0, 0, 0, 0}), 1e5, 1e-20, 0},
+        {"D(jw) = -w^2", Tf({1}, {1, 0, 0}), 1e10, -1e-20, 0},
+        {"1e38/(1 + s) at 1e20", Tf({1e38}, {1, 1}), 1e20, 1e38 / (1 + 1e40), -1e18},
+        {"1e38/(s - 1) at 1e20", Tf({1e38}, {1, -1}), 1e20, -1e38 / (1 + 1e40), -1e18},
+        {"an integrator at 1e-300", Tf({1}, {1, 0}), 1e-300, 0, -1e300},
+        {"an integrator at 1e-320", Tf({1}, {1, 0}), 1e-320, 0, -max},
+        {"1/s^3 at 1e200", Tf({1}, {1, 0, 0, 0}), 1e200, 0, 0},
+        {"1/s^2 at 1e-150", Tf({1}, {1, 0, 0}), 1e-150, -1e300, 0},
+        {"s^2 / (1e-300 + s^2) at 1e-160", Tf({1, 0, 0}, {1, 0, 1e-300}), 1e-160, -1e-20, 0},
+        {"1 / (1 + s)^20 at 1e20",
+         Tf({1},
+            testing::WithRoots(std::vector<std::complex<double>>(20, std::complex<double>(-1)))),
+         1e20, 0, 0},
+        {"(1 + s)^5 / 1e-300 at 1e300", Tf({1, 5, 10, 10, 5, 1}, {1e-300}), 1e300, max, max},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WValue w = EvaluateW(c.tf, c.omega);
+        EXPECT_NEAR(w.re, c.re, 1e-12 * std::fabs(c.re)) << w.re;
+        EXPECT_NEAR(w.im, c.im, 1e-12 * std::fabs(c.im)) << w.im;
+    }
+}
+
+TEST(FrequencyResponse, AmplitudesAtTheEndsOfTheRange) {
+    // 1e38/(1 + s) from 0 to 1e20: the amplitude falls as 1e38/w to the last point, also in dB.
+    const EquivalentTF big = Tf({1e38}, {1, 1});
+    const CurveTable amplitude = Compute(big, FrequencyKind::AmplitudeFrequency, 0, 1e20);
+    for (int i = 2; i <= kFrequencyPoints; ++i)
+        EXPECT_NEAR(amplitude[i].Y, 1e38 / amplitude[i].X, 1e-9 * amplitude[i].Y) << i;
+    const CurveTable decibels = Compute(big, FrequencyKind::LogAmplitudeFrequency, 1, 1e20);
+    EXPECT_NEAR(decibels[101].Y, 8.6858 * std::log(1e18), 1e-6);
+    // The integrator from 1e-300: the amplitude 1/w in dB and the amplitude-phase points -j/w.
+    const EquivalentTF integrator = Tf({1}, {1, 0});
+    const CurveTable low = Compute(integrator, FrequencyKind::LogAmplitudeFrequency, 1e-300, 1);
+    EXPECT_NEAR(low[1].Y, 8.6858 * std::log(1e300), 1e-6);
+    const CurveTable plane = Compute(integrator, FrequencyKind::AmplitudePhase, 1e-300, 1);
+    for (int i = 1; i <= kFrequencyPoints; ++i) {
+        EXPECT_EQ(plane[i].X, 0) << i;
+        EXPECT_NEAR(plane[i].Y, -1 / plane[i].Freq, 1e-12 / plane[i].Freq) << i;
+    }
 }
 
 TEST(FrequencyResponse, RangesThatCannotBeComputedAreRefused) {
@@ -223,7 +266,13 @@ TEST(FrequencyResponse, RangesThatCannotBeComputedAreRefused) {
         {K::RealFrequency, 5, 5, false},
         {K::PhaseFrequency, 6, 5, false},
         {K::AmplitudePhase, 0, 10, true},
-        {K::AmplitudePhase, 0, 0.005, true},  // from 0.01 down to the finish
+        {K::AmplitudePhase, 0, 0.005, false},  // from 0.01 down to the finish
+        {K::LogAmplitudeFrequency, 0, 1e-300, false},
+        {K::LogAmplitudeFrequency, 0, 0.01, false},
+        {K::AmplitudeFrequency, 0, 1.7976931348623157e308, false},  // the last point overflows
+        {K::RealFrequency, 0, 1.7976931348623157e308, false},
+        {K::PhaseFrequency, 0, 1.7976931348623157e308, false},
+        {K::AmplitudeFrequency, 0, 1.7e308, true},
         {K::LogAmplitudeFrequency, -1, 10, false},
         {K::LogPhaseFrequency, -2, -1, false},
         {K::LogPhaseFrequency, -2, 0, false},

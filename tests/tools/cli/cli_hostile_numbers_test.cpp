@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -59,7 +60,7 @@ class CliHostileNumbersTest : public testing::CliFixture {
             while (words >> word) {
                 if (word == "p" || word.back() == ':')
                     continue;
-                row.push_back(std::stod(word));
+                row.push_back(std::strtod(word.c_str(), nullptr));
             }
             rows.push_back(row);
         }
@@ -130,6 +131,56 @@ TEST_F(CliHostileNumbersTest, LocusOverTheWholeRangeOfDouble) {
         kCliOk);
     ExpectAllFinite();
     EXPECT_NE(err_.str().find("leave the range of real numbers"), std::string::npos);
+}
+
+TEST_F(CliHostileNumbersTest, FrequencyRangesAtTheEndsOfDouble) {
+    const std::string fb = Feedback();
+    // A grid whose last point would overflow, and a logarithmic grid that would run backwards
+    // from 0.01: message 2.
+    const std::vector<std::vector<std::string>> refused = {{"2", "0", "1.7976931348623157e308"},
+                                                           {"3", "0", "1.7976931348623157e308"},
+                                                           {"4", "0", "1.7976931348623157e308"},
+                                                           {"5", "0", "1e-300"},
+                                                           {"1", "0", "0.005"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE("kind " + r[0] + " from " + r[1] + " to " + r[2]);
+        EXPECT_EQ(Run({"freq", fb, "--kind", r[0], "--from", r[1], "--to", r[2]}), kCliRefused);
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_NE(err_.str().find("Неправильно задан диапазон частот"), std::string::npos);
+    }
+    // Just inside: every kind prints 101 finite rows.
+    for (int kind = 1; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(
+            Run({"freq", fb, "--kind", std::to_string(kind), "--from", "0", "--to", "1.7e308"}),
+            kCliOk);
+        ExpectAllFinite();
+        EXPECT_EQ(Rows().size(), 101u);
+    }
+}
+
+TEST_F(CliHostileNumbersTest, AmplitudesAtTheEndsOfTheFrequencyRange) {
+    // 1e38/(1 + p) up to 1e20, for either sign of the pole: 1e38 / w to the last row.
+    for (const char* den : {"1 1", "-1 1"}) {
+        SCOPED_TRACE(den);
+        ASSERT_EQ(
+            Run({"freq", OneBlock("1e38", den), "--kind", "4", "--from", "0", "--to", "1e20"}),
+            kCliOk);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 101u);
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_NEAR(rows[i][1], 1e38 / rows[i][0], 1e-9 * rows[i][1]) << i;
+    }
+    // The integrator from 1e-300: -j/w and 20 lg(1/w).
+    const std::string integrator = OneBlock("1", "0 1");
+    ASSERT_EQ(Run({"freq", integrator, "--kind", "1", "--from", "1e-300", "--to", "1"}), kCliOk);
+    for (const auto& row : Rows()) {
+        EXPECT_EQ(row[0], 0);
+        EXPECT_NEAR(row[1], -1 / row[2], 1e-9 / row[2]);
+    }
+    ASSERT_EQ(Run({"freq", integrator, "--kind", "5", "--from", "1e-300", "--to", "1"}), kCliOk);
+    for (const auto& row : Rows())
+        EXPECT_NEAR(row[1], -8.6858 / 0.43429 * row[0], 1e-3) << row[0];
 }
 
 }  // namespace
