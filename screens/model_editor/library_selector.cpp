@@ -1,10 +1,13 @@
 #include "screens/model_editor/library_selector.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "core/cp866.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -15,6 +18,15 @@ constexpr int kNameY = 132;
 constexpr int kNameColumnStep = 110;
 constexpr int kRowStep = 15;
 constexpr int kBarColumnStep = 112;
+constexpr int kBarLeft = 16;
+constexpr int kBarRight = 120;
+constexpr int kBarTop = 131;
+constexpr int kBarBottom = 145;
+// The window's frame: a click outside it closes the list.
+constexpr int kFrameLeft = 12;
+constexpr int kFrameTop = 115;
+constexpr int kFrameRight = 466;
+constexpr int kFrameBottom = 308;
 // A name wider than a column is shown cut with a mark at its end, so it is not taken for a
 // shorter name; choosing it loads the file by its whole name.
 constexpr std::size_t kShownNameLength = 12;
@@ -33,6 +45,8 @@ class Selector {
         SetColor(gfx_, 14);
         DrawBar(current_);
         const int count = static_cast<int>(names_.size());
+        PointerKeys pointer([this](const PointerEvent& event) { return KeysFor(event); });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             const Key key = ReadKey(ctx_.host);
             if (key.Is(KeyByte::Enter)) {
@@ -65,6 +79,48 @@ class Selector {
     }
 
   private:
+    // Moving over a name brings the bar there with ← →, a click on it also chooses it with
+    // Enter, a click outside the window is Esc, the wheel moves the bar a row per notch.
+    std::vector<std::uint8_t> KeysFor(const PointerEvent& event) const {
+        std::vector<std::uint8_t> keys;
+        if (event.action == PointerAction::Wheel) {
+            AppendKey(keys, event.notches > 0 ? ScanCode::Up : ScanCode::Down,
+                      std::abs(event.notches));
+            return keys;
+        }
+        const bool click = event.action == PointerAction::Click;
+        if (event.action != PointerAction::Move && !click)
+            return keys;
+        if (click && (event.x < kFrameLeft || event.x > kFrameRight || event.y < kFrameTop ||
+                      event.y > kFrameBottom)) {
+            AppendKey(keys, KeyByte::Esc);
+            return keys;
+        }
+        const int index = IndexAt(event.x, event.y);
+        if (index < 0)
+            return keys;
+        AppendKey(keys, index > current_ ? ScanCode::Right : ScanCode::Left,
+                  std::abs(index - current_));
+        if (click)
+            AppendKey(keys, KeyByte::Enter);
+        return keys;
+    }
+
+    // The name whose bar covers (x, y) in the rows in view, or -1.
+    int IndexAt(int x, int y) const {
+        for (int c = 0; c < kLibraryColumns; ++c) {
+            if (x < kBarLeft + kBarColumnStep * c || x > kBarRight + kBarColumnStep * c)
+                continue;
+            for (int r = 0; r < kLibraryVisibleRows; ++r) {
+                if (y < kBarTop + kRowStep * r || y > kBarBottom + kRowStep * r)
+                    continue;
+                const int index = (firstRow_ + r) * kLibraryColumns + c;
+                return index < static_cast<int>(names_.size()) ? index : -1;
+            }
+        }
+        return -1;
+    }
+
     int RowOf(int index) const { return index / kLibraryColumns; }
     int ColumnOf(int index) const { return index % kLibraryColumns; }
     int LastRow() const { return RowOf(static_cast<int>(names_.size()) - 1); }
@@ -112,8 +168,8 @@ class Selector {
     void DrawBar(int index) {
         const int c = ColumnOf(index);
         const int r = RowOf(index) - firstRow_;
-        FillRect(gfx_, 16 + kBarColumnStep * c, 131 + kRowStep * r, 120 + kBarColumnStep * c,
-                 145 + kRowStep * r);
+        FillRect(gfx_, kBarLeft + kBarColumnStep * c, kBarTop + kRowStep * r,
+                 kBarRight + kBarColumnStep * c, kBarBottom + kRowStep * r);
     }
 
     ScreenContext& ctx_;
@@ -172,7 +228,7 @@ bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
     SetColor(gfx, 0);
     FillRect(gfx, 8, 95, 480, 320);
     SetColor(gfx, 15);
-    FrameRect(gfx, 12, 115, 466, 308);
+    FrameRect(gfx, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
     if (kind == LibraryKind::Models) {
         TextAt(ctx, 200, 109, " Библиотека моделей "_cp866);
     } else {
@@ -191,7 +247,7 @@ bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
         } else {
             TextAt(ctx, 125, 210, "    Нет файлов макроблоков"_cp866);
         }
-        ReadKey(ctx.host);
+        WaitForAnyKeyOrClick(ctx.host);
     } else {
         chosen = Selector(ctx, std::move(names)).Run();
     }

@@ -1,11 +1,15 @@
 #include "screens/model_editor/scheme_editor.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include "core/scheme_checks.h"
 #include "screens/model_editor/block_figures.h"
 #include "screens/model_editor/scheme_key_list.h"
 #include "screens/model_editor/scheme_table.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -39,6 +43,8 @@ class Editor {
 
     void Run() {
         Enter();
+        PointerKeys pointer([this](const PointerEvent& event) { return KeysForClick(event); });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             const Key key = ReadKey(ctx_.host);
             if (!key.extended) {
@@ -60,6 +66,30 @@ class Editor {
     }
 
   private:
+    // A click on a node of the grid (within half a step of it) walks the marker there with the
+    // arrows, along the row first, so the node it comes from is the one such a walk passes last.
+    std::vector<std::uint8_t> KeysForClick(const PointerEvent& event) const {
+        std::vector<std::uint8_t> keys;
+        if (event.action != PointerAction::Click)
+            return keys;
+        const int column = NearestStep(event.x, kGridLeft, kColumnStep, kGridRight);
+        const int row = NearestStep(event.y, kGridTop, kRowStep, kGridBottom);
+        if (column < 0 || row < 0)
+            return keys;
+        const int dx = column - (ed_.MarkerPos.x - kGridLeft) / kColumnStep;
+        const int dy = row - (ed_.MarkerPos.y - kGridTop) / kRowStep;
+        AppendKey(keys, dx > 0 ? ScanCode::Right : ScanCode::Left, std::abs(dx));
+        AppendKey(keys, dy > 0 ? ScanCode::Down : ScanCode::Up, std::abs(dy));
+        return keys;
+    }
+
+    // The grid step nearest to v (0 at first), or -1 more than half a step off the grid.
+    static int NearestStep(int v, int first, int step, int last) {
+        if (v < first - step / 2 || v >= last + step / 2)
+            return -1;
+        return (v - first + step / 2) / step;
+    }
+
     void Enter() {
         RaiseSchemeKeyList(ctx_);
         DrawSchemeStatusLine(ctx_);

@@ -1,0 +1,69 @@
+// The mouse in the model editor, through the real program and vorelin-replay's mouse tokens: the
+// same pictures and files as the keys give.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace vorelin {
+namespace {
+
+using e2e::CountDifferences;
+
+// Node (column, row) of the scheme grid: columns A.. 48 pixels apart from x = 24, rows 32 apart
+// from y = 18.
+std::string Node(int column, int row, int offX = 0, int offY = 0) {
+    return std::to_string(24 + 48 * column + offX) + " " + std::to_string(18 + 32 * row + offY);
+}
+
+TEST(MouseEditorE2E, ClicksOnTheGridWalkTheMarkerAsTheArrowsDo) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    ASSERT_EQ(byKeys
+                  .Run("Enter F1 F7 Right F1 Right Down F2 shot placed.png "
+                       "repeat 7 Right repeat 8 Down Up F3 shot far.png")
+                  .exitCode,
+              0);
+    // Clicks a little off the nodes still find them; one off the grid and a right click do
+    // nothing.
+    const std::string clicks = "Enter F1 F7 click " + Node(1, 0, 20, -15) + " F1 click " +
+                               Node(2, 1, -23, 15) + " F2 shot placed.png click 470 330 rclick " +
+                               Node(0, 0) + " click " + Node(9, 9) + " click " + Node(9, 8) +
+                               " F3 shot far.png";
+    const e2e::RunResult run = byMouse.Run(clicks);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(CountDifferences(byKeys.Shot("placed.png"), byMouse.Shot("placed.png")), 0);
+    EXPECT_EQ(CountDifferences(byKeys.Shot("far.png"), byMouse.Shot("far.png")), 0);
+    EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
+}
+
+// The library list: names in 4 columns 112 pixels apart from x = 16, rows 15 apart from y = 131.
+std::string LibraryCell(int column, int row) {
+    return std::to_string(16 + 112 * column + 50) + " " + std::to_string(131 + 15 * row + 7);
+}
+
+TEST(MouseEditorE2E, TheLibraryListFollowsThePointerAndAClickLoadsOrCloses) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    byKeys.InstallExampleModels();
+    byMouse.InstallExampleModels();
+    ASSERT_EQ(byKeys
+                  .Run("Enter F3 Right Right shot bar.png Left Right Enter F6 shot loaded.png Esc "
+                       "Enter F3 Esc shot closed.png")
+                  .exitCode,
+              0);
+    const e2e::RunResult run =
+        byMouse.Run("Enter F3 move " + LibraryCell(2, 0) + " shot bar.png move " +
+                    LibraryCell(3, 3) + " move 300 200 click " + LibraryCell(2, 0) +
+                    " F6 shot loaded.png Esc Enter F3 click 600 20 "
+                    "shot closed.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"bar.png", "loaded.png", "closed.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
+}
+
+}  // namespace
+}  // namespace vorelin
