@@ -36,7 +36,20 @@ inline constexpr auto kPrinterNotAFileText = " Принтер недоступе
 inline constexpr auto kPrinterWriteFailedText = "     Ошибка записи в файл печати prn"_cp866;
 inline constexpr auto kPrinterPictureFailedText = "     Не записана картинка печати"_cp866;
 
-inline constexpr std::array<MessageEntry, 21> kMessages = {{
+inline constexpr auto kStepTooLargeForEulerText =
+    "Шаг велик для метода Эйлера: расчет разойдется"_cp866;
+inline constexpr auto kCalculationInterruptedText =
+    "Расчет прерван: показана рассчитанная часть"_cp866;
+inline constexpr auto kResponseDivergedText =
+    "Решение расходится: показано до последней точки"_cp866;
+inline constexpr auto kLongCalculationText = "Расчет займет много времени"_cp866;
+
+// The column that centres a text in the panel (x 8..472).
+constexpr int Centred(std::string_view text) {
+    return 240 - 4 * static_cast<int>(text.size());
+}
+
+inline constexpr std::array<MessageEntry, 25> kMessages = {{
     {MessageId::InputOrOutputNotSet, kInputOrOutputNotSetText.view(), 96},
     {MessageId::WrongFrequencyRange, kWrongFrequencyRangeText.view(), 96},
     {MessageId::WrongSchemeInput, kWrongSchemeInputText.view(), 96},
@@ -58,6 +71,13 @@ inline constexpr std::array<MessageEntry, 21> kMessages = {{
     {MessageId::PrinterNotAFile, kPrinterNotAFileText.view(), 96},
     {MessageId::PrinterWriteFailed, kPrinterWriteFailedText.view(), 96},
     {MessageId::PrinterPictureFailed, kPrinterPictureFailedText.view(), 96},
+    {MessageId::StepTooLargeForEuler, kStepTooLargeForEulerText.view(),
+     Centred(kStepTooLargeForEulerText.view())},
+    {MessageId::CalculationInterrupted, kCalculationInterruptedText.view(),
+     Centred(kCalculationInterruptedText.view())},
+    {MessageId::ResponseDiverged, kResponseDivergedText.view(),
+     Centred(kResponseDivergedText.view())},
+    {MessageId::LongCalculation, kLongCalculationText.view(), Centred(kLongCalculationText.view())},
 }};
 
 }  // namespace

@@ -31,6 +31,11 @@ enum class MessageId : int {
     PrinterNotAFile = 23,
     PrinterWriteFailed = 24,
     PrinterPictureFailed = 25,
+    // The transient screen's notices before and after a run (with a detail line).
+    StepTooLargeForEuler = 26,
+    CalculationInterrupted = 27,
+    ResponseDiverged = 28,
+    LongCalculation = 29,
 };
 
 struct MessageEntry {

@@ -70,7 +70,7 @@ void CalculateFrequencyResponse(ScreenContext& ctx) {
     SetColor(k, 15);
 }
 
-bool CalculateTransient(ScreenContext& ctx) {
+TransientOutcome CalculateTransient(ScreenContext& ctx) {
     State& state = ctx.state;
     GraphicsKernel& k = ctx.gfx;
     PlotLimits& limits = state.results.limits;
@@ -101,7 +101,7 @@ bool CalculateTransient(ScreenContext& ctx) {
     SetBackground(k, -1);
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 15);
-    return drawn;
+    return outcome;
 }
 
 }  // namespace vorelin

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/transient_response.h"
 #include "core/messages.h"
 #include "screens/analysis/analysis_screens.h"
 #include "screens/screen_context.h"
@@ -51,9 +52,9 @@ void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMo
 void RetransformScheme(ScreenContext& ctx);
 
 // "Расчет___" of the frequency and transient screens once the checks have passed: the
-// computation, drawn on the graph. The transient returns whether a result is there (Esc may
-// end it before the first row); the frequency response always gives one.
+// computation, drawn on the graph. The transient returns how the run ended and the rows it
+// stored (Esc may end it before the first row); the frequency response always gives a result.
 void CalculateFrequencyResponse(ScreenContext& ctx);
-bool CalculateTransient(ScreenContext& ctx);
+TransientOutcome CalculateTransient(ScreenContext& ctx);
 
 }  // namespace vorelin

@@ -1,6 +1,12 @@
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "analysis/euler_step_limit.h"
 #include "analysis/transient_response.h"
+#include "core/cp866.h"
+#include "core/number_format.h"
 #include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
@@ -27,13 +33,89 @@ MessageId CalculationRefusal(const State& state) {
     return TransientRefusal(state.tf);
 }
 
+// The notices share the refusals' place beside the menu.
+inline constexpr int kNoticeShift = 48;
+// A run of more steps than this is announced with its estimated duration.
+inline constexpr double kLongRunSteps = 1e10;
+// Steps of the sample run that measures the speed of this model.
+inline constexpr double kSampleSteps = 1 << 22;
+// The speed assumed when the host's clock did not move during the sample (the headless host).
+inline constexpr double kNominalStepsPerSecond = 5e7;
+
+class SilentRun final : public TransientObserver {
+  public:
+    void PointStored(int, double, double) override {}
+    bool StopRequested(double) override { return false; }
+    int StopTestInterval() const override { return 1 << 20; }
+};
+
+// Steps per second of this model and input, from a short run timed on the host's clock.
+double StepsPerSecond(ScreenContext& ctx) {
+    AnalysisSettings sample = ctx.state.settings;
+    sample.SimTime = sample.SimStep * kSampleSteps;
+    CurveTable scratch;
+    SilentRun silent;
+    const double start = ctx.host.NowMs();
+    ComputeTransient(ctx.state.tf, sample, scratch, silent);
+    const double elapsedMs = ctx.host.NowMs() - start;
+    return elapsedMs > 0 ? kSampleSteps * 1000 / elapsedMs : kNominalStepsPerSecond;
+}
+
+// "около 3 ч 20 мин", "около 12 мин", "около 40 с", "около 5 сут" (code page 866).
+std::string DurationText(double seconds) {
+    char text[64];
+    const double minutes = std::round(seconds / 60);
+    if (seconds < 60) {
+        std::snprintf(text, sizeof text, "около %.0f с", std::ceil(seconds));
+    } else if (minutes < 60) {
+        std::snprintf(text, sizeof text, "около %.0f мин", minutes);
+    } else if (minutes < 48 * 60) {
+        std::snprintf(text, sizeof text, "около %.0f ч %.0f мин", std::floor(minutes / 60),
+                      std::fmod(minutes, 60));
+    } else {
+        std::snprintf(text, sizeof text, "около %.0f сут", std::round(seconds / 86400));
+    }
+    return Utf8ToCp866(text);
+}
+
+// A very long run is announced with its duration first; false when Esc cancels it.
+bool LongRunConfirmed(ScreenContext& ctx) {
+    const AnalysisSettings& s = ctx.state.settings;
+    const double steps = TransientStepCount(s.SimTime, s.SimStep) - 1;
+    if (steps <= kLongRunSteps)
+        return true;
+    const std::string detail = DurationText(steps / StepsPerSecond(ctx)) +
+                               ". Esc - отмена, другая клавиша - пуск"_cp866.str();
+    return !ShowMessageAndWait(ctx, MessageId::LongCalculation, kNoticeShift, detail);
+}
+
+// A stable model whose step Euler's method would make diverge is warned of, with the largest
+// step that keeps it stable; false when Esc cancels the run.
+bool EulerStepConfirmed(ScreenContext& ctx) {
+    const std::optional<double> limit =
+        EulerStepLimitExceeded(ctx.state.tf, ctx.state.settings.SimStep);
+    if (!limit)
+        return true;
+    const std::string detail = "Нужен шаг меньше"_cp866.str() + FormatScientific(*limit, 11) +
+                               ". Esc - отмена"_cp866.str();
+    return !ShowMessageAndWait(ctx, MessageId::StepTooLargeForEuler, kNoticeShift, detail);
+}
+
 void Calculate(ScreenContext& ctx) {
     if (const MessageId message = CalculationRefusal(ctx.state); message != MessageId::None) {
         RefuseCalculation(ctx, message);
         return;
     }
-    if (CalculateTransient(ctx))
+    if (!LongRunConfirmed(ctx) || !EulerStepConfirmed(ctx))
+        return;
+    const TransientOutcome outcome = CalculateTransient(ctx);
+    if (outcome.CurvePointCount > 0)
         ctx.state.ResultsReady = true;
+    // Whatever ended the run early is said over the part that was drawn.
+    if (outcome.end == TransientEnd::Stopped)
+        ShowMessageAndWait(ctx, MessageId::CalculationInterrupted, kNoticeShift);
+    else if (outcome.end == TransientEnd::Diverged)
+        ShowMessageAndWait(ctx, MessageId::ResponseDiverged, kNoticeShift);
 }
 
 void Optimise(ScreenContext& ctx) {

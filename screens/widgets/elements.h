@@ -28,11 +28,13 @@ void Beep(ScreenContext& ctx, BeepKind kind);
 void CurtainOpen(ScreenContext& ctx, int x1, int y1, int x2, int y2);
 void CurtainClose(ScreenContext& ctx, int x1, int y1, int x2, int y2);
 
-// The message panel. The caller waits for a key between the two.
-void ShowMessage(ScreenContext& ctx, MessageId message, int shift);
+// The message panel. The caller waits for a key between the two. A detail (code page 866) goes
+// on a second line under the message, both centred.
+void ShowMessage(ScreenContext& ctx, MessageId message, int shift, std::string_view detail = {});
 void HideMessage(ScreenContext& ctx, MessageId message, int shift);
-// ShowMessage, one key, HideMessage.
-void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift);
+// ShowMessage, one key, HideMessage; whether the key was Esc.
+bool ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift,
+                        std::string_view detail = {});
 
 // The vertical menu of an analysis screen; result in ctx.screen.MenuItem. F10 shows the help of
 // the item under the bar.

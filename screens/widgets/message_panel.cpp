@@ -14,6 +14,10 @@ inline constexpr int kPanelTop = 125;
 inline constexpr int kPanelRows = 50;
 inline constexpr int kSweepColumns = 58;
 inline constexpr int kToneStepHz = 100;
+// With a detail the two lines sit evenly inside the frame (rows 130..170).
+inline constexpr int kTwoLineFirstRow = 136;
+inline constexpr int kTwoLineRowStep = 16;
+inline constexpr int kPanelCentre = 240;
 
 // Exchanges the panel area between the pages one 8-pixel column at a time, with a rising tone.
 void SweepPanel(ScreenContext& ctx, int shift) {
@@ -41,7 +45,7 @@ void SweepPanel(ScreenContext& ctx, int shift) {
 
 }  // namespace
 
-void ShowMessage(ScreenContext& ctx, MessageId id, int shift) {
+void ShowMessage(ScreenContext& ctx, MessageId id, int shift, std::string_view detail) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
     SetPages(k, 1, 1);
@@ -50,8 +54,13 @@ void ShowMessage(ScreenContext& ctx, MessageId id, int shift) {
     SetColor(k, 15);
     FrameRect(k, shift + 16, 130, shift + 464, 170);
     SetBackground(k, -1);
+    const int textRow = detail.empty() ? 145 : kTwoLineFirstRow;
     if (const MessageEntry* message = FindMessage(id)) {
-        TextAt(ctx, shift + message->column, 145, message->text);
+        TextAt(ctx, shift + message->column, textRow, message->text);
+    }
+    if (!detail.empty()) {
+        const int column = kPanelCentre - 4 * static_cast<int>(detail.size());
+        TextAt(ctx, shift + column, kTwoLineFirstRow + kTwoLineRowStep, detail);
     }
     SweepPanel(ctx, shift);
 }
@@ -60,10 +69,11 @@ void HideMessage(ScreenContext& ctx, MessageId /*message*/, int shift) {
     SweepPanel(ctx, shift);
 }
 
-void ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift) {
-    ShowMessage(ctx, message, shift);
-    WaitForAnyKeyOrClick(ctx.host);
+bool ShowMessageAndWait(ScreenContext& ctx, MessageId message, int shift, std::string_view detail) {
+    ShowMessage(ctx, message, shift, detail);
+    const Key key = WaitForAnyKeyOrClick(ctx.host);
     HideMessage(ctx, message, shift);
+    return key.Is(KeyByte::Esc);
 }
 
 }  // namespace vorelin

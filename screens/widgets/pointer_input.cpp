@@ -18,7 +18,7 @@ void AppendKey(std::vector<std::uint8_t>& keys, KeyByte byte, int count) {
         keys.push_back(static_cast<std::uint8_t>(byte));
 }
 
-void WaitForAnyKeyOrClick(Host& host) {
+Key WaitForAnyKeyOrClick(Host& host) {
     PointerKeys pointer([](const PointerEvent& event) {
         std::vector<std::uint8_t> keys;
         if (event.action == PointerAction::Click || event.action == PointerAction::RightClick)
@@ -26,7 +26,7 @@ void WaitForAnyKeyOrClick(Host& host) {
         return keys;
     });
     const PointerScope scope(host, pointer);
-    ReadKey(host);
+    return ReadKey(host);
 }
 
 int MenuColumn::ItemAt(int x, int y) const {

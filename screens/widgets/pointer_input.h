@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "screens/widgets/keys.h"
 
 namespace vorelin {
 
@@ -43,8 +44,8 @@ void AppendKey(std::vector<std::uint8_t>& keys, ScanCode scan, int count = 1);
 void AppendKey(std::vector<std::uint8_t>& keys, KeyByte byte, int count = 1);
 
 // Waits for any key, a click of either button counting as one (Space); for messages and other
-// pictures that any key takes away.
-void WaitForAnyKeyOrClick(Host& host);
+// pictures that any key takes away. The key read.
+Key WaitForAnyKeyOrClick(Host& host);
 
 // A column of menu items, item i (1..count) from (left, firstTop + pitch (i - 1)) to
 // (right, that + height - 1), whose cursor Up and Down move round and Enter chooses.
