@@ -49,8 +49,8 @@ class RootAllStepsE2E : public ::testing::Test {
   protected:
     RootAllStepsE2E() {
         ws.InstallHelpFile();
-        std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "second-order.mod",
-                                   ws.PathOf("second-order.mod"));
+        std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "second.mod",
+                                   ws.PathOf("second.mod"));
     }
     e2e::Workspace ws;
 };
