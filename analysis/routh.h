@@ -8,7 +8,9 @@ namespace vorelin {
 
 // Whether den (coefficients 1..denDeg + 1, descending powers) has all its roots in the open left
 // half-plane. A zero coefficient or a zero first-column element counts as unstable. The
-// polynomial is judged with its sign normalised, so -1, -2, -3 counts as stable as 1, 2, 3 does.
+// polynomial is judged with its sign normalised, so -1, -2, -3 counts as stable as 1, 2, 3 does,
+// and scaled to a largest coefficient of about 1, so that 1e-30 (1, 1, 1) counts as 1, 1, 1
+// does. Coefficients that are not finite count as unstable.
 bool RouthStable(const PolyCoefs& den, int denDeg);
 
 }  // namespace vorelin

@@ -44,7 +44,8 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     return words;
 }
 
-// A decimal number that a file can hold: finite and inside the Real6 range.
+// A decimal number that a file can hold: finite and inside the Real6 range (0 or a magnitude
+// from about 2.9e-39 to 1.7e38).
 std::optional<double> ParseCoefficient(std::string_view word) {
     // from_chars takes no "+"; the sign stays the only one.
     if (word.size() > 1 && word.front() == '+' && word[1] != '-')
@@ -57,6 +58,10 @@ std::optional<double> ParseCoefficient(std::string_view word) {
     }
     const Real6Bytes largest = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
     if (std::fabs(value) > FromReal6(largest))
+        return std::nullopt;
+    // Below the smallest magnitude a file holds, a value would silently become 0.
+    const Real6Bytes smallest = {0x01, 0, 0, 0, 0, 0};
+    if (value != 0 && std::fabs(value) < FromReal6(smallest))
         return std::nullopt;
     return value;
 }

@@ -83,5 +83,44 @@ TEST(RouthStable, AgreesWithTheRootsUpToDegreeTwenty) {
     }
 }
 
+// The verdict does not depend on the scale: the polynomials of the previous test with their
+// coefficients multiplied by 2^k and their roots by 2^l, both far beyond ordinary values.
+TEST(RouthStable, VerdictIndependentOfTheScale) {
+    EXPECT_TRUE(Stable({1e-30, 1e-30, 1e-30}));  // roots -0.5 +- 0.866j
+    EXPECT_TRUE(Stable({1, 1, 1e-26}));          // roots -1e-26 and -1
+    EXPECT_FALSE(Stable({1, -1, 1e-26}));
+    EXPECT_TRUE(Stable({1e300, 2e300, 3e300}));
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> real(-2.0, 2.0);
+    std::uniform_real_distribution<double> imag(0.1, 2.0);
+    std::uniform_int_distribution<int> coefficientShift(-900, 900);
+    std::uniform_int_distribution<int> rootShift(-20, 20);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int pairs = trial % 4;
+        const int reals = 1 + trial % 7;
+        std::vector<std::complex<double>> roots;
+        bool allLeft = true;
+        for (int i = 0; i < pairs; ++i) {
+            const std::complex<double> root(real(random), imag(random));
+            roots.push_back(root);
+            roots.push_back(std::conj(root));
+            allLeft = allLeft && root.real() < 0;
+        }
+        for (int i = 0; i < reals; ++i) {
+            roots.emplace_back(real(random), 0.0);
+            allLeft = allLeft && roots.back().real() < 0;
+        }
+        const int degree = static_cast<int>(roots.size());
+        const int k = coefficientShift(random);
+        const int l = rootShift(random);
+        std::vector<double> descending = testing::WithRoots(roots);
+        for (int j = 0; j <= degree; ++j)
+            descending[static_cast<std::size_t>(j)] =
+                std::scalbn(descending[static_cast<std::size_t>(j)], k + l * j);
+        EXPECT_EQ(Stable(descending), allLeft)
+            << "trial " << trial << ", coefficients 2^" << k << ", roots 2^" << l;
+    }
+}
+
 }  // namespace
 }  // namespace vorelin

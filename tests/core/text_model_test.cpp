@@ -58,6 +58,10 @@ TEST(TextModel, OptionalPartsAndKinds) {
     EXPECT_EQ(m.Blocks[2], (Block{1, 1, BlockKind::MacroBlock}));
     EXPECT_EQ(m.Coef[DenominatorRow(2)][6], 0.25);
     EXPECT_EQ(m.Coef[NumeratorRow(3)][1], -1.5);
+    // The smallest magnitude a model file holds, and 0, are taken.
+    const TextModelResult tiny = ParseTextModel("block A0 B0 linear num 2.94e-39 0 -2.94e-39");
+    ASSERT_TRUE(tiny.model) << tiny.error;
+    EXPECT_EQ(tiny.model->Coef[NumeratorRow(1)][1], 2.94e-39);
 }
 
 TEST(TextModel, ErrorsNameTheirLine) {
@@ -76,6 +80,10 @@ TEST(TextModel, ErrorsNameTheirLine) {
         {"block A0 B0 linear num 1 2 3 4 5 6 7", 1, "more than six coefficients"},
         {"block A0 B0 linear num 1 x", 1, "bad coefficient \"x\""},
         {"block A0 B0 linear num 1e39", 1, "bad coefficient \"1e39\""},
+        // Below the smallest magnitude a model file holds a value would become 0 on import.
+        {"input A0\nblock A0 B0 linear den 1 2.9e-39", 2, "bad coefficient \"2.9e-39\""},
+        {"block A0 B0 linear num -1e-300", 1, "bad coefficient \"-1e-300\""},
+        {"block A0 B0 linear num 4.9e-324", 1, "bad coefficient \"4.9e-324\""},
         {"block A0 B0 linear 1", 1, "unknown word \"1\""},
         {"block A0 B0 linear num 1 num 2", 1, "num given twice"},
         {"block A0 B0 linear\nblock A0 B0 inverter", 2, "a block between A0 and B0 already exists"},

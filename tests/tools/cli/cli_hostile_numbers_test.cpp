@@ -73,22 +73,25 @@ class CliHostileNumbersTest : public testing::CliFixture {
 };
 
 TEST_F(CliHostileNumbersTest, RootsAreRightAcrossTheRangeOfDouble) {
-    const struct {
-        const char* den;  // ascending
-        double large;     // the root of large magnitude; the other is -1
-    } cases[] = {{"1 1 1e-155", -1e155}, {"1 1 1e-200", -1e200}, {"1 1 1e-300", -1e300}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.den);
-        ASSERT_EQ(Run({"roots", OneBlock("1", c.den)}), kCliOk) << err_.str();
-        const auto rows = Rows();
-        ASSERT_EQ(rows.size(), 2u);
-        std::vector<double> re{rows[0][0], rows[1][0]};
-        std::sort(re.begin(), re.end());
-        EXPECT_NEAR(re[0], c.large, 1e-11 * std::fabs(c.large));
-        EXPECT_NEAR(re[1], -1, 1e-11);
-        EXPECT_EQ(rows[0][1], 0);
-        EXPECT_EQ(rows[1][1], 0);
+    // Lags 1/(1 + p) and 1/(1 + k 1e-31 p), k = 1..5, in series: the denominator's coefficients
+    // span more than 1e154 (its leading one is 1.2e-153), the roots are -1 and -1e31 / k.
+    std::string text = "input A0\noutput A6\nblock A0 A1 linear num 1 den 1 1\n";
+    for (int k = 1; k <= 5; ++k) {
+        text += "block A" + std::to_string(k) + " A" + std::to_string(k + 1) +
+                " linear num 1 den 1 " + std::to_string(k) + "e-31\n";
     }
+    ASSERT_EQ(Run({"roots", Write("lags.txt", text)}), kCliOk) << err_.str();
+    std::vector<double> found;
+    for (const auto& row : Rows()) {
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_EQ(row[1], 0);
+        found.push_back(row[0]);
+    }
+    std::sort(found.begin(), found.end());
+    const std::vector<double> expected{-1e31, -5e30, -1e31 / 3, -2.5e30, -2e30, -1};
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(found[i], expected[i], 1e-9 * std::fabs(expected[i])) << i;
 }
 
 TEST_F(CliHostileNumbersTest, WhatLeavesTheRangeIsRefused) {
@@ -181,6 +184,32 @@ TEST_F(CliHostileNumbersTest, AmplitudesAtTheEndsOfTheFrequencyRange) {
     ASSERT_EQ(Run({"freq", integrator, "--kind", "5", "--from", "1e-300", "--to", "1"}), kCliOk);
     for (const auto& row : Rows())
         EXPECT_NEAR(row[1], -8.6858 / 0.43429 * row[0], 1e-3) << row[0];
+}
+
+TEST_F(CliHostileNumbersTest, RouthJudgesAtEveryScale) {
+    for (const char* den : {"1e-30 1e-30 1e-30", "1e-26 1 1", "1e30 1e30 1e30"}) {
+        ASSERT_EQ(Run({"routh", OneBlock("1", den)}), kCliOk) << den;
+        EXPECT_EQ(out_.str(), "stable\n") << den;
+    }
+}
+
+TEST_F(CliHostileNumbersTest, TextModelCoefficientsAFileCannotHoldAreRefused) {
+    // Below about 2.9e-39 a coefficient would become 0 in a model file: refused with the file
+    // and the line, as above 1.7e38.
+    for (const char* coefficient : {"4.9e-324", "1e-39", "-2e-39", "2e38"}) {
+        SCOPED_TRACE(coefficient);
+        const std::string file = OneBlock("1", std::string("1 ") + coefficient);
+        EXPECT_EQ(Run({"tf", file}), kCliFileError);
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_NE(err_.str().find(file + ":3: bad coefficient"), std::string::npos) << err_.str();
+    }
+    // Just inside: the text and the model file made of it give the same function.
+    const std::string text = OneBlock("1", "3e-39 1");
+    ASSERT_EQ(Run({"tf", text}), kCliOk);
+    const std::string fromText = out_.str();
+    ASSERT_EQ(Run({"import", text, Path("x.mod")}), kCliOk);
+    ASSERT_EQ(Run({"tf", Path("x.mod")}), kCliOk);
+    EXPECT_EQ(out_.str(), fromText);
 }
 
 }  // namespace
