@@ -144,6 +144,23 @@ TEST(PrinterE2E, GraphTableAndSchemeArePrintedInOrderAndDeclinedPrintoutsLeaveNo
     for (const char* name : {"prn-001.png", "prn-002.png", "prn-003.png", "prn-004.png"})
         EXPECT_TRUE(ws.Exists(name)) << name;
     EXPECT_FALSE(ws.Exists("prn-005.png"));
+    // The first job's picture is the screen at the printer's scale: three text lines of 1/6
+    // inch (60 px at 360 dpi) above the bands, each screen pixel a dot 1/120 x 1/72 inch
+    // (3 x 5 px) after the ten-character margin (48 + 360 px), black where its colour is above 7.
+    const auto graph = ReadPngRgb(ws.PathOf("prn-001.png"));
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->height,
+              3 * 60 + 44 * 40);  // the last band a full 8/72 inch, its two low dots clear
+    int wrongDots = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (x >= 525 && x <= 635 && y >= 332)
+                continue;  // the menu's help key, back only in the shot
+            const bool ink = graph->At(48 + 360 + 3 * x + 1, 180 + 5 * y + 2).r == 0;
+            wrongDots += ink != (e2e::ColourAt(after, x, y) > 7);
+        }
+    }
+    EXPECT_EQ(wrongDots, 0);
     // The stopped job: three text lines of 1/6 inch and one band of 8/72 inch at 360 dpi.
     const auto stopped = ReadPngRgb(ws.PathOf("prn-003.png"));
     ASSERT_TRUE(stopped);
