@@ -72,6 +72,11 @@ CharacteristicObjective::CharacteristicObjective(
         if (desired_.DesiredX[i] != kNotSet)
             lastDesired_ = i;
     }
+    if (target_ == OptTargetKind::Frequency) {
+        rangeValid_ = FrequencyRangeValid(settings_);
+        if (rangeValid_)
+            grid_ = MakeFrequencyGrid(settings_);
+    }
 }
 
 double CharacteristicObjective::Fail(TrialFailure failure) {
@@ -80,7 +85,7 @@ double CharacteristicObjective::Fail(TrialFailure failure) {
 }
 
 TrialFailure CharacteristicObjective::Reduce() {
-    const TransformResult result = TransformScheme(model_);
+    const TransformResult result = TransformScheme(model_, workspace_);
     const MessageId refusal = TransformRefusal(result);
     if (refusal == MessageId::TransformedOrderAbove20)
         return TrialFailure::OrderOverflow;
@@ -98,9 +103,9 @@ TrialFailure CharacteristicObjective::Compute() {
                         [](double c) { return c == 0.0; })) {
             return TrialFailure::ZeroFunction;
         }
-        if (!FrequencyRangeValid(settings_))
+        if (!rangeValid_)
             return TrialFailure::RangeRefused;
-        ComputeFrequencyResponse(tf_, settings_, curve_);
+        ComputeFrequencyResponse(tf_, grid_, curve_);
         pointCount_ = kFrequencyPoints;
         return TrialFailure::None;
     }

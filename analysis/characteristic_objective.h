@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "analysis/frequency_response.h"
 #include "analysis/optimisation.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "transform/transform_scheme.h"
 
 namespace vorelin {
 
@@ -66,12 +68,16 @@ class CharacteristicObjective final : public OptimisationObjective {
     TrialFailure Compute();
 
     SchemeModel model_;
+    TransformWorkspace workspace_;
     IndexedArray<CoefRef, 1, kMaxOptParams> params_;
     EquivalentTF current_;
     EquivalentTF tf_;
     AnalysisSettings settings_;
     DesiredCurve desired_;
     OptTargetKind target_;
+    // The frequency target's range, the same for every trial.
+    bool rangeValid_ = false;
+    FrequencyGrid grid_;
     std::function<bool()> stopRequested_;
     CurveTable curve_;
     std::int16_t pointCount_ = 0;

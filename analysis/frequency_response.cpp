@@ -34,20 +34,40 @@ struct ComplexParts {
 };
 
 // c(jw) of coefficients c[1..degree + 1] in descending powers, by ascending powers of w:
-// (jw)^j is w^j times 1, j, -1, -j for j mod 4 = 0, 1, 2, 3.
+// (jw)^j is w^j times 1, j, -1, -j for j mod 4 = 0, 1, 2, 3. Four powers a round, so that the
+// signs and parts need no test; the sums take the terms in the same order either way.
 template <class Real>
 ComplexParts<Real> OnTheAxis(const PolyCoefs& c, int degree, Real omega) {
     ComplexParts<Real> sum;
     Real power = 1;
-    const int count = degree + 1;
-    for (int k = 1; k <= count; ++k) {
-        const int j = k - 1;
-        const Real sign = (j / 2) % 2 == 0 ? 1 : -1;
-        const Real term = static_cast<Real>(c[count - k + 1]) * power * sign;
-        if (j % 2 == 0)
-            sum.re += term;
-        else
-            sum.im += term;
+    // The coefficient of s^j.
+    const auto coefficient = [&c, degree](int j) { return static_cast<Real>(c[degree + 1 - j]); };
+    int j = 0;
+    for (; j + 3 <= degree; j += 4) {
+        sum.re += coefficient(j) * power;
+        power *= omega;
+        sum.im += coefficient(j + 1) * power;
+        power *= omega;
+        sum.re -= coefficient(j + 2) * power;
+        power *= omega;
+        sum.im -= coefficient(j + 3) * power;
+        power *= omega;
+    }
+    for (; j <= degree; ++j) {
+        switch (j % 4) {
+            case 0:
+                sum.re += coefficient(j) * power;
+                break;
+            case 1:
+                sum.im += coefficient(j) * power;
+                break;
+            case 2:
+                sum.re -= coefficient(j) * power;
+                break;
+            default:
+                sum.im -= coefficient(j) * power;
+                break;
+        }
         power *= omega;
     }
     return sum;
@@ -249,55 +269,67 @@ bool FrequencyRangeValid(const AnalysisSettings& settings) {
     return std::isfinite(grid.step);
 }
 
-void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& settings,
-                              CurveTable& curve) {
-    const int kind = settings.FreqKind;
-    const Grid grid = GridOf(settings);
-    const bool logarithmic = grid.logarithmic;
-    const double step = grid.step;
-    double omega = grid.before;
-
+FrequencyGrid MakeFrequencyGrid(const AnalysisSettings& settings) {
+    FrequencyGrid grid;
+    grid.kind = settings.FreqKind;
+    const Grid steps = GridOf(settings);
+    const bool logAbscissa = HasLogarithmicAxis(grid.kind);
+    double omega = steps.before;
     for (int i = 1; i <= kFrequencyPoints; ++i) {
-        omega = grid.Next(omega);
+        omega = steps.Next(omega);
+        grid.omega[i] = omega;
+        // The distance to the next grid point, on either kind of grid.
+        grid.spacing[i] = steps.logarithmic ? omega * (steps.step - 1) : steps.step;
+        grid.x[i] = logAbscissa ? kLnToLg * std::log(omega) : omega;
+    }
+    return grid;
+}
+
+void ComputeFrequencyResponse(const EquivalentTF& tf, const FrequencyGrid& grid,
+                              CurveTable& curve) {
+    for (int i = 1; i <= kFrequencyPoints; ++i) {
+        const double omega = grid.omega[i];
         Evaluation e = Evaluate(tf, omega);
-        if (e.onPole) {
-            // The distance to the next grid point, on either kind of grid.
-            const double spacing = logarithmic ? omega * (step - 1) : step;
-            e = Evaluate(tf, omega + kPoleShift * spacing);
-        }
+        if (e.onPole)
+            e = Evaluate(tf, omega + kPoleShift * grid.spacing[i]);
         const double re = e.w.re;
         const double im = e.w.im;
         CurveRow& row = curve[i];
-        switch (static_cast<FrequencyKind>(kind)) {
+        switch (static_cast<FrequencyKind>(grid.kind)) {
             case FrequencyKind::AmplitudePhase:
                 row.X = re;
                 row.Y = im;
                 row.Freq = omega;
                 break;
             case FrequencyKind::RealFrequency:
-                row.X = omega;
+                row.X = grid.x[i];
                 row.Y = re;
                 break;
             case FrequencyKind::PhaseFrequency:
-                row.X = omega;
+                row.X = grid.x[i];
                 row.Y = kDegreesPerRadian * PhaseAngle(re, im);
                 break;
             case FrequencyKind::AmplitudeFrequency:
-                row.X = omega;
+                row.X = grid.x[i];
                 row.Y = Amplitude(re, im);
                 break;
             case FrequencyKind::LogAmplitudeFrequency: {
                 const double amplitude = Amplitude(re, im);
-                row.X = kLnToLg * std::log(omega);
+                row.X = grid.x[i];
                 row.Y = kLnToDecibel * std::log(amplitude == 0 ? kLeastAmplitude : amplitude);
                 break;
             }
             case FrequencyKind::LogPhaseFrequency:
-                row.X = kLnToLg * std::log(omega);
+                row.X = grid.x[i];
                 row.Y = kDegreesPerRadian * PhaseAngle(re, im);
                 break;
         }
     }
+}
+
+void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& settings,
+                              CurveTable& curve) {
+    ComputeFrequencyResponse(tf, MakeFrequencyGrid(settings), curve);
 }
 
 double CurveDeviation(const CurveTable& curve, const DesiredCurve& desired) {

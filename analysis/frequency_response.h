@@ -44,6 +44,21 @@ bool FrequencyRangeValid(const AnalysisSettings& settings);
 void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& settings,
                               CurveTable& curve);
 
+// The 101 frequencies of the settings' range for their kind, as the characteristic steps through
+// them, with the distance from each to the next and the abscissa of its row (the frequency, or
+// its decimal logarithm for kinds 5 and 6; kind 1 takes Re W instead). A run that computes one
+// characteristic after another over the same range (the tuning) works them out once.
+struct FrequencyGrid {
+    int kind = 1;
+    IndexedArray<double, 1, kFrequencyPoints> omega;
+    IndexedArray<double, 1, kFrequencyPoints> spacing;
+    IndexedArray<double, 1, kFrequencyPoints> x;
+};
+FrequencyGrid MakeFrequencyGrid(const AnalysisSettings& settings);
+
+// The same rows as ComputeFrequencyResponse (tf, settings, curve) for the settings of the grid.
+void ComputeFrequencyResponse(const EquivalentTF& tf, const FrequencyGrid& grid, CurveTable& curve);
+
 // The optimisation criterion: the sum over the set desired points i of |DesiredY(i) - Y(i)|.
 double CurveDeviation(const CurveTable& curve, const DesiredCurve& desired);
 

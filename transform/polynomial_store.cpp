@@ -9,8 +9,12 @@
 
 namespace vorelin {
 
-void PolynomialStore::Reset() {
-    slots_.Fill(Polynomial{});
+void PolynomialStore::Reset(int blocks) {
+    slots_[kScratchSlot] = Polynomial{};
+    for (int k = 1; k <= blocks; ++k) {
+        slots_[k] = Polynomial{};
+        slots_[k + kMaxBlocks] = Polynomial{};
+    }
     orderOverflow_ = 0;
 }
 
@@ -111,14 +115,24 @@ double LargestCoefficient(const PolyCoefs& c, int degree) {
 
 }  // namespace
 
+// The decimal exponent of v > 0 as the scientific form of width 12 shows it, after the
+// mantissa's rounding to six digits. Away from the edges of a decade the exponent of the
+// logarithm is that one; within a millionth of an edge the form itself decides.
+int ShownExponent(double v) {
+    const double e = std::floor(std::log10(v));
+    const double mantissa = v / std::pow(10.0, e);
+    if (mantissa >= 1.000001 && mantissa < 9.99999)
+        return static_cast<int>(e);
+    const std::string shown = FormatScientific(v, 12);
+    return std::atoi(shown.c_str() + shown.find('E') + 1);
+}
+
 void NormalisePair(PolyCoefs& num, int numDeg, PolyCoefs& den, int denDeg) {
     const double maxN = LargestCoefficient(num, numDeg);
     const double maxD = LargestCoefficient(den, denDeg);
     if (maxN <= 1 || maxD <= 1)
         return;
-    // The exponent as the scientific form of width 12 shows it, after the mantissa's rounding.
-    const std::string shown = FormatScientific(std::min(maxN, maxD), 12);
-    const int e = std::atoi(shown.c_str() + shown.find('E') + 1);
+    const int e = ShownExponent(std::min(maxN, maxD));
     const double scale = std::pow(10.0, e);
     for (int i = 1; i <= numDeg + 1; ++i)
         num[i] /= scale;

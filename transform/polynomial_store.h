@@ -21,8 +21,10 @@ inline constexpr int kStoreSlots = 2 * kMaxBlocks;
 
 class PolynomialStore {
   public:
-    // Every slot zero with degree 0, OrderOverflow 0.
-    void Reset();
+    // The scratch slot and the slots of working blocks 1..blocks (numerators and denominators)
+    // zero with degree 0, OrderOverflow 0. A transformation of `blocks` blocks touches no other
+    // slot, so a store can serve one transformation after another.
+    void Reset(int blocks = kMaxBlocks);
 
     Polynomial& operator[](int slot) { return slots_[slot]; }
     const Polynomial& operator[](int slot) const { return slots_[slot]; }

@@ -61,7 +61,8 @@ bool HasReversedPair(const EndsKeys& keys, int n) {
 
 class Reduction {
   public:
-    explicit Reduction(const SchemeModel& model) : model_(model) {}
+    Reduction(const SchemeModel& model, WorkList& list, PolynomialStore& store)
+        : model_(model), list_(list), store_(store) {}
 
     TransformResult Run();
 
@@ -89,8 +90,8 @@ class Reduction {
     int Count() const { return list_.count; }
 
     const SchemeModel& model_;
-    WorkList list_;
-    PolynomialStore store_;
+    WorkList& list_;
+    PolynomialStore& store_;
     int maxNode_ = 0;
     int inputNode_ = 0;  // the input node's new number
     int summingNode_ = 1;
@@ -98,8 +99,8 @@ class Reduction {
 };
 
 bool Reduction::Prepare() {
-    store_.Reset();
     const int n = model_.BlockCount;
+    store_.Reset(n);
     for (int i = 1; i <= n; ++i) {
         const Block& b = model_.Blocks[i];
         WorkKind kind = WorkKind::Removed;
@@ -534,10 +535,8 @@ TransformResult Reduction::Run() {
     return result;
 }
 
-}  // namespace
-
-TransformResult TransformScheme(const SchemeModel& model) {
-    TransformResult result = Reduction(model).Run();
+// A function whose coefficients left the range of double is no function.
+TransformResult Judged(TransformResult result) {
     if (result.status == TransformStatus::Ok && result.OrderOverflow == 0) {
         // Products beyond double overflow to infinity (and sums of them to not-a-number), or
         // sink below its normal range where they lose their digits.
@@ -552,6 +551,26 @@ TransformResult TransformScheme(const SchemeModel& model) {
             result.status = TransformStatus::OutOfRange;
     }
     return result;
+}
+
+}  // namespace
+
+struct TransformWorkspace::Memory {
+    WorkList list;
+    PolynomialStore store;
+};
+
+TransformWorkspace::TransformWorkspace() : memory_(std::make_unique<Memory>()) {}
+TransformWorkspace::~TransformWorkspace() = default;
+
+TransformResult TransformScheme(const SchemeModel& model) {
+    TransformWorkspace::Memory memory;
+    return Judged(Reduction(model, memory.list, memory.store).Run());
+}
+
+TransformResult TransformScheme(const SchemeModel& model, TransformWorkspace& workspace) {
+    TransformWorkspace::Memory& memory = *workspace.memory_;
+    return Judged(Reduction(model, memory.list, memory.store).Run());
 }
 
 MessageId TransformRefusal(const TransformResult& result) {

@@ -3,6 +3,7 @@
 // Reduction of the scheme to one transfer function between its input and output node.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -48,6 +49,26 @@ TransformResult TransformScheme(const SchemeModel& model);
 // delivers a function, otherwise the message that refuses it (TransformedOrderAbove20, or
 // ModelNotTransformable for every other failure).
 MessageId TransformRefusal(const TransformResult& result);
+
+// The working memory of a transformation, some 36 KB, which every transformation would clear
+// first: a caller that transforms one scheme after another (the tuning) keeps one, and each
+// transformation then clears only the part its scheme uses.
+class TransformWorkspace {
+  public:
+    TransformWorkspace();
+    ~TransformWorkspace();
+    TransformWorkspace(const TransformWorkspace&) = delete;
+    TransformWorkspace& operator=(const TransformWorkspace&) = delete;
+
+    struct Memory;  // what a transformation works in, known to the transformation alone
+
+  private:
+    friend TransformResult TransformScheme(const SchemeModel& model, TransformWorkspace& workspace);
+    std::unique_ptr<Memory> memory_;
+};
+
+// The same function as TransformScheme (model), worked out in the workspace.
+TransformResult TransformScheme(const SchemeModel& model, TransformWorkspace& workspace);
 
 // Cancels common factors p: while the constant terms of Num and Den are both zero and neither
 // degree is 0, both degrees drop by one.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "core/number_format.h"
 
 namespace vorelin {
 namespace {
@@ -151,6 +156,33 @@ TEST(NormalisePair, DividesByOnePowerOfTen) {
         for (std::size_t i = 0; i < c.denAfter.size(); ++i) {
             EXPECT_DOUBLE_EQ(den[static_cast<int>(i) + 1], c.denAfter[i]);
         }
+    }
+}
+
+TEST(NormalisePair, ThePowerOfTenIsTheExponentTheScientificFormShows) {
+    // Values across the decades, and at the edges of each where the mantissa's rounding to six
+    // digits carries into the exponent: the power divided by is always the one that
+    // FormatScientific (v, 12) shows.
+    std::vector<double> values;
+    for (int e = 0; e <= 300; ++e) {
+        const double decade = std::pow(10.0, e);
+        for (const double m :
+             {1.0, 1.0000004, 1.0000006, 2.5, 9.99999, 9.9999949, 9.999995, 9.9999951, 9.9999999})
+            values.push_back(m * decade);
+        values.push_back(std::nextafter(decade, 0.0));
+        values.push_back(std::nextafter(decade, 1e308));
+    }
+    for (const double v : values) {
+        if (!(v > 1))
+            continue;
+        PolyCoefs num;
+        PolyCoefs den;
+        num[1] = v;
+        den[1] = v;
+        NormalisePair(num, 0, den, 0);
+        const std::string shown = FormatScientific(v, 12);
+        const int e = std::atoi(shown.c_str() + shown.find('E') + 1);
+        EXPECT_EQ(num[1], v / std::pow(10.0, e)) << shown;
     }
 }
 

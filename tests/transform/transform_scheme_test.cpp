@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text_model.h"
+#include "tests/support/scheme_builders.h"
 #include "tests/support/text_models.h"
 #include "tests/transform/node_reference.h"
 
@@ -301,6 +302,40 @@ TEST(CancelCommonFactorsP, StopsAtDegreeZero) {
         CancelCommonFactorsP(tf);
         EXPECT_EQ(tf.NumDeg, c.numDeg);
         EXPECT_EQ(tf.DenDeg, c.denDeg);
+    }
+}
+
+TEST(TransformScheme, AWorkspaceServesOneSchemeAfterAnother) {
+    // Large and small schemes, failing ones among them, through one workspace: each gives what
+    // a transformation of its own gives, whatever the one before left in the workspace.
+    std::vector<SchemeModel> schemes = {
+        testing::InterlacedLadder(),
+        Model("input A0\noutput B0\nblock A0 B0 linear num 2 den 3 1"),
+        Model("input A0\noutput C0\nblock A0 B0 linear num 1 den 1 1\n"
+              "block B0 C0 linear num 2 den 3 1\nblock C0 C1 inverter\n"
+              "block C1 B1 shortline\nblock B1 B0 shortline"),
+        Model("input A0\noutput C0\nblock A0 B0 linear num 1 den 1\nblock B0 C0 linear num 1 "
+              "den 1\nblock C0 C1 shortline\nblock C1 B1 shortline\nblock B1 B0 shortline"),
+    };
+    std::string chain = "input A0\noutput F0\n";
+    for (const char* link : {"A0 B0", "B0 C0", "C0 D0", "D0 E0", "E0 F0"})
+        chain += std::string("block ") + link + " linear num 1 2 den 1 1 1 1 1 1\n";
+    schemes.push_back(Model(chain));  // degree 25
+    TransformWorkspace workspace;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < schemes.size(); ++k) {
+            SCOPED_TRACE(k);
+            const TransformResult alone = TransformScheme(schemes[k]);
+            const TransformResult reused = TransformScheme(schemes[k], workspace);
+            EXPECT_EQ(reused.status, alone.status);
+            EXPECT_EQ(reused.method, alone.method);
+            EXPECT_EQ(reused.TransformCycles, alone.TransformCycles);
+            EXPECT_EQ(reused.OrderOverflow, alone.OrderOverflow);
+            EXPECT_EQ(reused.tf.NumDeg, alone.tf.NumDeg);
+            EXPECT_EQ(reused.tf.DenDeg, alone.tf.DenDeg);
+            EXPECT_EQ(reused.tf.Num, alone.tf.Num);
+            EXPECT_EQ(reused.tf.Den, alone.tf.Den);
+        }
     }
 }
 
