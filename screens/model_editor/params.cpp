@@ -1,5 +1,10 @@
 #include "screens/model_editor/params.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
 #include "core/number_format.h"
 #include "core/real6.h"
 #include "core/scheme_checks.h"
@@ -9,6 +14,7 @@
 #include "screens/model_editor/selection.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -17,6 +23,9 @@ namespace {
 constexpr int kFlashCount = 20;
 constexpr int kFlashPauseMs = 30;
 constexpr int kValueWidth = 10;
+// The coefficient panel, where a click picks a field.
+constexpr int kPanelLeft = 488;
+constexpr int kPanelRight = 637;
 
 // The exclusive-or frame around a block; drawing it again removes it.
 void DrawBlockFrame(ScreenContext& ctx, int block) {
@@ -34,6 +43,8 @@ class ParameterStepRunner {
         DrawSelectionBar(ctx_);
         Select(FirstSelectableBlock(model_));
         DrawFrame(selected_);
+        PointerKeys pointer([this](const PointerEvent& event) { return KeysForBlockClick(event); });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             const Key key = ReadKey(ctx_.host);
             if (!key.extended) {
@@ -68,6 +79,55 @@ class ParameterStepRunner {
 
   private:
     bool InBindingMode() const { return bindings_.ParamSelectMode > 0; }
+
+    // A click on a selectable block steps the selection there with →; a click on the block
+    // already selected (the second click of a double click) opens it with Enter.
+    std::vector<std::uint8_t> KeysForBlockClick(const PointerEvent& event) const {
+        std::vector<std::uint8_t> keys;
+        if (event.action != PointerAction::Click)
+            return keys;
+        const int target = BlockAt(event.x, event.y);
+        if (target == 0)
+            return keys;
+        if (target == selected_) {
+            AppendKey(keys, KeyByte::Enter);
+            return keys;
+        }
+        for (int block = selected_, steps = 0; steps < model_.BlockCount; ++steps) {
+            block = NextSelectableBlock(model_, block);
+            AppendKey(keys, ScanCode::Right);
+            if (block == target)
+                return keys;
+        }
+        return {};
+    }
+
+    // The selectable block whose frame holds (x, y), or 0.
+    int BlockAt(int x, int y) const {
+        for (int block = 1; block <= model_.BlockCount; ++block) {
+            if (!IsSelectable(model_.Blocks[block].kind))
+                continue;
+            const std::optional<FrameCorners> frame = BlockFrame(model_, block);
+            if (frame && x >= std::min(frame->x0, frame->x1) &&
+                x <= std::max(frame->x0, frame->x1) && y >= std::min(frame->y0, frame->y1) &&
+                y <= std::max(frame->y0, frame->y1))
+                return block;
+        }
+        return 0;
+    }
+
+    // A click on a coefficient's row moves the field there with ↑ or ↓.
+    static std::vector<std::uint8_t> KeysForFieldClick(const PointerEvent& event, int row) {
+        std::vector<std::uint8_t> keys;
+        if (event.action != PointerAction::Click || event.x < kPanelLeft || event.x > kPanelRight ||
+            event.y < kFirstFieldRow || event.y >= kLastFieldRow + kFieldRowStep)
+            return keys;
+        const int target = (event.y - kFirstFieldRow) / kFieldRowStep;
+        const int current = (row - kFirstFieldRow) / kFieldRowStep;
+        AppendKey(keys, target > current ? ScanCode::Down : ScanCode::Up,
+                  std::abs(target - current));
+        return keys;
+    }
 
     // The ends of the selected block become the scheme editor's marker positions.
     void Select(int block) {
@@ -124,6 +184,9 @@ class ParameterStepRunner {
         ShowValues();
         ScreenState& screen = ctx_.screen;
         int row = kFirstFieldRow;
+        PointerKeys pointer(
+            [&row](const PointerEvent& event) { return KeysForFieldClick(event, row); });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             NumberField(ctx_, 0, 7, 1, kValueColumn, row);
             const auto key = static_cast<EntryKeyCode>(screen.EntryKey);

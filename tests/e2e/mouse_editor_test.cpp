@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
@@ -63,6 +64,31 @@ TEST(MouseEditorE2E, TheLibraryListFollowsThePointerAndAClickLoadsOrCloses) {
     for (const char* shot : {"bar.png", "loaded.png", "closed.png"})
         EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
     EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
+}
+
+// The root screen's "Параметр_" opens the model editor's binding: the first block is selected,
+// Enter opens its coefficients, the field goes down from P0 to Q0, F1 binds it, F2 returns.
+TEST(MouseEditorE2E, ABindingIsMadeByClicksOnTheBlockAndTheCoefficient) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    for (const e2e::Workspace* ws : {&byKeys, &byMouse})
+        std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
+                                   ws->PathOf("feedback.mod"));
+    const std::string load = "Enter F3 Enter F6 Esc Down Down Down Enter ";
+    ASSERT_EQ(byKeys
+                  .Run(load + "Enter Right shot second.png Left Enter Down Down Down Down Down "
+                              "Down shot field.png F1 F2 shot bound.png")
+                  .exitCode,
+              0);
+    // The second block B0-C0 runs from x = 72 to 120 on row 0; the first, A0-B0, from 24 to 72.
+    // A click on the selected block opens it; the Q0 row is at y = 238.
+    const e2e::RunResult run =
+        byMouse.Run(load +
+                    "click 580 44 click 96 18 shot second.png click 400 200 click 48 18 "
+                    "click 48 18 click 560 244 shot field.png F1 F2 shot bound.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"second.png", "field.png", "bound.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
 }
 
 }  // namespace
