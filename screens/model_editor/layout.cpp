@@ -140,10 +140,20 @@ void DrawSelectionBar(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetColor(gfx, 11);
     SetBackground(gfx, 4);
-    TextAt(ctx, 8, 330,
-           "  F10:          ←,→:           Enter:                F9:            F2:       "_cp866);
+    // While parameters are bound, help (F10) and clearing (F9) do nothing, so the bar leaves
+    // their keys out.
+    const bool binding = InBindingMode(ctx);
+    if (binding) {
+        TextAt(
+            ctx, 8, 330,
+            "                ←,→:           Enter:                               F2:       "_cp866);
+    } else {
+        TextAt(
+            ctx, 8, 330,
+            "  F10:          ←,→:           Enter:                F9:            F2:       "_cp866);
+    }
     SetColor(gfx, 14);
-    if (!InBindingMode(ctx)) {
+    if (!binding) {
         TextAt(ctx, 56, 330, "Помощь"_cp866);
         TextAt(ctx, 456, 330, "Очистка"_cp866);
     }

@@ -137,7 +137,7 @@ class ModelEditorScreen {
     MenuOutcome Transform() {
         SetChoice(EditorChoice::Transform);
         // A linear block without coefficients would reduce the scheme to 0 / 0.
-        if (ReportLinearBlockWithZeroRow(ctx_))
+        if (ReportLinearBlockWithZeroRow(ctx_) != 0)
             return MenuOutcome::Stay;
         if (!TransformForEditor(ctx_))
             return MenuOutcome::Stay;

@@ -158,8 +158,10 @@ class ParameterStepRunner {
 
     // F2: a linear block with an all-zero row is pointed out and keeps the step open.
     bool CheckAndFinish() {
-        if (ReportLinearBlockWithZeroRow(ctx_))
+        if (const int bad = ReportLinearBlockWithZeroRow(ctx_); bad != 0) {
+            MoveSelection(bad);  // the selection goes to the block that wants coefficients
             return false;
+        }
         DrawFrame(selected_);
         SetWriteMode(gfx_, WriteMode::Replace);
         SetColor(gfx_, 7);
@@ -226,10 +228,17 @@ void ParameterStep(ScreenContext& ctx) {
     ParameterStepRunner(ctx).Run();
 }
 
-bool ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
+int ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
     const int bad = FirstLinearBlockWithZeroRow(ctx.state.model);
     if (bad == 0)
-        return false;
+        return 0;
+    // The marker goes to the block, so the scheme editor opens on it.
+    const Block& block = ctx.state.model.Blocks[bad];
+    if (block.fromNode >= 1 && block.fromNode <= kNodeCount && block.toNode >= 1 &&
+        block.toNode <= kNodeCount) {
+        ctx.screen.schemeEditor.PrevPos = NodePosition(block.fromNode);
+        ctx.screen.schemeEditor.MarkerPos = NodePosition(block.toNode);
+    }
     ShowMessageAndWait(ctx, MessageId::WrongBlockCoefficients, 0);
     SetWriteMode(ctx.gfx, WriteMode::Xor);
     SetColor(ctx.gfx, 15);
@@ -238,7 +247,7 @@ bool ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
         Beep(ctx, BeepKind::Click);
         ctx.host.Pause(kFlashPauseMs);
     }
-    return true;
+    return bad;
 }
 
 }  // namespace vorelin

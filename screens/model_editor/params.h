@@ -14,7 +14,8 @@ namespace vorelin {
 void ParameterStep(ScreenContext& ctx);
 
 // The first Linear block whose numerator or denominator row is all zero is shown with message
-// 20 and its frame flashes; returns whether there was one. Leaves write mode 3 and colour 15.
-bool ReportLinearBlockWithZeroRow(ScreenContext& ctx);
+// 20, the scheme editor's marker is put on it and its frame flashes; returns its number, 0 when
+// there is none. Leaves write mode 3 and colour 15.
+int ReportLinearBlockWithZeroRow(ScreenContext& ctx);
 
 }  // namespace vorelin

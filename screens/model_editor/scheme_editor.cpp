@@ -251,8 +251,17 @@ class Editor {
             return true;
         ShowMessageAndWait(ctx_, check.message, 0);
         SetWriteMode(gfx_, WriteMode::Xor);
-        if (check.message == MessageId::WrongNodeConnection && IsNode(check.badNode))
+        if (check.message == MessageId::WrongNodeConnection && IsNode(check.badNode)) {
+            // The marker goes to the node, where the connection is to be mended, as if moved
+            // there by keys.
+            if (NodeAt(ed_.MarkerPos) != check.badNode) {
+                DrawMarkerBox(gfx_, ed_.MarkerPos);
+                ed_.PrevPos = ed_.MarkerPos;
+                ed_.MarkerPos = NodePosition(check.badNode);
+                DrawMarkerBox(gfx_, ed_.MarkerPos);
+            }
             FlashNode(check.badNode);
+        }
         SetColor(gfx_, 15);
         return false;
     }

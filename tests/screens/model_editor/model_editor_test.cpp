@@ -260,13 +260,11 @@ TEST(ModelEditorTest, ZeroRowIsReportedAndTheBlockFlashesUntilCorrected) {
     s.AddBlock(1, 2, BlockKind::Linear, {1, 1}, {1});
     s.AddBlock(2, 3, BlockKind::Linear, {1});  // denominator all zero
     s.Press(ScanCode::F2);
-    s.Shot("before.png");
     s.Press(ScanCode::F2);  // the check fails
     s.Shot("message.png");
     s.Byte('q');  // any key takes the message away, then the block flashes
     s.Shot("after.png");
-    s.Press(ScanCode::Right);  // select the faulty block
-    s.Enter();
+    s.Enter();                   // the selection is on the faulty block already
     s.Press(ScanCode::Down, 6);  // P0 .. P5, then Q0
     s.Type("1");
     s.Esc();
@@ -279,9 +277,21 @@ TEST(ModelEditorTest, ZeroRowIsReportedAndTheBlockFlashesUntilCorrected) {
                   .DifferencesOn(message),
               0);
     EXPECT_EQ(std::count(s.host.Pauses().begin(), s.host.Pauses().end(), kFlashPauseMs), 20);
-    // The message is gone and the even number of flashes leaves the frame as it was.
-    EXPECT_EQ(ReadShot(s, "after.png").pixels, ReadShot(s, "before.png").pixels);
     EXPECT_EQ(s.state.model.Coef[DenominatorRow(2)][1], 1);
+
+    // The message is gone, the even number of flashes leaves the frame, and the selection stands
+    // on the faulty block as if the person had moved it there.
+    EditorSession moved;
+    moved.AddBlock(1, 2, BlockKind::Linear, {1, 1}, {1});
+    moved.AddBlock(2, 3, BlockKind::Linear, {1});
+    moved.Press(ScanCode::F2);
+    moved.Press(ScanCode::Right);
+    moved.Shot("moved.png");
+    moved.Press(ScanCode::F2);
+    moved.Run();
+    EXPECT_EQ(ReadShot(s, "after.png").pixels, ReadShot(moved, "moved.png").pixels);
+    // The scheme editor's marker stands on the block's end node.
+    EXPECT_EQ(s.ctx.screen.schemeEditor.MarkerPos, NodePosition(3));
 }
 
 TEST(ModelEditorTest, MenuF2WithoutSelectableBlocks) {
@@ -330,6 +340,23 @@ TEST(ModelEditorTest, StabilityBindingModeAlternatesAndShowsBothBindings) {
     EXPECT_EQ(TextPicture(502, 47, "A0   B0    P2", 1, 7).DifferencesOn(s.gfx, 0), 0);
     EXPECT_EQ(TextPicture(502, 60, "B0   B1    P1", 1, 7).DifferencesOn(s.gfx, 0), 0);
     EXPECT_EQ(TextPicture(510, 1, "Вар.Паpаметpы"_cp866, 15, 1).DifferencesOn(s.gfx, 0), 0);
+}
+
+TEST(ModelEditorTest, TheKeyBarShowsOnlyTheKeysThatWork) {
+    // While binding, F10 and F9 do nothing: their keys are not in the bar.
+    EditorSession binding;
+    binding.AddBlock(1, 2, BlockKind::Linear, {1, 1}, {1});
+    binding.state.bindings.ParamSelectMode = 1;
+    binding.Shot("binding.png");
+    binding.Press(ScanCode::F2);
+    ASSERT_TRUE(binding.Run());
+    const DisplayFrame bar = ReadShot(binding, "binding.png");
+    EXPECT_EQ(TextPicture(8, 330, "    ", 11, 4).DifferencesOn(bar), 0) << "no F10:";
+    EXPECT_EQ(TextPicture(432, 330, "   ", 11, 4).DifferencesOn(bar), 0) << "no F9:";
+    EXPECT_EQ(TextPicture(136, 330, "←,→:"_cp866, 11, 4).DifferencesOn(bar), 0);
+    EXPECT_EQ(TextPicture(256, 330, "Enter:", 11, 4).DifferencesOn(bar), 0);
+    EXPECT_EQ(TextPicture(552, 330, "F2:", 11, 4).DifferencesOn(bar), 0);
+    EXPECT_EQ(TextPicture(576, 330, "Конец"_cp866, 14, 4).DifferencesOn(bar), 0);
 }
 
 TEST(ModelEditorTest, OptimisationBindingModeWrapsAfterFiveParameters) {

@@ -627,8 +627,11 @@ TEST(SchemeEditorTest, EscShowsTheFirstFailingExitCheckAndStays) {
         } else {
             EXPECT_EQ(s.host.clicksAfterPanel, 0);
         }
-        // The panel is gone and the flashing has left the picture as it was.
-        s.ExpectGrid({});
+        // The panel is gone and the flashing has left the picture as it was, but for the marker,
+        // which went to the node the check found.
+        Session::Expected after;
+        after.markerNode = c.flashedNode != 0 ? c.flashedNode : 1;
+        s.ExpectGrid(after);
     }
 }
 
