@@ -320,5 +320,36 @@ TEST_F(PrintReportTest, APrnThatIsNotAFileIsReportedAndTheScreenGoesOn) {
     EXPECT_EQ(host.ReadKey(), 'k');
 }
 
+// A window closed while a picture goes out: the desktop host then reports a key waiting and
+// throws the quit request when it is read.
+class ClosingHost : public HeadlessHost {
+  public:
+    using HeadlessHost::HeadlessHost;
+    bool closed = false;
+    bool KeyWaiting() override { return closed || HeadlessHost::KeyWaiting(); }
+    int ReadKey() override {
+        if (closed)
+            throw QuitRequest{};
+        const int key = HeadlessHost::ReadKey();
+        closed = true;  // right after the prompt's key
+        return key;
+    }
+};
+
+TEST(PrintReportQuitTest, LeavingWhileThePictureGoesOutKeepsThePartSent) {
+    const std::filesystem::path dir = testing::FreshScratchDir("vorelin_report_quit_");
+    State state;
+    InitialiseState(state);
+    GraphicsKernel gfx;
+    OpenGraphics(gfx, 1);
+    ClosingHost host(gfx);
+    ScreenContext ctx{state, gfx, host, dir};
+    host.QueueKey({' '});
+    EXPECT_THROW(PrintReport(ctx, ReportSource::AnalysisScreen), QuitRequest);
+    EXPECT_EQ(std::filesystem::file_size(dir / "prn"), 2u + 6 + 2 + 2 + 10 + 4 + 640);
+    EXPECT_TRUE(std::filesystem::exists(dir / "prn-001.png"));
+    testing::RemoveScratchDir(dir);
+}
+
 }  // namespace
 }  // namespace vorelin
