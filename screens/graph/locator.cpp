@@ -1,10 +1,15 @@
 #include "screens/graph/locator.h"
+
+#include <cstdlib>
+#include <vector>
+
 #include "analysis/frequency_response.h"
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -23,6 +28,8 @@ class Locator {
         SetColor(ctx_.gfx, kValueColour);
         ShowReadout();
         ShowPointer(ctx_.gfx, cursor_.px, cursor_.py);
+        PointerKeys pointer([this](const PointerEvent& event) { return KeysFor(event); });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             const Key key = ReadKey(ctx_.host);
             if (!key.extended) {
@@ -46,6 +53,53 @@ class Locator {
 
   private:
     bool Stepping() const { return mode_ == LocatorMode::PointStepping; }
+
+    // Over the plot area the cursor follows the pointer with the arrows: whole coarse steps,
+    // the rest in fine steps between two F1. In point stepping the pointer leads the cursor
+    // up and down, and a click takes it with ← → to the point nearest the pointer's column.
+    std::vector<std::uint8_t> KeysFor(const PointerEvent& event) const {
+        std::vector<std::uint8_t> keys;
+        const bool click = event.action == PointerAction::Click;
+        if ((event.action != PointerAction::Move && !click) || event.x < kPlotLeft ||
+            event.x > kPlotRight || event.y < kPlotTop || event.y > kPlotBottom)
+            return keys;
+        const int dx = Stepping() ? 0 : event.x - cursor_.px;
+        const int dy = event.y - cursor_.py;
+        if (cursor_.fine) {
+            AppendSteps(keys, dx, dy);
+        } else {
+            AppendSteps(keys, dx / kLocatorCoarseStep, dy / kLocatorCoarseStep);
+            if (dx % kLocatorCoarseStep != 0 || dy % kLocatorCoarseStep != 0) {
+                AppendKey(keys, ScanCode::F1);
+                AppendSteps(keys, dx % kLocatorCoarseStep, dy % kLocatorCoarseStep);
+                AppendKey(keys, ScanCode::F1);
+            }
+        }
+        if (Stepping() && click) {
+            const int steps = NearestPoint(event.x) - cursor_.index;
+            AppendKey(keys, steps > 0 ? ScanCode::Right : ScanCode::Left, std::abs(steps));
+        }
+        return keys;
+    }
+
+    static void AppendSteps(std::vector<std::uint8_t>& keys, int dx, int dy) {
+        AppendKey(keys, dx > 0 ? ScanCode::Right : ScanCode::Left, std::abs(dx));
+        AppendKey(keys, dy > 0 ? ScanCode::Down : ScanCode::Up, std::abs(dy));
+    }
+
+    // The curve point whose column is nearest to x.
+    int NearestPoint(int x) const {
+        int best = cursor_.index;
+        int bestDistance = -1;
+        for (int i = 1; i <= kDesiredPoints; ++i) {
+            const int distance = std::abs(MapX(Scale(), ctx_.state.results.curve[i].X) - x);
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
     const PlotScale& Scale() const { return ctx_.screen.plotScale; }
     const CurveRow& Point() const { return ctx_.state.results.curve[cursor_.index]; }
     DesiredCurve& Desired() { return ctx_.state.results.desired; }

@@ -8,6 +8,10 @@
 
 namespace vorelin {
 
+// The arrows' step in pixels: coarse, and fine after F1.
+inline constexpr int kLocatorCoarseStep = 10;
+inline constexpr int kLocatorFineStep = 1;
+
 struct LocatorCursor {
     int px = 55;
     int py = 15;

@@ -7,9 +7,6 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kCoarseStep = 10;
-inline constexpr int kFineStep = 1;
-
 int Wrapped(int value, int low, int high) {
     if (value < low)
         return high;
@@ -22,9 +19,9 @@ int Wrapped(int value, int low, int high) {
 
 bool MoveLocatorCursor(LocatorCursor& cursor, LocatorMode mode, ScanCode key) {
     const bool stepping = mode == LocatorMode::PointStepping;
-    const int dy = cursor.fine ? kFineStep : kCoarseStep;
+    const int dy = cursor.fine ? kLocatorFineStep : kLocatorCoarseStep;
     // The horizontal step is fine only when moving freely.
-    const int dx = cursor.fine && !stepping ? kFineStep : kCoarseStep;
+    const int dx = cursor.fine && !stepping ? kLocatorFineStep : kLocatorCoarseStep;
     switch (key) {
         case ScanCode::Up:
             cursor.py = Wrapped(cursor.py - dy, kPlotTop, kPlotBottom);

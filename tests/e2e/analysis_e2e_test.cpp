@@ -89,6 +89,33 @@ class AnalysisE2E : public ::testing::Test {
     e2e::Workspace ws;
 };
 
+// The locator's cursor follows the mouse over the plot area as the arrows would bring it there,
+// and reads the same values; the menu items are clicked.
+TEST_F(AnalysisE2E, TheLocatorsCursorFollowsTheMouse) {
+    const Mapping map(0, 10, Amplitude(10), Amplitude(0));
+    const int column = map.Column(1);
+    const int row = map.Row(Amplitude(1));
+    const std::string draw = std::string(kLoadAndTransform) +
+                             "Down Enter Enter Down Down Down Enter "
+                             "Down Enter \"0\" Enter \"10\" Enter Down Enter ";
+    ASSERT_EQ(ws.Run(draw + "Down Down Enter " + LocatorKeysTo(column, row) +
+                     " F1 shot locator.png Left F1 Left shot left.png Esc shot after.png")
+                  .exitCode,
+              0);
+    e2e::Workspace byMouse;
+    byMouse.InstallHelpFile();
+    std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
+                               byMouse.PathOf("feedback.mod"));
+    // Off the plot area the mouse does nothing; the locator is item 5 of the menu (y = 97).
+    const e2e::RunResult run = byMouse.Run(
+        draw + "click 580 104 move 30 200 move 600 300 move " + std::to_string(column) + " " +
+        std::to_string(row) + " shot locator.png move " + std::to_string(column - 11) + " " +
+        std::to_string(row) + " shot left.png Esc shot after.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"locator.png", "left.png", "after.png"})
+        EXPECT_EQ(CountDifferences(ws.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+}
+
 TEST_F(AnalysisE2E, AmplitudeCharacteristicIsDrawnReadWithTheLocatorAndListed) {
     const Mapping map(0, 10, Amplitude(10), Amplitude(0));
     const int column = map.Column(1);
