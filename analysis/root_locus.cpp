@@ -1,9 +1,13 @@
 #include "analysis/root_locus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "analysis/roots.h"
+#include "analysis/stability_region.h"
+#include "transform/node_equations_form.h"
 
 namespace vorelin {
 
@@ -43,12 +47,111 @@ double RootStepValue(double pmin, double pmax, int k) {
     return std::clamp(pmin * low + pmax * high, std::min(pmin, pmax), std::max(pmin, pmax));
 }
 
+namespace {
+
+// The functions of the steps: transformations, or, for a scheme the node equations reduce, the
+// form of their raw determinants in the parameter where it agrees with the transformations at
+// the first, the middle and the last step (those three are transformed in any case).
+class StepFunctions {
+  public:
+    StepFunctions(const SchemeModel& model, CoefRef param, double pmin, double pmax)
+        : model_(model), trial_(model), param_(param), pmin_(pmin), pmax_(pmax) {}
+
+    // The function at step k with value p; false when there is none. outOfRange tells whether
+    // the transformation refused it for leaving the range of real numbers.
+    bool At(int k, double p, EquivalentTF& tf, bool& outOfRange) {
+        outOfRange = false;
+        if (k == 1) {
+            const TransformResult& first = Transformed(1, p);
+            if (Usable(first) && first.method == TransformMethod::NodeEquations)
+                TryForm();
+        }
+        if (form_ && k != 1 && k != kMiddle && k != kRootSteps) {
+            const NodeEquationsForm::Value value = form_->At(p, 0, tf);
+            if (value != NodeEquationsForm::Value::Undecided)
+                return value == NodeEquationsForm::Value::Function;
+        }
+        const TransformResult& r = Transformed(k, p);
+        tf = r.tf;
+        outOfRange = r.status == TransformStatus::OutOfRange;
+        return Usable(r) && !AllZero(tf.Den, tf.DenDeg);
+    }
+
+    // The transformation at the last step.
+    TransformResult Last() { return Transformed(kRootSteps, pmax_); }
+
+  private:
+    static constexpr int kMiddle = (kRootSteps + 1) / 2;
+
+    static bool Usable(const TransformResult& r) {
+        return r.status == TransformStatus::Ok && r.OrderOverflow == 0;
+    }
+
+    const TransformResult& Transformed(int k, double p) {
+        TransformResult& slot = k == 1 ? first_ : k == kMiddle ? middle_ : last_;
+        bool& done = k == 1 ? firstDone_ : k == kMiddle ? middleDone_ : lastDone_;
+        if (k != 1 && k != kMiddle && k != kRootSteps) {
+            other_ = Transform(p);
+            return other_;
+        }
+        if (!done) {
+            slot = Transform(p);
+            done = true;
+        }
+        return slot;
+    }
+
+    TransformResult Transform(double p) {
+        trial_.Coef[param_.row][param_.index] = p;
+        return TransformScheme(trial_);
+    }
+
+    void TryForm() {
+        const std::array<CoefRef, 1> params = {param_};
+        form_ = NodeEquationsForm::Build(model_, params);
+        if (!form_)
+            return;
+        int compared = 0;
+        for (const int k : {1, kMiddle, static_cast<int>(kRootSteps)}) {
+            const double p = RootStepValue(pmin_, pmax_, k);
+            EquivalentTF fromForm;
+            const NodeEquationsForm::Value value = form_->At(p, 0, fromForm);
+            if (value == NodeEquationsForm::Value::Undecided)
+                continue;
+            ++compared;
+            const TransformResult& direct = Transformed(k, p);
+            const bool holds = value == NodeEquationsForm::Value::Function;
+            const bool usable = Usable(direct) && !AllZero(direct.tf.Den, direct.tf.DenDeg);
+            if (holds != usable ||
+                (holds && !SamePolynomialUpToScale(fromForm.Den, fromForm.DenDeg, direct.tf.Den,
+                                                   direct.tf.DenDeg))) {
+                form_.reset();
+                return;
+            }
+        }
+        if (compared == 0)
+            form_.reset();
+    }
+
+    const SchemeModel& model_;
+    SchemeModel trial_;
+    CoefRef param_;
+    double pmin_;
+    double pmax_;
+    std::optional<NodeEquationsForm> form_;
+    TransformResult first_, middle_, last_, other_;
+    bool firstDone_ = false;
+    bool middleDone_ = false;
+    bool lastDone_ = false;
+};
+
+}  // namespace
+
 RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double pmin, double pmax,
                                  const std::function<void(int)>& beforeStep) {
     RootLocusResult result;
     RootLocus& locus = result.locus;
-    SchemeModel trial = model;
-    double& coefficient = trial.Coef[param.row][param.index];
+    StepFunctions functions(model, param, pmin, pmax);
 
     locus.RootParamStep = (pmax - pmin) / (kRootSteps - 1);
     if (!std::isfinite(locus.RootParamStep))
@@ -63,16 +166,14 @@ RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double
             beforeStep(k);
         const double p = RootStepValue(pmin, pmax, k);
         result.values[k] = p;
-        coefficient = p;
-        result.last = TransformScheme(trial);
-        const EquivalentTF& tf = result.last.tf;
-        const bool usable = result.last.status == TransformStatus::Ok &&
-                            result.last.OrderOverflow == 0 && !AllZero(tf.Den, tf.DenDeg);
+        EquivalentTF tf;
+        bool outOfRange = false;
+        const bool usable = functions.At(k, p, tf, outOfRange);
         RootSet& set = locus.RootLocusTable[k];
         set = usable ? FindRoots(tf.Den, tf.DenDeg) : RootSet{};
         // A root beyond the range of real numbers leaves the whole set out.
         const bool representable = usable && RootsRepresentable(set, tf.DenDeg);
-        if (result.last.status == TransformStatus::OutOfRange || (usable && !representable))
+        if (outOfRange || (usable && !representable))
             ++result.outOfRangeSteps;
         if (!representable)
             set = RootSet{};
@@ -85,6 +186,7 @@ RootLocusResult ComputeRootLocus(const SchemeModel& model, CoefRef param, double
             limits.Ymax = std::max(limits.Ymax, set.RootIm[j]);
         }
     }
+    result.last = functions.Last();
     Widen(limits.Xmin, limits.Xmax);
     Widen(limits.Ymin, limits.Ymax);
     locus.RootStep = 1;

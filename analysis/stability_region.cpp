@@ -11,12 +11,6 @@ namespace {
 
 constexpr double kFormTolerance = 1e-9;
 
-struct CornerTransform {
-    PolyCoefs den;
-    int degree = 0;
-    bool ok = false;
-};
-
 }  // namespace
 
 BilinearCharPoly BilinearFromCorners(const PolyCoefs& a, const PolyCoefs& b, const PolyCoefs& c,
@@ -59,63 +53,139 @@ bool SamePolynomialUpToScale(const PolyCoefs& a, int degreeA, const PolyCoefs& b
     return true;
 }
 
+bool Transformed(const TransformResult& r) {
+    return r.status == TransformStatus::Ok && r.OrderOverflow == 0;
+}
+
+std::array<std::array<double, 2>, 5> FormCheckPoints(const ParamRectangle& rect) {
+    return {{
+        {(rect.min1 + rect.max1) / 2, (rect.min2 + rect.max2) / 2},
+        {rect.min1, rect.min2},
+        {rect.max1, rect.min2},
+        {rect.min1, rect.max2},
+        {rect.max1, rect.max2},
+    }};
+}
+
 StabilityEvaluator::StabilityEvaluator(const SchemeModel& model, CoefRef param1, CoefRef param2,
                                        const ParamRectangle& rect)
     : trial_(model), param1_(param1), param2_(param2) {
     constexpr std::array<std::array<double, 2>, 4> kUnitCorners = {
         {{-1, -1}, {+1, -1}, {-1, +1}, {+1, +1}}};
-    std::array<CornerTransform, 4> corners;
+    std::array<TransformResult, 4> corners;
+    bool byNodeEquations = false;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        corners[i].ok =
-            TransformAt(kUnitCorners[i][0], kUnitCorners[i][1], corners[i].den, corners[i].degree);
+        corners[i] = TransformAt(kUnitCorners[i][0], kUnitCorners[i][1]);
+        byNodeEquations = byNodeEquations || (Transformed(corners[i]) &&
+                                              corners[i].method == TransformMethod::NodeEquations);
     }
-    usesForm_ = true;
-    for (const CornerTransform& corner : corners) {
-        if (!corner.ok || corner.degree != corners[0].degree)
-            usesForm_ = false;
-    }
-    if (usesForm_) {
-        form_ = BilinearFromCorners(corners[0].den, corners[1].den, corners[2].den, corners[3].den,
-                                    corners[0].degree);
-        const std::array<std::array<double, 2>, 5> checks = {{
-            {(rect.min1 + rect.max1) / 2, (rect.min2 + rect.max2) / 2},
-            {rect.min1, rect.min2},
-            {rect.max1, rect.min2},
-            {rect.min1, rect.max2},
-            {rect.max1, rect.max2},
-        }};
-        for (const auto& point : checks) {
-            PolyCoefs direct;
-            int degree = 0;
-            PolyCoefs fromForm;
-            CharPolyAt(form_, point[0], point[1], fromForm);
-            if (!TransformAt(point[0], point[1], direct, degree) ||
-                !SamePolynomialUpToScale(fromForm, form_.degree, direct, degree)) {
-                usesForm_ = false;
-                break;
-            }
-        }
+    CheckTransforms checks;
+    if (RulesFormHolds(corners, rect, checks)) {
+        method_ = StabilityMethod::BilinearForm;
+    } else if (byNodeEquations && TryNodeEquationsForm(model, rect, checks)) {
+        // The node equations' scale differs from one transformation to the next, so their
+        // corners make no form; their raw determinants do.
+        method_ = StabilityMethod::NodeEquationsForm;
     }
 }
 
-bool StabilityEvaluator::TransformAt(double p1, double p2, PolyCoefs& den, int& degree) {
+const TransformResult& StabilityEvaluator::CheckedAt(const ParamRectangle& rect, std::size_t i,
+                                                     CheckTransforms& checks) {
+    if (!checks[i]) {
+        const auto point = FormCheckPoints(rect)[i];
+        checks[i] = TransformAt(point[0], point[1]);
+    }
+    return *checks[i];
+}
+
+bool StabilityEvaluator::RulesFormHolds(const std::array<TransformResult, 4>& corners,
+                                        const ParamRectangle& rect, CheckTransforms& checks) {
+    for (const TransformResult& corner : corners) {
+        if (!Transformed(corner) || corner.tf.DenDeg != corners[0].tf.DenDeg)
+            return false;
+    }
+    form_ = BilinearFromCorners(corners[0].tf.Den, corners[1].tf.Den, corners[2].tf.Den,
+                                corners[3].tf.Den, corners[0].tf.DenDeg);
+    const auto points = FormCheckPoints(rect);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        PolyCoefs fromForm;
+        CharPolyAt(form_, points[i][0], points[i][1], fromForm);
+        const TransformResult& direct = CheckedAt(rect, i, checks);
+        if (!Transformed(direct) ||
+            !SamePolynomialUpToScale(fromForm, form_.degree, direct.tf.Den, direct.tf.DenDeg)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StabilityEvaluator::TryNodeEquationsForm(const SchemeModel& model, const ParamRectangle& rect,
+                                              CheckTransforms& checks) {
+    const std::array<CoefRef, 2> params = {param1_, param2_};
+    nodeForm_ = NodeEquationsForm::Build(model, params);
+    if (!nodeForm_)
+        return false;
+    const auto points = FormCheckPoints(rect);
+    int compared = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EquivalentTF fromForm;
+        const NodeEquationsForm::Value value = nodeForm_->At(points[i][0], points[i][1], fromForm);
+        if (value == NodeEquationsForm::Value::Undecided)
+            continue;  // transformed there in any case
+        ++compared;
+        const TransformResult& direct = CheckedAt(rect, i, checks);
+        const bool holds = value == NodeEquationsForm::Value::Function;
+        if (holds != Transformed(direct))
+            return false;
+        if (holds && !SamePolynomialUpToScale(fromForm.Den, fromForm.DenDeg, direct.tf.Den,
+                                              direct.tf.DenDeg)) {
+            return false;
+        }
+    }
+    return compared > 0;
+}
+
+TransformResult StabilityEvaluator::TransformAt(double p1, double p2) {
     trial_.Coef[param1_.row][param1_.index] = p1;
     trial_.Coef[param2_.row][param2_.index] = p2;
-    const TransformResult result = TransformScheme(trial_);
-    den = result.tf.Den;
-    degree = result.tf.DenDeg;
-    return result.status == TransformStatus::Ok && result.OrderOverflow == 0;
+    return TransformScheme(trial_);
+}
+
+bool StabilityEvaluator::StableByTransformation(double p1, double p2) {
+    const TransformResult result = TransformAt(p1, p2);
+    last_ = result.tf.Den;
+    lastDegree_ = result.tf.DenDeg;
+    if (!Transformed(result))
+        return false;
+    return RouthStable(last_, lastDegree_);
 }
 
 bool StabilityEvaluator::Stable(double p1, double p2) {
-    if (usesForm_) {
-        CharPolyAt(form_, p1, p2, last_);
-        lastDegree_ = form_.degree;
-        return RouthStable(last_, lastDegree_);
+    switch (method_) {
+        case StabilityMethod::BilinearForm:
+            CharPolyAt(form_, p1, p2, last_);
+            lastDegree_ = form_.degree;
+            return RouthStable(last_, lastDegree_);
+        case StabilityMethod::NodeEquationsForm: {
+            EquivalentTF tf;
+            switch (nodeForm_->At(p1, p2, tf)) {
+                case NodeEquationsForm::Value::Function:
+                    last_ = tf.Den;
+                    lastDegree_ = tf.DenDeg;
+                    return RouthStable(last_, lastDegree_);
+                case NodeEquationsForm::Value::NoFunction:
+                    last_ = tf.Den;
+                    lastDegree_ = 0;
+                    return false;
+                case NodeEquationsForm::Value::Undecided:
+                    break;
+            }
+            break;
+        }
+        case StabilityMethod::TransformEveryPoint:
+            break;
     }
-    if (!TransformAt(p1, p2, last_, lastDegree_))
-        return false;
-    return RouthStable(last_, lastDegree_);
+    return StableByTransformation(p1, p2);
 }
 
 }  // namespace vorelin

@@ -4,7 +4,12 @@
 // a bilinear function of the two, verified against direct transformations, or a transformation
 // at every point where that form does not hold.
 
+#include <array>
+#include <cstddef>
+#include <optional>
+
 #include "core/state.h"
+#include "transform/node_equations_form.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
@@ -35,10 +40,22 @@ void CharPolyAt(const BilinearCharPoly& form, double p1, double p2, PolyCoefs& d
 // coefficient of largest magnitude (a transformation may scale a polynomial as a whole).
 bool SamePolynomialUpToScale(const PolyCoefs& a, int degreeA, const PolyCoefs& b, int degreeB);
 
+// How the evaluator finds the characteristic polynomial at a point.
+enum class StabilityMethod {
+    // The bilinear form of the transformations at the four corners p1, p2 = +-1.
+    BilinearForm,
+    // The scheme is reduced by its node equations, whose raw determinants are bilinear: their
+    // form, with a transformation only where a bound denominator becomes equal to another.
+    NodeEquationsForm,
+    TransformEveryPoint,
+};
+
 class StabilityEvaluator {
   public:
     // Builds the bilinear form from the four transformations at p1, p2 = +-1 and keeps it when
     // it agrees with direct transformations at the rectangle's centre and its four corners.
+    // Where it does not and those transformations come from the node equations, the form of
+    // their raw determinants takes the same test.
     StabilityEvaluator(const SchemeModel& model, CoefRef param1, CoefRef param2,
                        const ParamRectangle& rect);
 
@@ -46,21 +63,43 @@ class StabilityEvaluator {
     // transformation fails is unstable.
     bool Stable(double p1, double p2);
 
-    bool UsesBilinearForm() const { return usesForm_; }
+    StabilityMethod Method() const { return method_; }
+    // Whether a form stands for the transformations (either kind).
+    bool UsesBilinearForm() const { return method_ != StabilityMethod::TransformEveryPoint; }
     // The polynomial of the last point tested.
     const PolyCoefs& LastPolynomial() const { return last_; }
     int LastDegree() const { return lastDegree_; }
 
   private:
-    // Transforms the model with the two values; false when the transformation fails.
-    bool TransformAt(double p1, double p2, PolyCoefs& den, int& degree);
+    // Transforms the model with the two values.
+    TransformResult TransformAt(double p1, double p2);
+    // The transformations at the check points, each made once.
+    using CheckTransforms = std::array<std::optional<TransformResult>, 5>;
+    const TransformResult& CheckedAt(const ParamRectangle& rect, std::size_t i,
+                                     CheckTransforms& checks);
+    // The bilinear form of the corners' transformations, when it agrees with the
+    // transformations at the check points.
+    bool RulesFormHolds(const std::array<TransformResult, 4>& corners, const ParamRectangle& rect,
+                        CheckTransforms& checks);
+    // The node equations' form, when it agrees with the transformations at the check points.
+    bool TryNodeEquationsForm(const SchemeModel& model, const ParamRectangle& rect,
+                              CheckTransforms& checks);
+    bool StableByTransformation(double p1, double p2);
 
     SchemeModel trial_;
     CoefRef param1_, param2_;
     BilinearCharPoly form_;
-    bool usesForm_ = false;
+    std::optional<NodeEquationsForm> nodeForm_;
+    StabilityMethod method_ = StabilityMethod::TransformEveryPoint;
     PolyCoefs last_;
     int lastDegree_ = 0;
 };
+
+// Whether a transformation delivered a usable function.
+bool Transformed(const TransformResult& r);
+
+// The points at which a form is checked against direct transformations: the rectangle's centre
+// and its four corners.
+std::array<std::array<double, 2>, 5> FormCheckPoints(const ParamRectangle& rect);
 
 }  // namespace vorelin

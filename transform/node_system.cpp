@@ -199,6 +199,32 @@ bool NodeSystem::Build(const SchemeModel& model, const std::vector<int>& ownDeno
         degreeBound_ += degree;
         rowDegrees_.push_back(degree);
     }
+    // Likewise from below: a row's lowest power bounds those of its entries. A vanishing entry
+    // has none; a row of vanishing entries, a vanishing determinant.
+    auto lowest = [](const BlockPoly& p) {
+        for (int k = 0; k <= p.degree; ++k) {
+            if (p.c[static_cast<std::size_t>(k)] != 0.0)
+                return k;
+        }
+        return kNoPower;
+    };
+    auto sum = [](int a, int b) { return a == kNoPower || b == kNoPower ? kNoPower : a + b; };
+    lowestPowerBound_ = 0;
+    for (const Row& row : rows_) {
+        int product = 0;
+        for (const int cls : row.classes)
+            product = sum(product, lowest(denominators_[static_cast<std::size_t>(cls)]));
+        int low = product;
+        for (const Branch& br : row.branches) {
+            int others = lowest(numerators_[static_cast<std::size_t>(br.numerator)]);
+            for (const int cls : row.classes) {
+                if (cls != br.denominatorClass)
+                    others = sum(others, lowest(denominators_[static_cast<std::size_t>(cls)]));
+            }
+            low = std::min(low, others);
+        }
+        lowestPowerBound_ = sum(lowestPowerBound_, low);
+    }
     std::vector<int> rowsWithClass(denominators_.size(), 0);
     for (const Row& row : rows_) {
         for (const int cls : row.classes)

@@ -43,6 +43,10 @@ class NodeSystem {
     // coefficients have the same structure.
     bool Build(const SchemeModel& model, const std::vector<int>& ownDenominator = {});
     int DegreeBound() const { return degreeBound_; }
+    // The lowest power either determinant can have (kNoPower when they vanish), from the rows'
+    // lowest powers as the degree bound is from their degrees.
+    static constexpr int kNoPower = 1 << 20;
+    int LowestPowerBound() const { return lowestPowerBound_; }
     // Whether det M certainly reaches the degree bound: the matrix of each row's coefficients
     // at the row's degree is clearly regular.
     bool ReachesDegreeBound() const;
@@ -79,6 +83,7 @@ class NodeSystem {
     std::vector<BlockPoly> denominators_;  // one per class
     std::vector<Row> rows_;
     int degreeBound_ = 0;
+    int lowestPowerBound_ = 0;
     int cancellableDegree_ = 0;
     std::vector<int> rowDegrees_;
     std::vector<double> radii_;

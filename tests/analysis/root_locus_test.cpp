@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/roots.h"
 #include "core/text_model.h"
 #include "tests/support/scheme_builders.h"
 #include "tests/support/text_models.h"
@@ -151,6 +152,74 @@ TEST(RootLocus, ReportsEveryStepBeforeComputingIt) {
     ASSERT_EQ(steps.size(), 25u);
     for (int k = 1; k <= 25; ++k)
         EXPECT_EQ(steps[static_cast<std::size_t>(k - 1)], k);
+}
+
+// ---- Schemes only the node equations reduce ---------------------------------------------------
+
+std::vector<std::complex<double>> SortedRoots(const RootSet& set, int count) {
+    std::vector<std::complex<double>> roots;
+    for (int j = 1; j <= count; ++j)
+        roots.emplace_back(set.RootRe[j], set.RootIm[j]);
+    std::sort(roots.begin(), roots.end(), [](auto a, auto b) {
+        return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag();
+    });
+    return roots;
+}
+
+// Every step's roots are those of the transformation at the step's value.
+void ExpectTheTransformationsRoots(const SchemeModel& model, CoefRef param, double pmin,
+                                   double pmax) {
+    const RootLocusResult r = ComputeRootLocus(model, param, pmin, pmax);
+    SchemeModel at = model;
+    for (int k = 1; k <= kRootSteps; ++k) {
+        const double p = RootStepValue(pmin, pmax, k);
+        SCOPED_TRACE(::testing::Message() << "step " << k << ", value " << p);
+        at.Coef[param.row][param.index] = p;
+        const TransformResult direct = TransformScheme(at);
+        ASSERT_EQ(direct.status, TransformStatus::Ok);
+        ASSERT_EQ(r.locus.RootCount[k], direct.tf.DenDeg);
+        const auto expected =
+            SortedRoots(FindRoots(direct.tf.Den, direct.tf.DenDeg), direct.tf.DenDeg);
+        const auto got = SortedRoots(r.locus.RootLocusTable[k], r.locus.RootCount[k]);
+        for (std::size_t j = 0; j < got.size(); ++j)
+            EXPECT_LE(std::abs(got[j] - expected[j]), 1e-7 * std::max(1.0, std::abs(expected[j])))
+                << got[j] << " " << expected[j];
+    }
+    at.Coef[param.row][param.index] = pmax;
+    EXPECT_EQ(r.last.tf.Den, TransformScheme(at).tf.Den);
+}
+
+TEST(RootLocus, ANodeEquationsSchemeHasTheRootsOfEachTransformation) {
+    const SchemeModel ladder = testing::LagLadder(27);
+    const CoefRef gain{static_cast<std::int16_t>(NumeratorRow(5)), 1};
+    {
+        SCOPED_TRACE("a gain");
+        ExpectTheTransformationsRoots(ladder, gain, 0.5, 3);
+    }
+    {
+        // Through 0 at step 13, where the lag is a gain again.
+        SCOPED_TRACE("the p^1 coefficient that makes a gain a lag");
+        ExpectTheTransformationsRoots(ladder, DenOfBlock(4, 2), -1, 1);
+    }
+    {
+        // Through 0 at step 7: the lag is of first order there.
+        SCOPED_TRACE("a lag's leading coefficient");
+        ExpectTheTransformationsRoots(ladder, DenOfBlock(3, 3), -0.3, 0.9);
+    }
+}
+
+TEST(RootLocus, ANodeEquationsSchemeWhoseStructureChangesWithTheValue) {
+    // The ladder with 1/(p + q) beside 1/(p + 2) at its end: at q = 2 (step 12) the two are one
+    // denominator and the transformation has one root fewer.
+    SchemeModel m = testing::LagLadder(12);
+    const int end = m.OutputNode;
+    const int first = testing::AddBlock(m, end, 50, BlockKind::Linear, {1}, {1, 1});
+    testing::AddBlock(m, end, 51, BlockKind::Linear, {1}, {2, 1});
+    testing::AddBlock(m, 51, 50, BlockKind::ShortLine, {1}, {1});
+    m.OutputNode = 50;
+    const RootLocus locus = ComputeRootLocus(m, DenOfBlock(first, 1), -9, 15).locus;
+    EXPECT_EQ(locus.RootCount[12] + 1, locus.RootCount[11]);
+    ExpectTheTransformationsRoots(m, DenOfBlock(first, 1), -9, 15);
 }
 
 }  // namespace

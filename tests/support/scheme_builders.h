@@ -70,4 +70,32 @@ inline SchemeModel InterlacedLadder() {
     return b.Build(1, 41);
 }
 
+// A chain of gains from node 1 to node last with a lag 1.5 / (1 + tau p) at every eighth node,
+// every node fed back from three nodes on (inverters and gains by turns), forward links seven
+// nodes on from every second node, then the lag 3 / (1 + p) and a gain to the output: the rules
+// cannot reduce it, the node equations give a function of degree 1 + (lags in the chain).
+// last = 27 gives 60 blocks and degree 4. Block 5's gain and the p^1 coefficient of block 4's
+// denominator (which makes that gain a lag) span a region with a curved border across
+// -5..5 x -5..5: stable above it, unstable below.
+inline SchemeModel LagLadder(int last) {
+    SchemeBuilder b;
+    for (int node = 1; node < last; ++node) {
+        if (node % 8 == 3)
+            b.Add(node, node + 1, BlockKind::Linear, {1.5}, {1, 0.4 + node / 20.0});
+        else
+            b.Add(node, node + 1, BlockKind::Linear, {1.1 + node / 100.0});
+    }
+    for (int node = 1; node + 3 < last; ++node) {
+        if (node % 2 == 0)
+            b.Add(node + 3, node, BlockKind::Inverter);
+        else
+            b.Add(node + 3, node, BlockKind::Linear, {0.2 + node / 200.0});
+    }
+    for (int node = 2; node + 7 < last; node += 2)
+        b.Add(node, node + 7, BlockKind::Linear, {0.05});
+    b.Add(last, last + 1, BlockKind::Linear, {3}, {1, 1});
+    b.Add(last + 1, last + 2, BlockKind::Linear, {0.8});
+    return b.Build(1, last + 2);
+}
+
 }  // namespace vorelin::testing
