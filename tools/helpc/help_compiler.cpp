@@ -9,6 +9,10 @@ namespace vorelin {
 
 namespace {
 
+// Record numbers are the program's 16-bit integers; a larger one would also ask for a file of
+// gigabytes.
+constexpr int kMaxHelpRecord = 32767;
+
 struct Topic {
     int firstRecord = 0;
     int sourceLine = 0;
@@ -72,9 +76,10 @@ CompiledHelp CompileHelp(std::string_view source) {
             const char* first = raw.data() + 1;
             const char* last = raw.data() + raw.size();
             const auto [next, status] = std::from_chars(first, last, record);
-            if (status != std::errc() || record < 1 ||
+            if (status != std::errc() || record < 1 || record > kMaxHelpRecord ||
                 (next != last && !std::isspace(static_cast<unsigned char>(*next)))) {
-                return Fail(lineNumber, "a topic starts with @ and its record number (1 or more)");
+                return Fail(lineNumber, "a topic starts with @ and its record number (1 to " +
+                                            std::to_string(kMaxHelpRecord) + ")");
             }
             topics.push_back({record, lineNumber, {}});
             continue;

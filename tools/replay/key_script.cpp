@@ -162,6 +162,11 @@ inline constexpr std::array<PointerWord, 3> kPointerWords = {{
     {"rclick", PointerAction::RightClick},
 }};
 
+// A whole script holds at most this many steps, so that a few lines of repeated long texts
+// cannot ask for gigabytes before anything runs.
+inline constexpr std::size_t kMaxSteps = 1'000'000;
+constexpr char kTooLong[] = "the script holds more than 1000000 keys";
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> KeyNameBytes(std::string_view name) {
@@ -226,6 +231,8 @@ ParsedScript ParseKeyScript(std::string_view text) {
             std::vector<std::vector<std::uint8_t>> once;
             if (auto error = KeysOf(tokens[++t], once))
                 return fail(*error);
+            if (static_cast<std::size_t>(count) * once.size() > kMaxSteps - parsed.steps.size())
+                return fail({token.line, kTooLong});
             for (long n = 0; n < count; ++n)
                 add(ScriptStepKind::Key, once);
         } else if (word && SameWord(token.text, "wheel")) {
@@ -260,6 +267,8 @@ ParsedScript ParseKeyScript(std::string_view text) {
                 return fail(*error);
             add(ScriptStepKind::Key, keys);
         }
+        if (parsed.steps.size() > kMaxSteps)
+            return fail({token.line, kTooLong});
     }
     return parsed;
 }

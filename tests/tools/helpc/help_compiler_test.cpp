@@ -74,6 +74,8 @@ TEST(HelpCompiler, RefusesSourcesTheWindowCouldNotShow) {
         {"text\n@1\n", 1},
         {"@x\n", 1},
         {"@0\n", 1},
+        {";c\n@1888848888\n", 2},  // would need a file of 134 GB
+        {"@32768\n", 1},
     };
     for (const auto& c : cases) {
         const CompiledHelp help = CompileHelp(c.source);

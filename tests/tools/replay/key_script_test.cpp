@@ -62,13 +62,23 @@ TEST(KeyScript, ErrorsNameTheirLineAndLeaveNoSteps) {
         const char* script;
         int line;
     } cases[] = {
-        {"Enter\nEnterr", 2}, {"a", 1},
-        {"Up\n\n\"open", 3},  {"shot", 1},
-        {"shot picture", 1},  {"Down shot Enter", 1},
-        {"repeat Up", 1},     {"repeat -1 Up", 1},
-        {"repeat 3", 1},      {"repeat 2 Upp", 1},
-        {"busy", 1},          {"\"日本\"", 1},
-        {"\"\t\"", 1},        {"Up#comment\nF11", 2},
+        {"Enter\nEnterr", 2},
+        {"a", 1},
+        {"Up\n\n\"open", 3},
+        {"shot", 1},
+        {"shot picture", 1},
+        {"Down shot Enter", 1},
+        {"repeat Up", 1},
+        {"repeat -1 Up", 1},
+        {"repeat 3", 1},
+        {"repeat 2 Upp", 1},
+        {"busy", 1},
+        {"\"日本\"", 1},
+        {"\"\t\"", 1},
+        {"Up#comment\nF11", 2},
+        // A few short lines that would ask for gigabytes of keys.
+        {"repeat 1000000 \"abcdefghij\"", 1},
+        {"repeat 600000 Up\nrepeat 400000 Up\nEnter", 3},
     };
     for (const auto& c : cases) {
         const ParsedScript parsed = ParseKeyScript(c.script);
@@ -106,13 +116,18 @@ TEST(KeyScript, MouseTokensOffTheScreenOrIncompleteAreRefused) {
         EXPECT_EQ(parsed.error->line, 2) << script;
         EXPECT_TRUE(parsed.steps.empty()) << script;
     }
-}
 
-TEST(KeyScript, AnEmptyScriptIsFine) {
-    const ParsedScript parsed = ParseKeyScript("  # nothing\n\n");
-    EXPECT_FALSE(parsed.error);
-    EXPECT_TRUE(parsed.steps.empty());
-}
+    TEST(KeyScript, AMillionKeysAreTheLongestScript) {
+        const ParsedScript parsed = ParseKeyScript("repeat 999999 \"a\" Enter");
+        ASSERT_FALSE(parsed.error) << parsed.error->message;
+        EXPECT_EQ(parsed.steps.size(), 1000000u);
+    }
+
+    TEST(KeyScript, AnEmptyScriptIsFine) {
+        const ParsedScript parsed = ParseKeyScript("  # nothing\n\n");
+        EXPECT_FALSE(parsed.error);
+        EXPECT_TRUE(parsed.steps.empty());
+    }
 
 }  // namespace
 }  // namespace vorelin
