@@ -30,6 +30,19 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// Makes a rename in the directory durable: a crash of the machine right after the save then
+// finds the new file, not the old one or none.
+void SyncDirectoryOf(const std::filesystem::path& path) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty())
+        dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 std::optional<std::vector<double>> ReadRealRecords(const std::filesystem::path& path,
@@ -80,6 +93,8 @@ bool WriteRealRecords(const std::filesystem::path& path, std::span<const double>
     if (ok) {
         std::filesystem::rename(temporary, path, ec);
         ok = !ec;
+        if (ok)
+            SyncDirectoryOf(path);
     }
     if (!ok)
         std::filesystem::remove(temporary, ec);
