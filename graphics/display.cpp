@@ -62,6 +62,13 @@ void KernelImpl::Capture(DisplayFrame& frame) const {
         return;  // the picture belongs to the host's text display: blank here
 
     const auto& planes = vram_.Planes();
+    // Raw pointers keep the loop below cheap in unoptimised builds too, where the headless
+    // host's capture after every step of a curtain otherwise dominates a scripted run.
+    const std::uint8_t* const plane0 = planes[0].data();
+    const std::uint8_t* const plane1 = planes[1].data();
+    const std::uint8_t* const plane2 = planes[2].data();
+    const std::uint8_t* const plane3 = planes[3].data();
+    const std::uint64_t* const spread = kSpread.data();
     const std::uint64_t enable = planeEnable_ * 0x0101010101010101ULL;
     const int columns = width_ / 8;
     for (int y = 0; y < height_; ++y) {
@@ -77,9 +84,8 @@ void KernelImpl::Capture(DisplayFrame& frame) const {
             for (int c = 0; c < columns; ++c) {
                 const std::uint32_t at =
                     (rowStart + static_cast<std::uint32_t>(c)) & kVideoAddressMask;
-                const std::uint64_t eight = kSpread[planes[0][at]] | kSpread[planes[1][at]] << 1 |
-                                            kSpread[planes[2][at]] << 2 |
-                                            kSpread[planes[3][at]] << 3;
+                const std::uint64_t eight = spread[plane0[at]] | spread[plane1[at]] << 1 |
+                                            spread[plane2[at]] << 2 | spread[plane3[at]] << 3;
                 const std::uint64_t shown = eight & enable;
                 std::memcpy(out + 8 * c, &shown, sizeof shown);
             }
