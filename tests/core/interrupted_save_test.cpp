@@ -21,7 +21,7 @@
 
 #include "core/library_files.h"
 #include "core/structure_file.h"
-#include "tests/host/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -100,7 +100,7 @@ KillRun KillWhileSaving(const fs::path& target, const std::function<bool(int)>& 
 class InterruptedSaveTest : public ::testing::Test {
   protected:
     void SetUp() override { dir_ = testing::FreshScratchDir("vorelin_interrupted_"); }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { testing::RemoveScratchDir(dir_); }
     fs::path dir_;
 };
 

@@ -36,7 +36,7 @@ constexpr int kMaxBlocksTransformed = 25;
 
 void CheckTransformation(const SchemeModel& model) {
     if (model.BlockCount > kMaxBlocksTransformed ||
-        vorelin::CheckSchemeForExit(model).message != 0 ||
+        vorelin::CheckSchemeForExit(model).message != vorelin::MessageId::None ||
         vorelin::FirstLinearBlockWithZeroRow(model) != 0) {
         return;
     }
