@@ -1,7 +1,10 @@
 // The monkey: seeded random key sequences through every screen of the real program, run
-// headless by vorelin-replay. After each sequence the program must have ended normally within
-// its time bound, and vorelin.str must read back as a valid model. A failing sequence prints
-// its seed and keeps its key script and working directory, so that
+// headless by vorelin-replay. Every key is pressed as a person hammering the keyboard presses
+// it, whether the program waits or computes, so a long computation meets an Esc soon, as it
+// would from a person; each sequence ends with Esc pressed again and again. After each sequence
+// the program must have ended normally within its time bound, and vorelin.str must read back
+// as a valid model. A failing sequence prints its seed and keeps its key script and working
+// directory, so that
 //   vorelin-replay --dir DIR DIR/../monkey.keys
 // runs it again. VORELIN_MONKEY_SEED=N picks another base seed.
 
@@ -40,7 +43,8 @@ namespace fs = std::filesystem;
 
 constexpr int kSequencesPerScreen = 11;
 constexpr int kKeysPerSequence = 330;
-constexpr int kKeysPerMark = 30;
+// Enough to bring any screen back to the main menu, stopping what runs on the way.
+constexpr int kClosingEscapes = 40;
 // Far above what a sequence takes under the sanitizers on a slow machine (about a second):
 // a sequence still running then has a screen that no longer reads its keys.
 constexpr auto kSequenceTimeLimit = std::chrono::seconds(120);
@@ -86,16 +90,23 @@ constexpr std::array<std::string_view, 19> kKeyNames{
     "Up", "Down", "Left", "Right", "Enter", "Esc", "PgUp", "PgDn", "Backspace", "Space",
     "F1", "F2",   "F3",   "F4",    "F5",    "F6",  "F7",   "F8",   "F9"};
 
-// One random key (or typed text) in key script form, and how many keys it presses.
-struct MonkeyKey {
-    std::string token;
-    int keys = 1;
-};
-
-MonkeyKey RandomKey(std::mt19937& random) {
+// One random key, or a typed text with its Enter, as key script tokens of one key each.
+std::vector<std::string> RandomKeys(std::mt19937& random) {
     const int kind = std::uniform_int_distribution<int>(0, 99)(random);
     auto pick = [&random](const auto& table) {
         return table[std::uniform_int_distribution<std::size_t>(0, table.size() - 1)(random)];
+    };
+    auto typed = [](std::string_view text) {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < text.size();) {
+            // One character, UTF-8 sequences kept whole.
+            std::size_t length = 1;
+            while (i + length < text.size() && (text[i + length] & 0xC0) == 0x80)
+                ++length;
+            keys.push_back("\"" + std::string(text.substr(i, length)) + "\"");
+            i += length;
+        }
+        return keys;
     };
     if (kind < 32) {
         constexpr std::array<std::string_view, 4> kArrows{"Up", "Down", "Left", "Right"};
@@ -103,73 +114,51 @@ MonkeyKey RandomKey(std::mt19937& random) {
     }
     if (kind < 44)
         return {"Enter"};
-    if (kind < 50)
-        return {"Esc"};
     if (kind < 52)
-        return {"busy Esc"};
-    if (kind < 66) {
-        const int f = std::uniform_int_distribution<int>(1, 10)(random);
-        return {"F" + std::to_string(f)};
-    }
+        return {"Esc"};
+    if (kind < 66)
+        return {"F" + std::to_string(std::uniform_int_distribution<int>(1, 10)(random))};
     if (kind < 70)
         return {std::string(pick(kKeyNames))};
     if (kind < 80) {
         constexpr std::string_view kChars = "0123456789+-.";
-        return {"\"" + std::string(1, pick(kChars)) + "\""};
+        return typed(std::string_view(
+            &kChars[std::uniform_int_distribution<std::size_t>(0, kChars.size() - 1)(random)], 1));
     }
     if (kind < 85) {
         constexpr std::array<std::string_view, 8> kLetters{"a", "x", "Z", "q", "я", "Ж", "!", "~"};
-        return {"\"" + std::string(pick(kLetters)) + "\""};
+        return typed(pick(kLetters));
     }
-    const std::string_view number = pick(kTypedNumbers);
-    return {"\"" + std::string(number) + "\" Enter", static_cast<int>(number.size()) + 1};
+    std::vector<std::string> keys = typed(pick(kTypedNumbers));
+    keys.push_back("Enter");
+    return keys;
 }
 
-// A picture the script asks for after a number of its keys: when it is there, the program read
-// them all (a sequence that leaves through "Выход" reads no further).
-struct Mark {
-    std::string picture;
-    int keysBefore = 0;
-};
-
-struct MonkeySequence {
-    std::string script;
-    int keys = 0;  // the random keys, the way into the screen not counted
-    std::vector<Mark> marks;
-};
-
-// The keys of the sequence the program read, as far as its marks tell.
-int KeysRead(const MonkeySequence& sequence, const fs::path& dir) {
-    int read = 0;
-    for (const Mark& mark : sequence.marks) {
-        if (fs::exists(dir / mark.picture))
-            read = mark.keysBefore;
-    }
-    return read;
-}
-
-MonkeySequence RandomSequence(const MonkeyScreen& screen, std::uint32_t seed) {
+// The random keys of one sequence, each one step of a key script.
+std::vector<std::string> RandomSequence(std::uint32_t seed) {
     std::mt19937 random(seed);
-    MonkeySequence sequence;
-    std::ostringstream script;
-    script << "# monkey seed " << seed << " on " << screen.name << "\n" << screen.way << "\n";
-    int onLine = 0;
-    while (sequence.keys < kKeysPerSequence) {
-        const MonkeyKey key = RandomKey(random);
-        script << key.token << (++onLine % 16 == 0 ? "\n" : " ");
-        sequence.keys += key.keys;
-        if (sequence.keys / kKeysPerMark > static_cast<int>(sequence.marks.size())) {
-            // Taken when the program next waits for a key: the keys up to here were read.
-            const std::string mark = "mark" + std::to_string(sequence.marks.size()) + ".png";
-            script << "shot " << mark << "\n";
-            sequence.marks.push_back({mark, sequence.keys});
-            onLine = 0;
-        }
+    std::vector<std::string> keys;
+    while (static_cast<int>(keys.size()) < kKeysPerSequence) {
+        for (std::string& key : RandomKeys(random))
+            keys.push_back(std::move(key));
     }
-    script << "\nshot mark-end.png\n";
-    sequence.marks.push_back({"mark-end.png", sequence.keys});
-    sequence.script = script.str();
-    return sequence;
+    return keys;
+}
+
+// The way into the screen, the keys from `first` on, each pressed as a busy key, and the
+// closing Escs.
+std::string MonkeyScript(const MonkeyScreen& screen, std::uint32_t seed,
+                         const std::vector<std::string>& keys, std::size_t first) {
+    std::ostringstream script;
+    script << "# monkey seed " << seed << " on " << screen.name << ", keys from " << first << "\n"
+           << screen.way << "\n";
+    for (std::size_t i = first; i < keys.size(); ++i)
+        script << "busy " << keys[i] << ((i - first) % 12 == 11 ? "\n" : " ");
+    script << "\n";
+    for (int i = 0; i < kClosingEscapes; ++i)
+        script << "busy Esc" << (i % 12 == 11 ? "\n" : " ");
+    script << "\n";
+    return script.str();
 }
 
 std::uint32_t BaseSeed() {
@@ -187,7 +176,8 @@ struct ReplayOutcome {
 
 ReplayOutcome RunReplayWithin(const fs::path& dir, const fs::path& script, const fs::path& log,
                               std::chrono::seconds limit) {
-    std::vector<std::string> args = {VORELIN_REPLAY_BINARY, "--dir", dir.string(), script.string()};
+    std::vector<std::string> args = {VORELIN_REPLAY_BINARY, "--dir", dir.string(), "--report",
+                                     script.string()};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -231,16 +221,30 @@ std::string Slurp(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// R of the "steps run R of T" line vorelin-replay --report prints; 0 without one.
+int StepsRun(const fs::path& log) {
+    std::istringstream lines(Slurp(log));
+    std::string line;
+    int run = 0;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("steps run "))
+            run = std::atoi(line.c_str() + 10);
+    }
+    return run;
+}
+
 class MonkeyTest : public ::testing::TestWithParam<MonkeyScreen> {};
 
 TEST_P(MonkeyTest, RandomKeysEndNormallyAndLeaveAValidModel) {
     const MonkeyScreen& screen = GetParam();
-    const std::uint32_t base =
-        BaseSeed() + 1000 * static_cast<std::uint32_t>(&screen - kScreens.data());
+    const auto index = std::find_if(kScreens.begin(), kScreens.end(),
+                                    [&](const auto& known) { return known.name == screen.name; }) -
+                       kScreens.begin();
+    const std::uint32_t base = BaseSeed() + 1000 * static_cast<std::uint32_t>(index);
     const fs::path root = fs::temp_directory_path() / "vorelin-monkey" /
                           (std::to_string(::getpid()) + "-" + std::string(screen.name));
-    int keys = 0;
     int keysRead = 0;
+    int starts = 0;
     double slowest = 0;
     for (int s = 0; s < kSequencesPerScreen; ++s) {
         const std::uint32_t seed = base + static_cast<std::uint32_t>(s);
@@ -258,33 +262,46 @@ TEST_P(MonkeyTest, RandomKeysEndNormallyAndLeaveAValidModel) {
         ASSERT_TRUE(start.model) << start.error;
         ASSERT_TRUE(SaveStructure(*start.model, dir / "vorelin.str"));
 
-        const MonkeySequence sequence = RandomSequence(screen, seed);
-        ASSERT_FALSE(ParseKeyScript(sequence.script).error) << sequence.script;
-        const fs::path script = runRoot / "monkey.keys";
-        std::ofstream(script) << sequence.script;
-        const fs::path log = runRoot / "output.txt";
-
-        const ReplayOutcome outcome = RunReplayWithin(dir, script, log, kSequenceTimeLimit);
-        keys += sequence.keys;
-        keysRead += KeysRead(sequence, dir);
-        slowest = std::max(slowest, outcome.seconds);
-        const std::string replay = "seed " + std::to_string(seed) + " on " +
-                                   std::string(screen.name) + "; replay: vorelin-replay --dir " +
-                                   dir.string() + " " + script.string();
-        ASSERT_TRUE(outcome.finished)
-            << "still running after " << kSequenceTimeLimit.count() << " s, " << replay;
-        ASSERT_EQ(outcome.exitCode, 0) << "signal " << outcome.signal << ", " << replay << "\n"
-                                       << Slurp(log);
-        SchemeModel saved;
-        ASSERT_EQ(LoadStructure(saved, dir / "vorelin.str"), LoadStatus::Loaded) << replay;
-        ASSERT_FALSE(fs::exists(dir / "vorelin.str.bad")) << replay;
+        // A sequence that leaves through "Выход" goes on in a new start of the program, as a
+        // person would start it again, from the model it saved.
+        const std::vector<std::string> sequence = RandomSequence(seed);
+        const int wayKeys = static_cast<int>(ParseKeyScript(screen.way).steps.size());
+        std::size_t next = 0;
+        for (int launch = 1; next < sequence.size(); ++launch) {
+            const std::string text = MonkeyScript(screen, seed, sequence, next);
+            ASSERT_FALSE(ParseKeyScript(text).error) << text;
+            const fs::path script = runRoot / ("monkey-" + std::to_string(launch) + ".keys");
+            std::ofstream(script) << text;
+            const fs::path log = runRoot / ("output-" + std::to_string(launch) + ".txt");
+            // The model this start begins from, for replaying it.
+            const fs::path before = runRoot / ("vorelin-" + std::to_string(launch) + ".str");
+            fs::copy_file(dir / "vorelin.str", before, fs::copy_options::overwrite_existing);
+            const ReplayOutcome outcome = RunReplayWithin(dir, script, log, kSequenceTimeLimit);
+            slowest = std::max(slowest, outcome.seconds);
+            const std::string replay =
+                "seed " + std::to_string(seed) + " on " + std::string(screen.name) + ", start " +
+                std::to_string(launch) + "; replay: cp " + before.string() + " " +
+                (dir / "vorelin.str").string() + " && vorelin-replay --dir " + dir.string() + " " +
+                script.string();
+            ASSERT_TRUE(outcome.finished)
+                << "still running after " << kSequenceTimeLimit.count() << " s, " << replay;
+            ASSERT_EQ(outcome.exitCode, 0) << "signal " << outcome.signal << ", " << replay << "\n"
+                                           << Slurp(log);
+            SchemeModel saved;
+            ASSERT_EQ(LoadStructure(saved, dir / "vorelin.str"), LoadStatus::Loaded) << replay;
+            ASSERT_FALSE(fs::exists(dir / "vorelin.str.bad")) << replay;
+            const int read =
+                std::clamp(StepsRun(log) - wayKeys, 0, static_cast<int>(sequence.size() - next));
+            ASSERT_GT(read, 0) << "no key read after the way in, " << replay;
+            keysRead += read;
+            next += static_cast<std::size_t>(read);
+            ++starts;
+        }
         fs::remove_all(runRoot);
     }
     fs::remove_all(root);
-    // A sequence may leave through "Выход" before its end; most must go the whole way.
-    EXPECT_GE(keysRead, keys / 2);
-    std::cout << screen.name << ": " << kSequencesPerScreen << " sequences, " << keys
-              << " random keys, " << keysRead << " of them read, slowest sequence " << slowest
+    std::cout << screen.name << ": " << kSequencesPerScreen << " sequences, " << keysRead
+              << " random keys read in " << starts << " starts, slowest start " << slowest
               << " s\n";
 }
 

@@ -23,11 +23,17 @@ constexpr int kUsageError = 2;
 constexpr int kShotFailed = 1;
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: vorelin-replay [--dir DIR] SCRIPT\n"
+    out << "usage: vorelin-replay [--dir DIR] [--report] SCRIPT\n"
            "Runs vorelin headless in DIR (default: the current directory) with the keys of\n"
            "SCRIPT: key names (Up Down Left Right PgUp PgDn F1..F10 Enter Esc Backspace Space),\n"
-           "\"text\", shot FILE.png, repeat N KEY, busy KEY, and the mouse: move X Y,\n"
-           "click X Y, rclick X Y (X 0..639, Y 0..349), wheel N; # starts a comment.\n";
+           "\"text\", shot FILE.png, repeat N KEY, busy KEY, and the mouse: move X Y,
+"
+           "click X Y, rclick X Y (X 0..639, Y 0..349), wheel N; # starts a comment.
+"
+           "--report prints \"steps run R of T\" at the end: how far the program got in the
+"
+           "script (a session left through the menu's exit ends before its script does).
+";
 }
 
 }  // namespace
@@ -35,6 +41,7 @@ void PrintUsage(std::ostream& out) {
 int main(int argc, char** argv) {
     std::filesystem::path workDir = ".";
     std::filesystem::path scriptPath;
+    bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -43,6 +50,8 @@ int main(int argc, char** argv) {
         }
         if (arg == "--dir" && i + 1 < argc) {
             workDir = argv[++i];
+        } else if (arg == "--report") {
+            report = true;
         } else if (scriptPath.empty() && !arg.starts_with("--")) {
             scriptPath = arg;
         } else {
@@ -77,6 +86,10 @@ int main(int argc, char** argv) {
     vorelin::HeadlessHost host(kernel);
     vorelin::QueueScript(host, script.steps, workDir);
     const int status = vorelin::RunProgram(kernel, host, workDir, vorelin::InstalledShareFolder());
+    if (report) {
+        std::cout << "steps run " << script.steps.size() - host.ScriptLeft() << " of "
+                  << script.steps.size() << "\n";
+    }
     for (const auto& shot : host.ShotsFailed()) {
         std::cerr << "vorelin-replay: could not write " << shot.string() << "\n";
     }
