@@ -66,6 +66,11 @@ constexpr std::array<MonkeyScreen, 7> kScreens{{
     {"StabilityScreen", "Enter F6 Esc repeat 4 Down Enter"},
 }};
 
+// Names the screen in test names and messages.
+void PrintTo(const MonkeyScreen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
 // The models a sequence starts from, as vorelin.str: ordinary ones and one with coefficients
 // at the ends of what a file holds.
 constexpr std::array<std::string_view, 3> kStartModels{
@@ -76,7 +81,7 @@ constexpr std::array<std::string_view, 3> kStartModels{
     "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 1 den 2 1\n"
     "block C0 D0 linear num 1 den 5 1\nblock D0 D1 inverter\nblock D1 A1 longline\n"
     "block A1 A0 shortline\n",
-    "input A0\noutput B0\nblock A0 B0 linear num 1e38 2.9e-39 den 1e-38 1 0 0 0 1e38\n",
+    "input A0\noutput B0\nblock A0 B0 linear num 1e38 3e-39 den 1e-38 1 0 0 0 1e38\n",
 };
 
 // Numbers people type, sane and absurd, as the number fields take them (at most 11 characters

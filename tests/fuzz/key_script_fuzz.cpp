@@ -23,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(step.bytes.empty() && !step.shot.empty());
             continue;
         }
+        if (step.kind == vorelin::ScriptStepKind::Pointer) {
+            FUZZ_CHECK(step.pointer.x >= 0 && step.pointer.x < 640);
+            FUZZ_CHECK(step.pointer.y >= 0 && step.pointer.y < 350);
+            FUZZ_CHECK(step.pointer.notches >= -100 && step.pointer.notches <= 100);
+            continue;
+        }
         const bool plain = step.bytes.size() == 1 && step.bytes[0] != 0;
         const bool extended = step.bytes.size() == 2 && step.bytes[0] == 0;
         FUZZ_CHECK(plain || extended);

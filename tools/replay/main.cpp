@@ -26,14 +26,10 @@ void PrintUsage(std::ostream& out) {
     out << "usage: vorelin-replay [--dir DIR] [--report] SCRIPT\n"
            "Runs vorelin headless in DIR (default: the current directory) with the keys of\n"
            "SCRIPT: key names (Up Down Left Right PgUp PgDn F1..F10 Enter Esc Backspace Space),\n"
-           "\"text\", shot FILE.png, repeat N KEY, busy KEY, and the mouse: move X Y,
-"
-           "click X Y, rclick X Y (X 0..639, Y 0..349), wheel N; # starts a comment.
-"
-           "--report prints \"steps run R of T\" at the end: how far the program got in the
-"
-           "script (a session left through the menu's exit ends before its script does).
-";
+           "\"text\", shot FILE.png, repeat N KEY, busy KEY, and the mouse: move X Y,\n"
+           "click X Y, rclick X Y (X 0..639, Y 0..349), wheel N; # starts a comment.\n"
+           "--report prints \"steps run R of T\" at the end: how far the program got in the\n"
+           "script (a session left through the menu's exit ends before its script does).\n";
 }
 
 }  // namespace

@@ -116,18 +116,19 @@ TEST(KeyScript, MouseTokensOffTheScreenOrIncompleteAreRefused) {
         EXPECT_EQ(parsed.error->line, 2) << script;
         EXPECT_TRUE(parsed.steps.empty()) << script;
     }
+}
 
-    TEST(KeyScript, AMillionKeysAreTheLongestScript) {
-        const ParsedScript parsed = ParseKeyScript("repeat 999999 \"a\" Enter");
-        ASSERT_FALSE(parsed.error) << parsed.error->message;
-        EXPECT_EQ(parsed.steps.size(), 1000000u);
-    }
+TEST(KeyScript, AMillionKeysAreTheLongestScript) {
+    const ParsedScript parsed = ParseKeyScript("repeat 999999 \"a\" Enter");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    EXPECT_EQ(parsed.steps.size(), 1000000u);
+}
 
-    TEST(KeyScript, AnEmptyScriptIsFine) {
-        const ParsedScript parsed = ParseKeyScript("  # nothing\n\n");
-        EXPECT_FALSE(parsed.error);
-        EXPECT_TRUE(parsed.steps.empty());
-    }
+TEST(KeyScript, AnEmptyScriptIsFine) {
+    const ParsedScript parsed = ParseKeyScript("  # nothing\n\n");
+    EXPECT_FALSE(parsed.error);
+    EXPECT_TRUE(parsed.steps.empty());
+}
 
 }  // namespace
 }  // namespace vorelin
