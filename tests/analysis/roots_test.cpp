@@ -224,10 +224,8 @@ TEST(FindRoots, RightAcrossTheWholeRangeOfDouble) {
         std::vector<double> den;  // descending powers
         std::vector<double> roots;
     } cases[] = {
-        {{1e-155, 1, 1}, {-1, -1e155}},
-        {{1e-200, 1, 1}, {-1, -1e200}},
-        {{1e-300, 1, 1}, {-1, -1e300}},
-        {{1, 3e-150, 2e-300}, {-1e-150, -2e-150}},
+        {{1e-155, 1, 1}, {-1, -1e155}}, {{1e-200, 1, 1}, {-1, -1e200}},
+        {{1e-300, 1, 1}, {-1, -1e300}}, {{1, 3e-150, 2e-300}, {-1e-150, -2e-150}},
         {{1, 1e300}, {-1e300}},
     };
     for (const auto& c : cases) {
