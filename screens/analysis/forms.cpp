@@ -7,6 +7,7 @@
 #include "screens/analysis/screen_parts.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -106,6 +107,15 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
     SetWriteMode(k, WriteMode::Xor);
     DrawKindBar(k, kind);
 
+    // The mouse as in a menu (bar of kind i from y = 39 + 15 i); a click outside the list is Esc.
+    const MenuColumn column{352, 604, 54, 15, 16, 6};
+    PointerKeys pointer([&](const PointerEvent& event) {
+        const bool outside = event.x < 350 || event.x > 606 || event.y < 51 || event.y > 148;
+        if (event.action == PointerAction::Click && outside)
+            return std::vector<std::uint8_t>{static_cast<std::uint8_t>(KeyByte::Esc)};
+        return MenuKeysFor(column, kind, event);
+    });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(ScanCode::Up) || key.Is(ScanCode::Down)) {

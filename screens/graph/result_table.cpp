@@ -1,7 +1,9 @@
 #include "screens/graph/result_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "analysis/frequency_response.h"
 #include "core/cp866.h"
@@ -9,6 +11,7 @@
 #include "screens/graph/scale.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -25,6 +28,10 @@ inline constexpr int kWindowRight = 439;
 inline constexpr int kWindowBottom = 349;
 // The curtain's rectangle, rounded out to whole bytes, covers the window to column 439.
 inline constexpr int kCurtainRight = 432;
+
+bool OutsideTable(const PointerEvent& event) {
+    return event.x < kWindowLeft || event.x > kWindowRight || event.y > kWindowBottom;
+}
 
 int RowY(int slot) {
     return 15 + 12 * (slot - 1);
@@ -113,6 +120,17 @@ void WriteRoots(ScreenContext& ctx) {
 void TurnPages(ScreenContext& ctx, int kind) {
     const int pageCount = PageCount(TableRows(ctx, kind));
     int page = 1;
+    // The wheel turns the pages, a click outside the table is Esc.
+    PointerKeys pointer([](const PointerEvent& event) {
+        std::vector<std::uint8_t> keys;
+        if (event.action == PointerAction::Wheel)
+            AppendKey(keys, event.notches > 0 ? ScanCode::PgUp : ScanCode::PgDn,
+                      std::abs(event.notches));
+        else if (event.action == PointerAction::Click && OutsideTable(event))
+            AppendKey(keys, KeyByte::Esc);
+        return keys;
+    });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Esc))
@@ -155,7 +173,7 @@ void ShowTable(ScreenContext& ctx, int kind) {
     SetPages(k, 0, 0);
     CurtainOpen(ctx, kWindowLeft, 0, kCurtainRight, kWindowBottom);
     if (kind == kRootsKind)
-        ReadKey(ctx.host);
+        WaitForAnyKeyOrClick(ctx.host);
     else
         TurnPages(ctx, kind);
     CurtainClose(ctx, kWindowLeft, 0, kCurtainRight, kWindowBottom);

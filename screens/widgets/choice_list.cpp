@@ -1,9 +1,11 @@
 #include <array>
 #include <span>
+#include <vector>
 
 #include "core/cp866.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -90,6 +92,16 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
         choice = 1;
     DrawBar(k, yOff, choice);
 
+    // The mouse as in a menu; a click outside the list is Esc.
+    const MenuColumn column{482, 604, yOff + 54, 15, 15, count};
+    PointerKeys pointer([&](const PointerEvent& event) {
+        const bool outside =
+            event.x < 480 || event.x > 606 || event.y < yOff + 51 || event.y > yOff + 133 + h;
+        if (event.action == PointerAction::Click && outside)
+            return std::vector<std::uint8_t>{static_cast<std::uint8_t>(KeyByte::Esc)};
+        return MenuKeysFor(column, choice, event);
+    });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Enter))

@@ -71,5 +71,30 @@ TEST(MouseMenuE2E, AnalysisMenuItemsAreChosenByAClick) {
     EXPECT_EQ(CountDifferences(byKeys.Shot("back.png"), byMouse.Shot("back.png")), 0);
 }
 
+// The frequency screen: the kind list (bars from y = 39 + 15 kind) chosen by a click, a click
+// outside it is Esc, the range typed, the curve computed and its table paged with the wheel.
+TEST(MouseMenuE2E, ChoiceListsAndTablePagesAnswerTheMouse) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    byKeys.InstallExampleModels();
+    byMouse.InstallExampleModels();
+    const std::string load = "Enter F3 Enter F6 Esc Down Enter ";
+    const std::string range = "Down Enter \"0\" Enter \"10\" Enter Down Enter ";
+    ASSERT_EQ(byKeys
+                  .Run(load + "Enter Down shot list.png Esc Enter Down Down Down Enter " + range +
+                       "Down Down Down Enter PgDn PgDn PgDn shot table4.png PgUp shot table3.png "
+                       "Esc shot back.png")
+                  .exitCode,
+              0);
+    const e2e::RunResult run = byMouse.Run(
+        load + "click 580 44 move 400 76 shot list.png click 200 300 click 580 44 click 400 106 " +
+        range +
+        "click 580 119 wheel -3 shot table4.png wheel 1 shot table3.png click 600 100 "
+        "shot back.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"list.png", "table4.png", "table3.png", "back.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+}
+
 }  // namespace
 }  // namespace vorelin
