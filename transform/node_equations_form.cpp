@@ -120,6 +120,87 @@ PointValue TermAt(const std::vector<Corner>& corners, std::size_t circle, std::s
     return term;
 }
 
+// Each term from the corners' values point by point, then as the driver goes on: the shared
+// denominators divided out on the circles, each coefficient from its best circle.
+void TermCoefficients(const std::vector<Corner>& corners, const std::vector<double>& radii,
+                      int count, const std::vector<BlockPoly>& shared,
+                      std::vector<std::vector<Coefficient>>& denCoefs,
+                      std::vector<std::vector<Coefficient>>& numCoefs) {
+    const auto terms = corners.size();
+    denCoefs.assign(terms, {});
+    numCoefs.assign(terms, {});
+    for (std::size_t m = 0; m < terms; ++m) {
+        std::vector<Circle> circles;
+        for (std::size_t i = 0; i < radii.size(); ++i) {
+            Circle circle;
+            circle.radius = radii[i];
+            circle.count = count;
+            for (std::size_t j = 0; j < corners.front().circles[i].points.size(); ++j)
+                circle.points.push_back(TermAt(corners, i, j, static_cast<int>(m)));
+            if (shared.empty())
+                node_equations::InterpolateCircle(circle);
+            else
+                node_equations::DivideOnCircle(circle, shared);
+            circles.push_back(std::move(circle));
+        }
+        denCoefs[m] = node_equations::BestCoefficients(circles, true);
+        numCoefs[m] = node_equations::BestCoefficients(circles, false);
+    }
+}
+
+// Each term's powers lie within what the structure allows with the parameters outside its mask
+// zero: a term is a combination of the determinants at values that are 0 for those parameters
+// (and 0 or 1 for the others). Outside that window its coefficients are set zero exactly, not
+// within rounding, so that a tiny value of a parameter is not lost in the rounding of the
+// corners' larger ones. False when a system cannot be built.
+bool ZeroOutsideStructure(const SchemeModel& model, std::span<const CoefRef> params,
+                          const std::vector<int>& own, const std::vector<BlockPoly>& shared,
+                          std::vector<std::vector<Coefficient>>& denCoefs,
+                          std::vector<std::vector<Coefficient>>& numCoefs) {
+    const int terms = 1 << params.size();
+    std::vector<int> subsetHigh(static_cast<std::size_t>(terms));
+    std::vector<int> subsetLow(static_cast<std::size_t>(terms));
+    for (int subset = 0; subset < terms; ++subset) {
+        SchemeModel structure = model;
+        for (std::size_t b = 0; b < params.size(); ++b)
+            structure.Coef[params[b].row][params[b].index] = (subset >> b & 1) != 0 ? 1 : 0;
+        NodeSystem system;
+        if (!system.Build(structure, own))
+            return false;
+        subsetHigh[static_cast<std::size_t>(subset)] = system.DegreeBound();
+        subsetLow[static_cast<std::size_t>(subset)] = system.LowestPowerBound();
+    }
+    int sharedDegree = 0;
+    int sharedLow = 0;
+    for (const BlockPoly& f : shared) {
+        int low = 0;
+        while (low < f.degree && f.c[static_cast<std::size_t>(low)] == 0.0)
+            ++low;
+        sharedDegree += f.degree;
+        sharedLow += low;
+    }
+    for (int m = 0; m < terms; ++m) {
+        int high = -1;
+        int low = NodeSystem::kNoPower;
+        for (int subset = 0; subset < terms; ++subset) {
+            if ((subset & ~m) != 0)
+                continue;
+            high = std::max(high, subsetHigh[static_cast<std::size_t>(subset)]);
+            low = std::min(low, subsetLow[static_cast<std::size_t>(subset)]);
+        }
+        high -= sharedDegree;
+        low = low == NodeSystem::kNoPower ? INT_MAX : low - sharedLow;
+        for (auto* coefs : {&denCoefs, &numCoefs}) {
+            std::vector<Coefficient>& c = (*coefs)[static_cast<std::size_t>(m)];
+            for (int k = 0; k < static_cast<int>(c.size()); ++k) {
+                if (k > high || k < low)
+                    c[static_cast<std::size_t>(k)] = Coefficient{};
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<NodeEquationsForm> NodeEquationsForm::Build(const SchemeModel& model,
@@ -195,72 +276,12 @@ std::optional<NodeEquationsForm> NodeEquationsForm::Build(const SchemeModel& mod
     if (form.degree_ > kMaxDegree || form.degree_ < 0 || form.numDegree_ > kMaxDegree)
         return std::nullopt;
 
-    // Each term from the corners' values point by point, then as the driver goes on: the shared
-    // denominators divided out on the circles, each coefficient from its best circle.
     const int terms = cornerCount;
-    std::vector<std::vector<Coefficient>> denCoefs(static_cast<std::size_t>(terms));
-    std::vector<std::vector<Coefficient>> numCoefs(static_cast<std::size_t>(terms));
-    for (int m = 0; m < terms; ++m) {
-        std::vector<Circle> circles;
-        for (std::size_t i = 0; i < radii.size(); ++i) {
-            Circle circle;
-            circle.radius = radii[i];
-            circle.count = count;
-            for (std::size_t j = 0; j < corners.front().circles[i].points.size(); ++j)
-                circle.points.push_back(TermAt(corners, i, j, m));
-            if (shared.empty())
-                node_equations::InterpolateCircle(circle);
-            else
-                node_equations::DivideOnCircle(circle, shared);
-            circles.push_back(std::move(circle));
-        }
-        denCoefs[static_cast<std::size_t>(m)] = node_equations::BestCoefficients(circles, true);
-        numCoefs[static_cast<std::size_t>(m)] = node_equations::BestCoefficients(circles, false);
-    }
-
-    // Each term's powers lie within what the structure allows with the parameters outside its
-    // mask zero: a term is a combination of the determinants at values that are 0 for those
-    // parameters (and 0 or 1 for the others). Outside that window its coefficients are zero
-    // exactly, not within rounding, so that a tiny value of a parameter is not lost in the
-    // rounding of the corners' larger ones.
-    std::vector<int> subsetHigh(static_cast<std::size_t>(cornerCount));
-    std::vector<int> subsetLow(static_cast<std::size_t>(cornerCount));
-    for (int subset = 0; subset < cornerCount; ++subset) {
-        SchemeModel structure = model;
-        for (std::size_t b = 0; b < params.size(); ++b)
-            structure.Coef[params[b].row][params[b].index] = (subset >> b & 1) != 0 ? 1 : 0;
-        NodeSystem system;
-        if (!system.Build(structure, own))
-            return std::nullopt;
-        subsetHigh[static_cast<std::size_t>(subset)] = system.DegreeBound();
-        subsetLow[static_cast<std::size_t>(subset)] = system.LowestPowerBound();
-    }
-    int sharedLow = 0;
-    for (const BlockPoly& f : shared) {
-        int low = 0;
-        while (low < f.degree && f.c[static_cast<std::size_t>(low)] == 0.0)
-            ++low;
-        sharedLow += low;
-    }
-    for (int m = 0; m < terms; ++m) {
-        int high = -1;
-        int low = NodeSystem::kNoPower;
-        for (int subset = 0; subset < cornerCount; ++subset) {
-            if ((subset & ~m) != 0)
-                continue;
-            high = std::max(high, subsetHigh[static_cast<std::size_t>(subset)]);
-            low = std::min(low, subsetLow[static_cast<std::size_t>(subset)]);
-        }
-        high -= sharedDegree;
-        low = low == NodeSystem::kNoPower ? INT_MAX : low - sharedLow;
-        for (auto* coefs : {&denCoefs, &numCoefs}) {
-            std::vector<Coefficient>& c = (*coefs)[static_cast<std::size_t>(m)];
-            for (int k = 0; k < static_cast<int>(c.size()); ++k) {
-                if (k > high || k < low)
-                    c[static_cast<std::size_t>(k)] = Coefficient{};
-            }
-        }
-    }
+    std::vector<std::vector<Coefficient>> denCoefs;
+    std::vector<std::vector<Coefficient>> numCoefs;
+    TermCoefficients(corners, radii, count, shared, denCoefs, numCoefs);
+    if (!ZeroOutsideStructure(model, params, own, shared, denCoefs, numCoefs))
+        return std::nullopt;
 
     // One scale for all terms, the denominator's largest coefficient near 1.
     long top = LONG_MIN;
@@ -292,7 +313,13 @@ std::optional<NodeEquationsForm> NodeEquationsForm::Build(const SchemeModel& mod
     store(denCoefs, form.degree_, form.den_);
     store(numCoefs, form.numDegree_, form.num_);
 
-    // Where a bound denominator can become equal to another row.
+    form.coincidences_ = Coincidences(model, params, own);
+    return form;
+}
+
+std::vector<NodeEquationsForm::Coincidence> NodeEquationsForm::Coincidences(
+    const SchemeModel& model, std::span<const CoefRef> params, const std::vector<int>& own) {
+    std::vector<Coincidence> coincidences;
     const auto isBound = [&](int row, int index) {
         return std::any_of(params.begin(), params.end(),
                            [&](const CoefRef& p) { return p.row == row && p.index == index; });
@@ -318,12 +345,12 @@ std::optional<NodeEquationsForm> NodeEquationsForm::Build(const SchemeModel& mod
     };
     const auto add = [&](int row, int otherRow, const CoefRow& other) {
         const Coincidence c{row, model.Coef[row], isBoundRow(otherRow) ? otherRow : 0, other};
-        const bool known = std::any_of(
-            form.coincidences_.begin(), form.coincidences_.end(), [&](const Coincidence& k) {
+        const bool known =
+            std::any_of(coincidences.begin(), coincidences.end(), [&](const Coincidence& k) {
                 return k.boundRow == c.boundRow && k.otherRow == c.otherRow && k.other == c.other;
             });
         if (!known)
-            form.coincidences_.push_back(c);
+            coincidences.push_back(c);
     };
     for (const int block : own) {
         if (!HasCoefficients(model.Blocks[block].kind))
@@ -343,7 +370,7 @@ std::optional<NodeEquationsForm> NodeEquationsForm::Build(const SchemeModel& mod
         if (couldEqual(row, CoefRow{}, 0))
             add(row, 0, CoefRow{});
     }
-    return form;
+    return coincidences;
 }
 
 CoefRow NodeEquationsForm::RowAt(int row, const CoefRow& base, double p1, double p2) const {

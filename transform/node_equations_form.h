@@ -57,6 +57,10 @@ class NodeEquationsForm {
     };
 
     NodeEquationsForm() = default;
+    // Where a bound denominator (of the blocks in own) can become equal to another row.
+    static std::vector<Coincidence> Coincidences(const SchemeModel& model,
+                                                 std::span<const CoefRef> params,
+                                                 const std::vector<int>& own);
     // The model's row with the values of the parameters bound in it.
     CoefRow RowAt(int row, const CoefRow& base, double p1, double p2) const;
 
