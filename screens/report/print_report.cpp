@@ -8,6 +8,7 @@
 #include "screens/report/report_texts.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -75,6 +76,19 @@ bool PrinterReady(ScreenContext& ctx, int d) {
     SetBackground(k, -1);
     TextAt(ctx, 145 - d, 110, "    ПОДГОТОВТЕ ПРИНТЕР К РАБОТЕ"_cp866);
     TextAt(ctx, 145 - d, 130, "Нажмите:    Esc-Выход  Любая-Печать"_cp866);
+    // A click on the prompt is any key, one beside it Esc.
+    PointerKeys pointer([d](const PointerEvent& event) {
+        std::vector<std::uint8_t> keys;
+        if (event.action != PointerAction::Click && event.action != PointerAction::RightClick)
+            return keys;
+        const bool inside =
+            event.x >= 125 - d && event.x <= 445 - d && event.y >= 100 && event.y <= 150;
+        keys.push_back(inside && event.action == PointerAction::Click
+                           ? static_cast<std::uint8_t>(' ')
+                           : static_cast<std::uint8_t>(KeyByte::Esc));
+        return keys;
+    });
+    const PointerScope pointerScope(ctx.host, pointer);
     const Key key = ReadKey(ctx.host);
     MoveTo(k, 125 - d, 100);
     BlockStore(k, 320, 51, kStoreArea, BlockDirection::Restore);

@@ -91,5 +91,23 @@ TEST(MouseEditorE2E, ABindingIsMadeByClicksOnTheBlockAndTheCoefficient) {
         EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
 }
 
+// The model editor's F5 asks for the printer in a box from x = 75 to 395, y = 100 to 150: a
+// click on it prints as any key does, a click beside it is Esc.
+TEST(MouseEditorE2E, APrinterPromptIsAnsweredByAClick) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    e2e::Workspace refused;
+    for (const e2e::Workspace* ws : {&byKeys, &byMouse, &refused})
+        std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
+                                   ws->PathOf("feedback.mod"));
+    ASSERT_EQ(byKeys.Run("Enter F3 Enter F5 Space shot printed.png F7").exitCode, 0);
+    ASSERT_EQ(byMouse.Run("Enter F3 Enter F5 click 200 120 shot printed.png F7").exitCode, 0);
+    ASSERT_EQ(refused.Run("Enter F3 Enter F5 click 600 300 shot printed.png F7").exitCode, 0);
+    ASSERT_TRUE(byKeys.Exists("prn"));
+    EXPECT_EQ(byMouse.ReadFile("prn"), byKeys.ReadFile("prn"));
+    EXPECT_EQ(CountDifferences(byKeys.Shot("printed.png"), byMouse.Shot("printed.png")), 0);
+    EXPECT_FALSE(refused.Exists("prn"));
+}
+
 }  // namespace
 }  // namespace vorelin
