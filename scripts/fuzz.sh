@@ -21,7 +21,7 @@ cmake --build "$build" -j "$jobs" --target fuzz_targets >/dev/null
 set +e
 
 mkdir -p "$build/findings" "$build/fuzz-logs"
-targets=$(sed -n 's/^set(fuzz_targets \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)
+targets=$(cd "$build/bin" && ls fuzz_* | sed 's/^fuzz_//')
 failed=0
 total=0
 for target in $targets; do
