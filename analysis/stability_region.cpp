@@ -151,7 +151,29 @@ TransformResult StabilityEvaluator::TransformAt(double p1, double p2) {
     return TransformScheme(trial_);
 }
 
+const PolyCoefs& StabilityEvaluator::LastPolynomial() const {
+    SettleLast();
+    return last_;
+}
+
+int StabilityEvaluator::LastDegree() const {
+    SettleLast();
+    return lastDegree_;
+}
+
+void StabilityEvaluator::SettleLast() const {
+    if (!lastPending_)
+        return;
+    EquivalentTF tf;
+    if (nodeForm_->At(lastP1_, lastP2_, tf) == NodeEquationsForm::Value::Function) {
+        last_ = tf.Den;
+        lastDegree_ = tf.DenDeg;
+    }
+    lastPending_ = false;
+}
+
 bool StabilityEvaluator::StableByTransformation(double p1, double p2) {
+    lastPending_ = false;
     const TransformResult result = TransformAt(p1, p2);
     last_ = result.tf.Den;
     lastDegree_ = result.tf.DenDeg;
@@ -167,15 +189,20 @@ bool StabilityEvaluator::Stable(double p1, double p2) {
             lastDegree_ = form_.degree;
             return RouthStable(last_, lastDegree_);
         case StabilityMethod::NodeEquationsForm: {
-            EquivalentTF tf;
-            switch (nodeForm_->At(p1, p2, tf)) {
+            // Routh's verdict does not depend on the scale: the denominator without its power
+            // of ten here, the function itself only when the last polynomial is asked for.
+            int degree = 0;
+            switch (nodeForm_->DenominatorAt(p1, p2, last_, degree)) {
                 case NodeEquationsForm::Value::Function:
-                    last_ = tf.Den;
-                    lastDegree_ = tf.DenDeg;
+                    lastDegree_ = degree;
+                    lastPending_ = true;
+                    lastP1_ = p1;
+                    lastP2_ = p2;
                     return RouthStable(last_, lastDegree_);
                 case NodeEquationsForm::Value::NoFunction:
-                    last_ = tf.Den;
+                    last_ = PolyCoefs{};
                     lastDegree_ = 0;
+                    lastPending_ = false;
                     return false;
                 case NodeEquationsForm::Value::Undecided:
                     break;

@@ -66,9 +66,9 @@ class StabilityEvaluator {
     StabilityMethod Method() const { return method_; }
     // Whether a form stands for the transformations (either kind).
     bool UsesBilinearForm() const { return method_ != StabilityMethod::TransformEveryPoint; }
-    // The polynomial of the last point tested.
-    const PolyCoefs& LastPolynomial() const { return last_; }
-    int LastDegree() const { return lastDegree_; }
+    // The polynomial of the last point tested, as its transformation gives it.
+    const PolyCoefs& LastPolynomial() const;
+    int LastDegree() const;
 
   private:
     // Transforms the model with the two values.
@@ -91,8 +91,14 @@ class StabilityEvaluator {
     BilinearCharPoly form_;
     std::optional<NodeEquationsForm> nodeForm_;
     StabilityMethod method_ = StabilityMethod::TransformEveryPoint;
-    PolyCoefs last_;
-    int lastDegree_ = 0;
+    // The node equations' form judges a point by its denominator alone; the function of the
+    // last such point is made when it is asked for.
+    void SettleLast() const;
+    mutable PolyCoefs last_;
+    mutable int lastDegree_ = 0;
+    mutable bool lastPending_ = false;
+    double lastP1_ = 0;
+    double lastP2_ = 0;
 };
 
 // Whether a transformation delivered a usable function.

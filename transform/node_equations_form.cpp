@@ -431,64 +431,104 @@ int NodeEquationsForm::ZeroWithinBounds(const Terms& t, int degree, double p1, d
     return highest;
 }
 
-NodeEquationsForm::Value NodeEquationsForm::At(double p1, double p2, EquivalentTF& tf) const {
+NodeEquationsForm::Value NodeEquationsForm::Prepare(double p1, double p2, Scaled& out) const {
     if (StructureChangesAt(p1, p2))
         return Value::Undecided;
-    std::array<double, kPolyCoefs> den;
-    std::array<double, kPolyCoefs> num;
-    int denDeg = -1;
-    int numDeg = -1;
-    if (!Evaluate(den_, degree_, p1, p2, den, denDeg))
+    if (!Evaluate(den_, degree_, p1, p2, out.den, out.denDeg))
         return Value::Undecided;
     // A coefficient that is tiny beside the others comes from a tiny value; the transformation
     // resolves it on circles far out or far in, or takes it for rounding, and only it knows
     // which.
     double largest = 0;
-    for (int k = 0; k <= denDeg; ++k)
-        largest = std::max(largest, std::fabs(den[static_cast<std::size_t>(k)]));
-    for (int k = 0; k <= denDeg; ++k) {
-        const double v = std::fabs(den[static_cast<std::size_t>(k)]);
+    for (int k = 0; k <= out.denDeg; ++k)
+        largest = std::max(largest, std::fabs(out.den[static_cast<std::size_t>(k)]));
+    for (int k = 0; k <= out.denDeg; ++k) {
+        const double v = std::fabs(out.den[static_cast<std::size_t>(k)]);
         if (v != 0.0 && v < kResolvedShare * largest)
             return Value::Undecided;
     }
     // The numerator only scales the pair by its largest coefficient: one within rounding is
     // taken as zero.
-    if (!Evaluate(num_, numDegree_, p1, p2, num, numDeg))
-        numDeg = ZeroWithinBounds(num_, numDegree_, p1, p2, num);
-    if (denDeg < 0)
+    if (!Evaluate(num_, numDegree_, p1, p2, out.num, out.numDeg))
+        out.numDeg = ZeroWithinBounds(num_, numDegree_, p1, p2, out.num);
+    if (out.denDeg < 0)
         return Value::NoFunction;
-    if (numDeg < 0) {
-        numDeg = 0;
-        num[0] = 0;
+    if (out.numDeg < 0) {
+        out.numDeg = 0;
+        out.num[0] = 0;
     }
     // The determinants' own scale, unless it leaves the range of the reals.
     const long absolute = static_cast<long>(std::ilogb(largest)) + scale_;
-    const long shift = std::labs(absolute) > 900 ? scale_ - absolute : scale_;
-    tf = EquivalentTF{};
-    tf.DenDeg = static_cast<std::int16_t>(denDeg);
-    tf.NumDeg = static_cast<std::int16_t>(numDeg);
-    if (std::labs(shift) < 1000) {
-        // A power of two as a factor: exact as scaling is.
-        const double factor = std::ldexp(1.0, static_cast<int>(shift));
-        for (int i = 1; i <= denDeg + 1; ++i)
-            tf.Den[i] = den[static_cast<std::size_t>(denDeg + 1 - i)] * factor;
-        for (int i = 1; i <= numDeg + 1; ++i)
-            tf.Num[i] = num[static_cast<std::size_t>(numDeg + 1 - i)] * factor;
+    out.shift = static_cast<int>(std::labs(absolute) > 900 ? scale_ - absolute : scale_);
+    return Value::Function;
+}
+
+namespace {
+
+// c * 2^shift; a power of two as a factor where it is one, exact as scaling is.
+void Scale(const std::array<double, kPolyCoefs>& c, int degree, int shift, PolyCoefs& out) {
+    if (std::abs(shift) < 1000) {
+        const double factor = std::ldexp(1.0, shift);
+        for (int i = 1; i <= degree + 1; ++i)
+            out[i] = c[static_cast<std::size_t>(degree + 1 - i)] * factor;
     } else {
-        const int exponent = static_cast<int>(shift);
-        for (int i = 1; i <= denDeg + 1; ++i)
-            tf.Den[i] = std::ldexp(den[static_cast<std::size_t>(denDeg + 1 - i)], exponent);
-        for (int i = 1; i <= numDeg + 1; ++i)
-            tf.Num[i] = std::ldexp(num[static_cast<std::size_t>(numDeg + 1 - i)], exponent);
+        for (int i = 1; i <= degree + 1; ++i)
+            out[i] = std::ldexp(c[static_cast<std::size_t>(degree + 1 - i)], shift);
     }
+}
+
+}  // namespace
+
+NodeEquationsForm::Value NodeEquationsForm::At(double p1, double p2, EquivalentTF& tf) const {
+    Scaled v;
+    const Value value = Prepare(p1, p2, v);
+    if (value != Value::Function)
+        return value;
+    tf = EquivalentTF{};
+    tf.DenDeg = static_cast<std::int16_t>(v.denDeg);
+    tf.NumDeg = static_cast<std::int16_t>(v.numDeg);
+    Scale(v.den, v.denDeg, v.shift, tf.Den);
+    Scale(v.num, v.numDeg, v.shift, tf.Num);
     NormalisePair(tf.Num, tf.NumDeg, tf.Den, tf.DenDeg);
     // Coefficients beyond double, or below its normal range, the transformation refuses.
-    for (const auto& [c, degree] : {std::pair{&tf.Num, numDeg}, std::pair{&tf.Den, denDeg}}) {
+    for (const auto& [c, degree] : {std::pair{&tf.Num, v.numDeg}, std::pair{&tf.Den, v.denDeg}}) {
         for (int i = 1; i <= degree + 1; ++i) {
             if (!std::isfinite((*c)[i]) || ((*c)[i] != 0.0 && !std::isnormal((*c)[i])))
                 return Value::Undecided;
         }
     }
+    return Value::Function;
+}
+
+NodeEquationsForm::Value NodeEquationsForm::DenominatorAt(double p1, double p2, PolyCoefs& den,
+                                                          int& degree) const {
+    Scaled v;
+    const Value value = Prepare(p1, p2, v);
+    if (value != Value::Function)
+        return value;
+    PolyCoefs num;
+    Scale(v.den, v.denDeg, v.shift, den);
+    Scale(v.num, v.numDeg, v.shift, num);
+    // The power of ten is at most ten times the smaller of the largest coefficients (as
+    // NormalisePair takes them, with their signs): a pair well inside double's normal range by
+    // that much stays in it after the division.
+    double maxNum = -1e32;
+    double maxDen = -1e32;
+    for (int i = 1; i <= v.numDeg + 1; ++i)
+        maxNum = std::max(maxNum, num[i]);
+    for (int i = 1; i <= v.denDeg + 1; ++i)
+        maxDen = std::max(maxDen, den[i]);
+    const double divisor = maxNum > 1 && maxDen > 1 ? 10 * std::min(maxNum, maxDen) : 1;
+    for (const auto& [c, d] : {std::pair{&num, v.numDeg}, std::pair{&den, v.denDeg}}) {
+        for (int i = 1; i <= d + 1; ++i) {
+            const double x = std::fabs((*c)[i]);
+            if (x != 0.0 && !(x < 1e300 && x / divisor > 1e-300))
+                return Value::Undecided;
+        }
+    }
+    for (int i = v.denDeg + 2; i <= kPolyCoefs; ++i)
+        den[i] = 0;
+    degree = v.denDeg;
     return Value::Function;
 }
 

@@ -41,6 +41,11 @@ class NodeEquationsForm {
     enum class Value { Function, NoFunction, Undecided };
     Value At(double p1, double p2, EquivalentTF& tf) const;
 
+    // The denominator alone, for a verdict that does not depend on the scale: as At gives it
+    // but for the power of ten (a positive factor), into den[1..degree + 1]. Undecided also
+    // where the power of ten could take a coefficient out of double's normal range.
+    Value DenominatorAt(double p1, double p2, PolyCoefs& den, int& degree) const;
+
     // Whether at these values a bound denominator becomes equal to another block's (or to a
     // line's 1, or to zero): there the transformation joins the two in its rows, the system
     // has another structure, and the form need not give the transformation's polynomial.
@@ -76,6 +81,16 @@ class NodeEquationsForm {
     // coefficient vanishes); false when a coefficient is within its bound but not zero.
     bool Evaluate(const Terms& t, int degree, double p1, double p2,
                   std::array<double, kPolyCoefs>& out, int& highest) const;
+    // Both polynomials at the values (ascending) and the power of two that brings them to the
+    // transformation's scale before its power of ten.
+    struct Scaled {
+        std::array<double, kPolyCoefs> den;
+        std::array<double, kPolyCoefs> num;
+        int denDeg = -1;
+        int numDeg = -1;
+        int shift = 0;
+    };
+    Value Prepare(double p1, double p2, Scaled& out) const;
     // Sets the values within their bounds to zero; returns the degree left (-1 for none).
     int ZeroWithinBounds(const Terms& t, int degree, double p1, double p2,
                          std::array<double, kPolyCoefs>& values) const;
