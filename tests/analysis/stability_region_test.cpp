@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -221,6 +222,14 @@ TEST(StabilityEvaluator, ANodeEquationsSchemeWhoseStructureChangesAcrossTheRecta
             EXPECT_EQ(evaluator.Stable(q1, q2), RouthStable(direct.tf.Den, direct.tf.DenDeg))
                 << q1 << ' ' << q2;
             EXPECT_EQ(evaluator.LastDegree(), direct.tf.DenDeg) << q1 << ' ' << q2;
+            // The polynomial the screen keeps is the transformation's, power of ten and all.
+            double largest = 0;
+            for (int i = 1; i <= direct.tf.DenDeg + 1; ++i)
+                largest = std::max(largest, std::fabs(direct.tf.Den[i]));
+            for (int i = 1; i <= direct.tf.DenDeg + 1; ++i) {
+                EXPECT_NEAR(evaluator.LastPolynomial()[i], direct.tf.Den[i], 1e-9 * largest)
+                    << q1 << ' ' << q2 << ' ' << i;
+            }
         }
     }
 }
