@@ -105,8 +105,7 @@ void DrawEditorMenu(ScreenContext& ctx) {
     FillRect(gfx, 2, 326, 637, 347);
     SetBackground(gfx, -1);
     SetColor(gfx, 11);
-    TextAt(ctx, 16, 330,
-           "F1:          F2:          F3:        F4:        F5:       F6:       F7:"_cp866);
+    TextAt(ctx, kEditorMenuX, kEditorMenuY, kEditorMenuLabels.view());
     SetColor(gfx, 15);
     TextAt(ctx, 16, 330,
            "   Структур     Параметр     Загруз     Сохран     Принт     Выход     Аборт"_cp866);

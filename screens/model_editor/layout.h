@@ -4,6 +4,7 @@
 // the command bar, the coefficient labels of the lower panel and the binding lines of the
 // upper one.
 
+#include "core/cp866.h"
 #include "core/state.h"
 #include "screens/screen_context.h"
 
@@ -19,6 +20,14 @@ void BindingLine(ScreenContext& ctx, CoefRef ref, int line);
 
 // The menu F1..F7 on the command bar.
 void DrawEditorMenu(ScreenContext& ctx);
+// The editor menu's key labels, written at (kEditorMenuX, kEditorMenuY).
+inline constexpr auto kEditorMenuLabels =
+    "F1:          F2:          F3:        F4:        F5:       F6:       F7:"_cp866;
+// The same with what each key does, as the bar shows them, for finding a click.
+inline constexpr auto kEditorMenuLine =
+    "F1:Структур  F2:Параметр  F3:Загруз  F4:Сохран  F5:Принт  F6:Выход  F7:Аборт"_cp866;
+inline constexpr int kEditorMenuX = 16;
+inline constexpr int kEditorMenuY = 330;
 
 // The labels P0= .. P5= and Q0= .. Q5= of the lower panel at their places on the current
 // write page.

@@ -10,6 +10,7 @@
 #include "screens/title_screen.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -80,6 +81,11 @@ class ModelEditorScreen {
 
     // Reads keys until one of the menu's commands has run.
     MenuOutcome MenuKey() {
+        // A click on the menu's key bar is its key.
+        PointerKeys pointer([](const PointerEvent& event) {
+            return KeyBarKeys(kEditorMenuLine.view(), kEditorMenuX, kEditorMenuY, event);
+        });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             const Key key = ReadKey(ctx_.host);
             if (!key.extended)

@@ -67,7 +67,8 @@ class Editor {
 
   private:
     // A click on a node of the grid (within half a step of it) walks the marker there with the
-    // arrows, along the row first, so the node it comes from is the one such a walk passes last.
+    // arrows, along the row first, so the node it comes from is the one such a walk passes last;
+    // a click on the key list or the status line is that key.
     std::vector<std::uint8_t> KeysForClick(const PointerEvent& event) const {
         std::vector<std::uint8_t> keys;
         if (event.action != PointerAction::Click)
@@ -75,7 +76,7 @@ class Editor {
         const int column = NearestStep(event.x, kGridLeft, kColumnStep, kGridRight);
         const int row = NearestStep(event.y, kGridTop, kRowStep, kGridBottom);
         if (column < 0 || row < 0)
-            return keys;
+            return SchemeKeyListKeys(event);
         const int dx = column - (ed_.MarkerPos.x - kGridLeft) / kColumnStep;
         const int dy = row - (ed_.MarkerPos.y - kGridTop) / kRowStep;
         AppendKey(keys, dx > 0 ? ScanCode::Right : ScanCode::Left, std::abs(dx));

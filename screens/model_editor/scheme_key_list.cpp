@@ -7,6 +7,7 @@
 #include "core/cp866.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/panel_rise.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -25,6 +26,17 @@ constexpr auto kMacro = "Макроблок"_cp866;
 constexpr auto kDelete = "Удаление"_cp866;
 constexpr auto kInput = "Вход схемы"_cp866;
 constexpr auto kOutput = "Выход схемы"_cp866;
+constexpr int kListTop = 20;
+constexpr int kListLineStep = 13;
+constexpr int kListLeft = 488;
+constexpr int kListRight = kPanelLeft + kPanelWidth;
+constexpr auto kStatusLabels = "          F10:          ↑↓→←:          F9:           Esc:"_cp866;
+// The labels with what they do, as the status line shows them, for finding a click.
+constexpr auto kStatusLine =
+    "          F10:Помощь    ↑↓→←:Маркер    F9:Очистка    Esc:Конец"_cp866;
+constexpr int kStatusX = 8;
+constexpr int kStatusY = 330;
+
 constexpr std::array<std::string_view, 8> kActions = {kLinear, kInverter, kShortLine, kLongLine,
                                                       kMacro,  kDelete,   kInput,     kOutput};
 
@@ -36,7 +48,7 @@ void ComposeKeyList(ScreenContext& ctx) {
     FillRect(gfx, 485, 17, 638, 130);
     SetBackground(gfx, 7);
     for (int i = 1; i <= 8; ++i) {
-        const int y = 20 + 13 * (i - 1);
+        const int y = kListTop + kListLineStep * (i - 1);
         const std::string keyName = "F" + std::to_string(i) + ":";
         SetColor(gfx, 14);
         TextAt(ctx, 490, y, keyName);
@@ -56,12 +68,25 @@ void DrawSchemeStatusLine(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetBackground(gfx, 4);
     SetColor(gfx, 11);
-    TextAt(ctx, 8, 330, "          F10:          ↑↓→←:          F9:           Esc:"_cp866);
+    TextAt(ctx, kStatusX, kStatusY, kStatusLabels.view());
     SetColor(gfx, 14);
     TextAt(ctx, 120, 330, "Помощь"_cp866);
     TextAt(ctx, 240, 330, "Маркер"_cp866);
     TextAt(ctx, 344, 330, "Очистка"_cp866);
     TextAt(ctx, 464, 330, "Конец                "_cp866);
+}
+
+std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event) {
+    std::vector<std::uint8_t> keys;
+    if (event.action != PointerAction::Click)
+        return keys;
+    if (event.x >= kListLeft && event.x <= kListRight && event.y >= kListTop &&
+        event.y < kListTop + kListLineStep * static_cast<int>(kActions.size())) {
+        const int line = (event.y - kListTop) / kListLineStep;
+        AppendKey(keys, static_cast<ScanCode>(static_cast<int>(ScanCode::F1) + line));
+        return keys;
+    }
+    return KeyBarKeys(kStatusLine.view(), kStatusX, kStatusY, event);
 }
 
 }  // namespace vorelin

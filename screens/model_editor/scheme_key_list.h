@@ -2,6 +2,9 @@
 
 // The scheme editor's key list in the upper right panel and its status line on the command bar.
 
+#include <cstdint>
+#include <vector>
+
 #include "screens/screen_context.h"
 
 namespace vorelin {
@@ -12,5 +15,9 @@ void RaiseSchemeKeyList(ScreenContext& ctx);
 
 // Writes the editor's key hints over the red command bar.
 void DrawSchemeStatusLine(ScreenContext& ctx);
+
+// The key a click on the key list (a line of F1..F8) or on the status line (F10, F9, Esc)
+// stands for; none elsewhere.
+std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event);
 
 }  // namespace vorelin

@@ -29,6 +29,67 @@ Key WaitForAnyKeyOrClick(Host& host) {
     return ReadKey(host);
 }
 
+namespace {
+
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 14;
+
+// The key a bar label names ("F1:" .. "F10:", "Esc:"), or none.
+std::vector<std::uint8_t> KeyOfLabel(std::string_view label) {
+    std::vector<std::uint8_t> keys;
+    if (label == "Esc:") {
+        AppendKey(keys, KeyByte::Esc);
+    } else if (label.size() >= 3 && label.size() <= 4 && label.front() == 'F') {
+        const std::string_view digits = label.substr(1, label.size() - 2);
+        int n = 0;
+        for (const char c : digits)
+            n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : -1000;
+        if (n >= 1 && n <= 10)
+            AppendKey(keys, static_cast<ScanCode>(static_cast<int>(ScanCode::F1) + n - 1));
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> KeyBarKeys(std::string_view cp866Bar, int barX, int barY,
+                                     const PointerEvent& event) {
+    if (event.action != PointerAction::Click || event.y < barY || event.y >= barY + kGlyphHeight ||
+        event.x < barX)
+        return {};
+    const std::size_t column = static_cast<std::size_t>((event.x - barX) / kGlyphWidth);
+    if (column >= cp866Bar.size())
+        return {};
+    // The labels: runs of non-blanks that end in a colon.
+    std::vector<std::vector<std::uint8_t>> keys;
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < cp866Bar.size();) {
+        if (cp866Bar[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < cp866Bar.size() && cp866Bar[end] != ' ' && cp866Bar[end] != ':')
+            ++end;
+        if (end < cp866Bar.size() && cp866Bar[end] == ':') {
+            starts.push_back(i);
+            keys.push_back(KeyOfLabel(cp866Bar.substr(i, end - i + 1)));
+            ++end;
+        }
+        i = end;
+    }
+    // A label reaches to the last non-blank before the next one: its name, not the gap.
+    for (std::size_t k = starts.size(); k-- > 0;) {
+        if (column < starts[k])
+            continue;
+        std::size_t end = k + 1 < starts.size() ? starts[k + 1] : cp866Bar.size();
+        while (end > starts[k] && cp866Bar[end - 1] == ' ')
+            --end;
+        return column < end ? keys[k] : std::vector<std::uint8_t>{};
+    }
+    return {};
+}
+
 int MenuColumn::ItemAt(int x, int y) const {
     if (x < left || x > right || y < firstTop || pitch <= 0)
         return 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -46,6 +47,13 @@ void AppendKey(std::vector<std::uint8_t>& keys, KeyByte byte, int count = 1);
 // Waits for any key, a click of either button counting as one (Space); for messages and other
 // pictures that any key takes away. The key read.
 Key WaitForAnyKeyOrClick(Host& host);
+
+// A click on a key bar, the code page 866 text at (barX, barY) with labels such as "F1:",
+// "F10:" or "Esc:", each followed by what it does: the label's key when the click falls on the
+// label or its text up to the next label (a label that names no single key gives none; the
+// blanks between two give nothing).
+std::vector<std::uint8_t> KeyBarKeys(std::string_view cp866Bar, int barX, int barY,
+                                     const PointerEvent& event);
 
 // A column of menu items, item i (1..count) from (left, firstTop + pitch (i - 1)) to
 // (right, that + height - 1), whose cursor Up and Down move round and Enter chooses.

@@ -40,6 +40,28 @@ TEST(MouseEditorE2E, ClicksOnTheGridWalkTheMarkerAsTheArrowsDo) {
     EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
 }
 
+// The editor menu's key bar ("F1:" at x = 16, labels 8 pixels a character on y = 330), the
+// scheme editor's key list (F1..F8 from y = 20, 13 apart, x 488..624) and its status line
+// ("Esc:" at x = 432, the gap before it blank): a click on a key's label or line is that key.
+TEST(MouseEditorE2E, ClicksOnKeyBarsAndTheKeyListAreTheirKeys) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    byKeys.InstallExampleModels();
+    byMouse.InstallExampleModels();
+    ASSERT_EQ(byKeys
+                  .Run("Enter F3 Enter shot loaded.png F1 F7 Right F1 shot placed.png Esc "
+                       "shot refused.png")
+                  .exitCode,
+              0);
+    const e2e::RunResult run = byMouse.Run(
+        "Enter click 230 335 Enter shot loaded.png click 20 335 click 500 103 click " + Node(1, 0) +
+        " click 600 25 shot placed.png click 420 335 click 440 335 shot refused.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"loaded.png", "placed.png", "refused.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
+}
+
 // The library list: names in 4 columns 112 pixels apart from x = 16, rows 15 apart from y = 131.
 std::string LibraryCell(int column, int row) {
     return std::to_string(16 + 112 * column + 50) + " " + std::to_string(131 + 15 * row + 7);
