@@ -3,6 +3,7 @@
 // The four analysis screens: frame, menu, settings forms and the checks before computing.
 
 #include "screens/screen_context.h"
+#include "screens/widgets/elements.h"
 #include "screens/widgets/menu_table.h"
 
 namespace vorelin {
@@ -19,7 +20,5 @@ void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen);
 void ChooseFrequencyKind(ScreenContext& ctx);
 // Form 0 frequency range, 1 root distribution limits, 2 and 3 the stability limits.
 void RangeForm(ScreenContext& ctx, int form);
-// Form 0 SimTime, 1 SimStep, 2 StabStep, 3 OptSteps.
-void ValueForm(ScreenContext& ctx, int form);
 
 }  // namespace vorelin

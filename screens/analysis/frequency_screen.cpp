@@ -5,6 +5,7 @@
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
+#include "screens/tuning/tuning_screens.h"
 
 namespace vorelin {
 
@@ -36,16 +37,17 @@ void Table(ScreenContext& ctx) {
         ShowTable(ctx, ctx.screen.CurveKind);
 }
 
-// The amplitude-phase characteristic has no single ordinate to fit.
+// The amplitude-phase characteristic has no single ordinate to fit; and the curve on the graph
+// must be of the kind chosen, which the tuning computes and fits.
 void Optimise(ScreenContext& ctx) {
-    const auto kind = static_cast<FrequencyKind>(ctx.state.settings.FreqKind);
-    if (!ctx.state.ResultsReady || kind == FrequencyKind::AmplitudePhase) {
+    const int kind = ctx.state.settings.FreqKind;
+    if (!ctx.state.ResultsReady || kind == static_cast<int>(FrequencyKind::AmplitudePhase) ||
+        kind != ctx.screen.CurveKind) {
         ItemNotAvailable(ctx);
         return;
     }
     ctx.state.OptTarget = kOptimiseFrequency;
-    // The optimisation screen is not part of the program yet.
-    ItemNotAvailable(ctx);
+    OptimisationScreen(ctx, AnalysisMenu(AnalysisScreen::Frequency).items);
 }
 
 constexpr std::array<MenuEntry, 9> kItems = {{

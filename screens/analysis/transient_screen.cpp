@@ -11,6 +11,7 @@
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
+#include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/elements.h"
 
 namespace vorelin {
@@ -122,8 +123,7 @@ void Optimise(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
     ctx.state.OptTarget = kOptimiseTransient;
-    // The optimisation screen is not part of the program yet.
-    ItemNotAvailable(ctx);
+    OptimisationScreen(ctx, AnalysisMenu(AnalysisScreen::Transient).items);
 }
 
 void Locator(ScreenContext& ctx) {

@@ -127,7 +127,12 @@ class Locator {
         SetColor(ctx_.gfx, kValueColour);
     }
 
+    // A point already set moves: its old mark goes, so that a set point is always seen.
     void MarkPoint() {
+        const DesiredCurve& desired = Desired();
+        const int i = cursor_.index;
+        if (desired.DesiredX[i] != kNotSet)
+            ToggleMark(MapX(Scale(), desired.DesiredX[i]), MapY(Scale(), desired.DesiredY[i]));
         ToggleMark(cursor_.px, cursor_.py);
         Desired().DesiredX[cursor_.index] = Point().X;
         Desired().DesiredY[cursor_.index] = ValueY();

@@ -58,6 +58,10 @@ enum class EntryKeyCode : std::int16_t {
 };
 void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y);
 
+// The one-value settings form beside the menu item that opened it: form 0 SimTime, 1 SimStep,
+// 2 StabStep, 3 OptSteps.
+void ValueForm(ScreenContext& ctx, int form);
+
 // Kind 1 InputKind, 2 OptMethod, 3 OutputForm.
 void ChoiceList(ScreenContext& ctx, int kind, int yShift);
 

@@ -411,7 +411,8 @@ TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEve
     const struct {
         int kind;
         std::int16_t optTarget;
-    } cases[] = {{1, 0}, {4, 1}};
+        int beeps;
+    } cases[] = {{1, 0, 1}, {4, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         InitialiseState(state);
@@ -422,15 +423,38 @@ TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEve
         On(AnalysisScreen::Frequency);
         Item(3);
         Item(8);
+        if (c.optTarget != 0) {
+            // The optimisation menu opened: its last item, "Возврат__", goes back.
+            Press(ScanCode::Up);
+            Enter();
+        }
         LeaveScreen();
         const int beepsBefore = NoHelpBeeps();
         ASSERT_TRUE(Run(AnalysisScreen::Frequency));
-        // The optimisation screen itself is not there yet: both beep, but only an ordinate
-        // characteristic is taken as the optimisation's target.
-        EXPECT_EQ(NoHelpBeeps() - beepsBefore, 1);
+        EXPECT_EQ(NoHelpBeeps() - beepsBefore, c.beeps);
         EXPECT_EQ(state.OptTarget, c.optTarget);
         EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{});
     }
+}
+
+TEST_F(AnalysisScreenTest, OptimisingAnotherKindThanTheOneOnTheGraphIsRefused) {
+    InitialiseState(state);
+    FirstOrderLag();
+    state.settings.FreqKind = 4;
+    state.settings.FreqStart = 0;
+    state.settings.FreqFinish = 10;
+    On(AnalysisScreen::Frequency);
+    Item(3);
+    // Kind 5 chosen in the list, kind 4 still drawn.
+    Item(1);
+    Press(ScanCode::Down);
+    Enter();
+    Item(8);
+    LeaveScreen();
+    const int beepsBefore = NoHelpBeeps();
+    ASSERT_TRUE(Run(AnalysisScreen::Frequency));
+    EXPECT_EQ(NoHelpBeeps() - beepsBefore, 1);
+    EXPECT_EQ(state.OptTarget, 0);
 }
 
 struct RangeCase {

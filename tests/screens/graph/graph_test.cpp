@@ -545,9 +545,10 @@ TEST(LocatorTest, MarksOfTheDesiredCharacteristic) {
     };
     const MarkCase cases[] = {
         {"mark", then({F2}), {{69, 65}}, true, 2.5},
-        {"two heights", then({F2, Down, F2}), {{69, 65}, {69, 75}}, true, 2.4},
-        {"unmark the second", then({F2, Down, F2, F3}), {{69, 65}}, false, 0},
-        {"same pixel twice", then({F2, F2}), {}, true, 2.5},
+        // A point set again moves: the old mark goes, the new one shows.
+        {"two heights", then({F2, Down, F2}), {{69, 75}}, true, 2.4},
+        {"unmark the moved point", then({F2, Down, F2, F3}), {}, false, 0},
+        {"same pixel twice", then({F2, F2}), {{69, 65}}, true, 2.5},
         {"unmark where nothing is set", then({F3}), {}, false, 0},
         {"unmark from elsewhere", then({F2, Up, Up, F3}), {}, false, 0},
     };

@@ -1,0 +1,50 @@
+#include "core/cp866.h"
+#include "screens/graph/graph.h"
+#include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+namespace {
+
+// The characteristic kind of the tuned curve for the plot and the locator.
+int CurveKindOf(const State& state) {
+    return state.OptTarget == 1 ? state.settings.FreqKind : kPlainGraph;
+}
+
+int CurveRowsOf(const State& state) {
+    return state.OptTarget == 1 ? kFrequencyPoints : state.results.CurvePointCount;
+}
+
+}  // namespace
+
+void DesiredEditor(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    State& state = ctx.state;
+    LimitsTable(ctx, LimitsKind::Plot);
+
+    PlotField(ctx);
+    PlotCurve(ctx, CurveKindOf(state), CurveRowsOf(state));
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 7);
+    FillRect(k, 525, 175, 635, 225);
+    SetColor(k, 15);
+    FrameRect(k, 525, 175, 635, 225);
+    SetBackground(k, -1);
+    SetColor(k, 1);
+    TextAt(ctx, 535, 187, "F2: Точка"_cp866);
+    TextAt(ctx, 535, 202, "F3: Удалить"_cp866);
+    SetColor(k, 15);
+
+    state.results.desired = DesiredCurve{};
+    RunLocator(ctx, CurveKindOf(state), LocatorMode::PointStepping);
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 0);
+    FillRect(k, 525, 175, 635, 225);
+    SetColor(k, 15);
+    SetWriteMode(k, WriteMode::Xor);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,153 @@
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kValueWidth = 11;
+inline constexpr int kFirstColumnX = 160;
+inline constexpr int kColumnPitch = 104;
+inline constexpr int kFirstRowY = 72;
+inline constexpr int kRowPitch = 14;
+inline constexpr int kParameterRows = 5;
+// The field: yellow on black, left by any arrow key, Enter or Esc.
+inline constexpr int kFieldFg = 14;
+inline constexpr int kFieldBg = 0;
+inline constexpr int kFieldMode = 2;
+
+class Table {
+  public:
+    Table(ScreenContext& ctx, LimitsKind kind)
+        : ctx_(ctx),
+          k_(ctx.gfx),
+          kind_(kind),
+          d_(kind == LimitsKind::Plot ? 45 : 0),
+          rows_(kind == LimitsKind::Plot ? 2 : ctx.state.bindings.OptParamCount),
+          lastColumnX_(kind == LimitsKind::Plot ? 264 : 368) {}
+
+    void Run() {
+        Compose();
+        SetPages(k_, 0, 0);
+        CurtainOpen(ctx_, 112, 50, 456, 161 - d_);
+        Edit();
+        CurtainClose(ctx_, 112, 50, 456, 161 - d_);
+        SetColor(k_, 15);
+        SetWriteMode(k_, WriteMode::Replace);
+    }
+
+  private:
+    void Compose() {
+        SetPages(k_, 1, 1);
+        SetWriteMode(k_, WriteMode::Replace);
+        SetColor(k_, 0);
+        FillRect(k_, 112, 49, 464, 163 - d_);
+        SetColor(k_, 7);
+        FillRect(k_, 112, 49, 463, 64);
+        FillRect(k_, 112, 146 - d_, 463, 162 - d_);
+        SetColor(k_, 15);
+        FrameRect(k_, 112, 49, 463, 162 - d_);
+        SetBackground(k_, -1);
+        SetColor(k_, 1);
+        TextAt(ctx_, 120, 51,
+               kind_ == LimitsKind::Plot
+                   ? "       Минимум      Максимум"_cp866.view()
+                   : "Ном    Минимум      Максимум     Шаг/Симп"_cp866.view());
+        TextAt(ctx_, 144, 148 - d_, "↑,↓,→,←: Маркер         Esc: Выход"_cp866);
+        if (kind_ == LimitsKind::Plot) {
+            const PlotLimits& limits = ctx_.state.results.limits;
+            SetColor(k_, 15);
+            TextAt(ctx_, 120, 72, "X");
+            TextAt(ctx_, 120, 86, "Y");
+            SetColor(k_, 14);
+            TextAt(ctx_, 160, 72, FormatScientific(limits.Xmin, kValueWidth));
+            TextAt(ctx_, 264, 72, FormatScientific(limits.Xmax, kValueWidth));
+            TextAt(ctx_, 160, 86, FormatScientific(limits.Ymin, kValueWidth));
+            TextAt(ctx_, 264, 86, FormatScientific(limits.Ymax, kValueWidth));
+            return;
+        }
+        SetColor(k_, 15);
+        for (int i = 1; i <= kParameterRows; ++i)
+            TextAt(ctx_, 128, 14 * i + 58, std::to_string(i));
+        SetColor(k_, 14);
+        for (int i = 1; i <= rows_; ++i) {
+            const ParamRange& r = ctx_.state.bindings.OptParamRange[i];
+            TextAt(ctx_, 160, 14 * i + 58, FormatScientific(r.min, kValueWidth));
+            TextAt(ctx_, 264, 14 * i + 58, FormatScientific(r.max, kValueWidth));
+            TextAt(ctx_, 368, 14 * i + 58, FormatScientific(r.step, kValueWidth));
+        }
+    }
+
+    double& Cell(int row, int column) {
+        if (kind_ == LimitsKind::Plot) {
+            PlotLimits& limits = ctx_.state.results.limits;
+            if (row == 1)
+                return column == 1 ? limits.Xmin : limits.Xmax;
+            return column == 1 ? limits.Ymin : limits.Ymax;
+        }
+        ParamRange& r = ctx_.state.bindings.OptParamRange[row];
+        return column == 1 ? r.min : column == 2 ? r.max : r.step;
+    }
+
+    // The field refuses a text that is not a number, so whatever comes back is one; nothing
+    // typed keeps the old value.
+    void Edit() {
+        int row = 1;
+        int column = 1;
+        int x = kFirstColumnX;
+        int y = kFirstRowY;
+        for (;;) {
+            NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, y);
+            const ScreenState& screen = ctx_.screen;
+            if (!screen.EntryText.empty())
+                Cell(row, column) = ParseReal(screen.EntryText);
+            switch (static_cast<EntryKeyCode>(screen.EntryKey)) {
+                case EntryKeyCode::Up:
+                    if (row > 1) {
+                        y -= kRowPitch;
+                        --row;
+                    }
+                    break;
+                case EntryKeyCode::DownOrEnter:
+                    if (row < rows_) {
+                        y += kRowPitch;
+                        ++row;
+                    }
+                    break;
+                case EntryKeyCode::Left:
+                    if (x > kFirstColumnX) {
+                        x -= kColumnPitch;
+                        --column;
+                    }
+                    break;
+                case EntryKeyCode::Right:
+                    if (x < lastColumnX_) {
+                        x += kColumnPitch;
+                        ++column;
+                    }
+                    break;
+                case EntryKeyCode::Esc:
+                    return;
+                default:
+                    break;
+            }
+        }
+    }
+
+    ScreenContext& ctx_;
+    GraphicsKernel& k_;
+    LimitsKind kind_;
+    int d_;
+    int rows_;
+    int lastColumnX_;
+};
+
+}  // namespace
+
+void LimitsTable(ScreenContext& ctx, LimitsKind kind) {
+    Table(ctx, kind).Run();
+}
+
+}  // namespace vorelin

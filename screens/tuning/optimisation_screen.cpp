@@ -1,0 +1,154 @@
+#include <array>
+
+#include "analysis/optimisation_checks.h"
+#include "core/cp866.h"
+#include "core/scheme_checks.h"
+#include "screens/model_editor/model_editor.h"
+#include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/menu_table.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kOptimisationHelpGroup = 7;
+inline constexpr int kMessageShift = 48;
+inline constexpr std::int16_t kFirstOptBinding = 6;
+inline constexpr int kMethodList = 2;
+inline constexpr int kStepCountForm = 3;
+inline constexpr std::int16_t kFrequencyTarget = 1;
+
+// Where the analysis menu's panel ends below the optimisation menu's.
+int PanelBottom(const State& state) {
+    return state.OptTarget == kFrequencyTarget ? 180 : 195;
+}
+
+// The variable parameters bound in the model editor; with no block that has coefficients there
+// is nothing to bind, and the item is refused.
+void Parameters(ScreenContext& ctx) {
+    if (!HasSelectableBlock(ctx.state.model)) {
+        Beep(ctx, BeepKind::Refusal);
+        return;
+    }
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    ctx.state.bindings.ParamSelectMode = kFirstOptBinding;
+    ModelEditor(ctx);
+    // The editor's curtain left this screen on page 1; the next one brings it back.
+    CurtainOpen(ctx, 0, 0, 639, 349);
+    ctx.state.bindings.ParamSelectMode = 0;
+    ctx.screen.ScreenId = kOptimisationHelpGroup;
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+void Method(ScreenContext& ctx) {
+    ChoiceList(ctx, kMethodList, 0);
+}
+
+void Limits(ScreenContext& ctx) {
+    LimitsTable(ctx, LimitsKind::Parameters);
+}
+
+void StepCount(ScreenContext& ctx) {
+    ValueForm(ctx, kStepCountForm);
+}
+
+// The checks in their order; the first that fails shows its message until a key.
+void Calculate(ScreenContext& ctx) {
+    const State& state = ctx.state;
+    const MessageId refusal =
+        OptimisationRefusal(state.bindings.OptParamCount, state.bindings.OptParamRange,
+                            static_cast<OptMethod>(state.settings.OptMethod), state.results.desired,
+                            state.settings.OptSteps);
+    if (refusal != MessageId::None) {
+        ShowMessageAndWait(ctx, refusal, kMessageShift);
+        return;
+    }
+    RunOptimisation(ctx);
+}
+
+inline constexpr auto kParametersItem = "Параметры"_cp866;
+inline constexpr auto kMethodItem = "Метод____"_cp866;
+inline constexpr auto kLimitsItem = "Пределы__"_cp866;
+inline constexpr auto kDesiredItem = "Желаемая_"_cp866;
+inline constexpr auto kStepCountItem = "Кол.шагов"_cp866;
+inline constexpr auto kSeparatorItem = "*********"_cp866;
+inline constexpr auto kCalculateItem = "Расчет___"_cp866;
+inline constexpr auto kReturnItem = "Возврат__"_cp866;
+
+constexpr std::array<MenuEntry, 8> kItems = {{
+    {kParametersItem.view(), 89, Parameters},
+    {kMethodItem.view(), 110, Method},
+    {kLimitsItem.view(), 114, Limits},
+    {kDesiredItem.view(), 119, DesiredEditor},
+    {kStepCountItem.view(), 129, StepCount},
+    {kSeparatorItem.view(), 0, nullptr},
+    {kCalculateItem.view(), 137, Calculate},
+    {kReturnItem.view(), 0, nullptr},
+}};
+static_assert(AllNineWide(kItems));
+
+constexpr MenuTable kMenu{kOptimisationHelpGroup, kItems};
+
+void DrawItems(ScreenContext& ctx, std::span<const MenuEntry> items) {
+    for (int i = 1; i <= static_cast<int>(items.size()); ++i)
+        TextAt(ctx, 543, 23 + 15 * i, items[static_cast<std::size_t>(i - 1)].text);
+}
+
+void Enter(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    DrawMenuBar(k, ctx.screen.MenuItem);
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 0);
+    FillRect(k, 525, 165, 635, PanelBottom(ctx.state));
+    SetColor(k, 4);
+    FillRect(k, 525, 158, 635, 165);
+    SetColor(k, 11);
+    FrameRect(k, 525, 14, 635, 165);
+    SetColor(k, 15);
+    SetBackground(k, 6);
+    TextAt(ctx, 538, 15, "Оптимизация"_cp866);
+    SetColor(k, 14);
+    SetBackground(k, 4);
+    DrawItems(ctx, kItems);
+    SetBackground(k, -1);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+}
+
+void Leave(ScreenContext& ctx, std::span<const MenuEntry> analysisItems) {
+    GraphicsKernel& k = ctx.gfx;
+    SetBackground(k, 6);
+    SetColor(k, 15);
+    SetWriteMode(k, WriteMode::Xor);
+    DrawMenuBar(k, kMenu.ItemCount());
+    SetWriteMode(k, WriteMode::Replace);
+    const int bottom = PanelBottom(ctx.state);
+    SetColor(k, 4);
+    FillRect(k, 525, 165, 635, bottom);
+    SetColor(k, 11);
+    FrameRect(k, 525, 14, 635, bottom);
+    SetColor(k, 15);
+    TextAt(ctx, 538, 15, "   Меню     "_cp866);
+    SetColor(k, 14);
+    SetBackground(k, 4);
+    DrawItems(ctx, analysisItems);
+    SetColor(k, 15);
+    SetWriteMode(k, WriteMode::Xor);
+    SetBackground(k, -1);
+    DrawMenuBar(k, ctx.screen.MenuItem);
+}
+
+}  // namespace
+
+void OptimisationScreen(ScreenContext& ctx, std::span<const MenuEntry> analysisItems) {
+    Enter(ctx);
+    RunSubMenu(ctx, kMenu);
+    Leave(ctx, analysisItems);
+}
+
+}  // namespace vorelin

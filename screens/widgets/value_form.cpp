@@ -1,0 +1,113 @@
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/widgets/elements.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kValueWidth = 11;
+// The field: foreground blue on the grey box, ended also by Up and Down.
+inline constexpr int kFieldFg = 1;
+inline constexpr int kFieldBg = 7;
+inline constexpr int kFieldMode = 1;
+
+// Plain decimal integer text (leading spaces skipped, optional sign); anything else, or a
+// number out of range, gives 0.
+std::int16_t ParseStepCount(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return 0;
+    return static_cast<std::int16_t>(value);
+}
+
+int ValueFormShift(int form) {
+    switch (form) {
+        case 0:
+            return 0;
+        case 3:
+            return 45;
+        default:
+            break;
+    }
+    return 15;
+}
+
+}  // namespace
+
+void ValueForm(ScreenContext& ctx, int form) {
+    GraphicsKernel& k = ctx.gfx;
+    AnalysisSettings& settings = ctx.state.settings;
+    const ScreenState& screen = ctx.screen;
+    const int d = ValueFormShift(form);
+
+    SetWriteMode(k, WriteMode::Replace);
+    SetBackground(k, -1);
+    MoveTo(k, 420, d + 66);
+    BlockStore(k, 205, 38, kStoreArea, BlockDirection::Save);
+    SetColor(k, 0);
+    FillRect(k, 435, d + 76, 622, d + 102);
+    SetColor(k, 7);
+    FillRect(k, 420, d + 66, 606, d + 90);
+    SetColor(k, 15);
+    FrameRect(k, 420, d + 66, 606, d + 90);
+
+    static constexpr auto kTimeLabel = "Время ="_cp866;
+    static constexpr auto kStepLabel = "  Шаг ="_cp866;
+    static constexpr auto kStepCountLabel = "Шагов ="_cp866;
+    double* real = nullptr;
+    std::string_view label = kStepCountLabel;
+    switch (form) {
+        case 0:
+            real = &settings.SimTime;
+            label = kTimeLabel;
+            break;
+        case 1:
+            real = &settings.SimStep;
+            label = kStepLabel;
+            break;
+        case 2:
+            real = &settings.StabStep;
+            label = kStepLabel;
+            break;
+        default:
+            break;
+    }
+    SetColor(k, 14);
+    TextAt(ctx, 432, d + 70, label);
+    SetColor(k, 1);
+    TextAt(ctx, 496, d + 72,
+           real ? FormatScientific(*real, kValueWidth) : std::to_string(settings.OptSteps));
+
+    NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72);
+    // Esc here discards what was typed.
+    if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Esc) &&
+        !screen.EntryText.empty()) {
+        if (real) {
+            *real = ParseReal(screen.EntryText);
+        } else {
+            settings.OptSteps = ParseStepCount(screen.EntryText);
+        }
+    }
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, 420, d + 66);
+    BlockStore(k, 205, 38, kStoreArea, BlockDirection::Restore);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+}  // namespace vorelin

@@ -1,0 +1,157 @@
+// The tuning from the person's side: the feedback example's amplitude characteristic on the
+// graph, the gain K of its second block bound by keys, desired points marked with F2 (one
+// moved, one deleted), limits and steps typed, a run that lowers the deviation, Esc in a long
+// run, and the tuned gain in vorelin.str at the end. The scheme is 1/(1+p) before a loop of
+// K/(3+p) closed by an inverter: |W(jw)| = K / (sqrt(1 + w^2) sqrt((3 + K)^2 + w^2)).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/cp866.h"
+#include "core/state.h"
+#include "core/structure_file.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace vorelin {
+namespace {
+
+using e2e::ColourAt;
+using e2e::CountColour;
+using e2e::TextShownAt;
+
+double Amplitude(double k, double w) {
+    return k / (std::sqrt(1 + w * w) * std::sqrt((3 + k) * (3 + k) + w * w));
+}
+
+// The graph of 0..10 after the plot limits' Ymax is typed as 1: y from the smallest amplitude
+// (at w = 10, K = 2) up to 1 on rows 315..15; x 0..10 on columns 55..520.
+struct Mapping {
+    double scaleX = 465.0 / 10;
+    double scaleY = 300 / (1 - Amplitude(2, 10));
+    long originX = 55;
+    long originY = std::lround(315 + scaleY * Amplitude(2, 10));
+    int Column(double w) const { return static_cast<int>(originX + std::lround(w * scaleX)); }
+    double Value(int row) const { return (originY - row) / scaleY; }
+};
+
+// A desired point: row i of the characteristic (w = 0.1 (i - 1)) at a pixel row of the graph.
+struct DesiredPoint {
+    int index;
+    int row;
+};
+
+// From the main menu: the example loaded and transformed, its amplitude over 0..10 computed,
+// "Оптима___" chosen, K bound, the method and the limits set, the plot's Ymax typed as 1 and
+// the desired points marked: point 6 first one step lower and then moved up, point 8 marked
+// and deleted, point 11 and point 21. The locator starts on point 1 at the top row 15.
+std::string ToTheDesiredPoints(const std::string& methodKeys) {
+    return "Enter F3 Enter F6 Esc\n"
+           "Down Enter\n"
+           "Enter Down Down Down Enter\n"
+           "Down Enter \"0\" Enter \"10\" Enter\n"
+           "Down Enter\n"
+           "Down Down Down Down Down Enter\n"          // "Оптима___"
+           "Enter Right Enter F1 shot bound.png F2\n"  // block 2, P0 bound
+           "Down Enter " +
+           methodKeys +
+           "\n"
+           "Down Enter \"0.1\" Right \"10\" Right \"0.5\" Esc\n"  // limits of K
+           "Down Enter Down Right \"1\" Esc\n"                    // Ymax of the plot
+           "repeat 5 Right repeat 16 Down F2 Up F2\n"             // point 6, moved
+           "Right Right F2 F3\n"                                  // point 8, deleted
+           "Right Right Right repeat 3 Down F2\n"                 // point 11
+           "repeat 10 Right repeat 6 Down F2 Up Up Up\n"          // point 21
+           "shot desired.png Esc\n";
+}
+
+const std::vector<DesiredPoint> kDesired = {{6, 165}, {11, 195}, {21, 255}};
+
+double Deviation(double k) {
+    const Mapping map;
+    double sum = 0;
+    for (const DesiredPoint& p : kDesired)
+        sum += std::fabs(map.Value(p.row) - Amplitude(k, 0.1 * (p.index - 1)));
+    return sum;
+}
+
+class TuningE2E : public ::testing::Test {
+  protected:
+    TuningE2E() {
+        ws.InstallHelpFile();
+        std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
+                                   ws.PathOf("feedback.mod"));
+    }
+
+    // The gain of the second block as the program left it in vorelin.str.
+    double StoredGain() const {
+        SchemeModel model;
+        EXPECT_EQ(LoadStructure(model, ws.PathOf("vorelin.str")), LoadStatus::Loaded);
+        return model.Coef[NumeratorRow(2)][1];
+    }
+
+    e2e::Workspace ws;
+};
+
+TEST_F(TuningE2E, TheDesiredPointsAreMarkedAndTheRunLowersTheDeviation) {
+    const std::string script = ToTheDesiredPoints("Down Down Enter") +  // "Гаусс"
+                               "Down Enter \"200\" Enter\n"             // steps
+                               "Down Down Enter shot tuned.png\n"       // "Расчет___"
+                               "Down Enter shot back.png\n"             // "Возврат__"
+                               "Down Enter\n"                           // "Глав.меню"
+                               "repeat 4 Down Enter\n";                 // "Выход"
+    const e2e::RunResult run = ws.Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // The binding in the model editor's upper panel.
+    const DisplayFrame bound = ws.Shot("bound.png");
+    EXPECT_TRUE(TextShownAt(bound, 502, 47, "B0   C0    P0", 1));
+
+    // The marks: exclusive-or yellow on the blue field, white; the moved point's first place
+    // and the deleted point blue again.
+    const Mapping map;
+    const DisplayFrame desired = ws.Shot("desired.png");
+    for (const DesiredPoint& p : kDesired) {
+        const int x = map.Column(0.1 * (p.index - 1));
+        EXPECT_EQ(CountColour(desired, {x - 2, p.row - 1, x + 2, p.row + 1}, 15), 15) << p.index;
+    }
+    EXPECT_EQ(CountColour(desired, {map.Column(0.5) - 2, 174, map.Column(0.5) + 2, 176}, 1), 15);
+    EXPECT_EQ(CountColour(desired, {map.Column(0.7) - 2, 164, map.Column(0.7) + 2, 166}, 1), 15);
+    EXPECT_TRUE(TextShownAt(desired, 535, 187, "F2: Точка"_cp866, 1));
+
+    // The run: the tuned curve without the progress panel, the desired points on it.
+    const DisplayFrame tuned = ws.Shot("tuned.png");
+    EXPECT_EQ(CountColour(tuned, {525, 185, 635, 315}, 0), 111 * 131);
+    EXPECT_TRUE(TextShownAt(tuned, 538, 15, "Оптимизация"_cp866, 15));
+
+    // Back in the analysis menu with its bar on "Оптима___".
+    const DisplayFrame back = ws.Shot("back.png");
+    EXPECT_TRUE(TextShownAt(back, 538, 15, "   Меню     "_cp866, 15));
+    EXPECT_TRUE(TextShownAt(back, 543, 158, "Глав.меню"_cp866, 14));
+    EXPECT_EQ(ColourAt(back, 530, 38 + 15 * 7 + 2), 4 ^ 15);
+
+    // The tuned gain is kept, and it fits the desired points better than the gain of 2.
+    const double k = StoredGain();
+    EXPECT_NE(k, 2);
+    EXPECT_GT(k, 0.1);
+    EXPECT_LT(k, 10);
+    EXPECT_LT(Deviation(k), Deviation(2) / 4) << k;
+}
+
+TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
+    // Rosenbrock moves with every one of its 30000 evaluations; Esc at the run's first test
+    // leaves it with its first point, the gain of 2. Without Esc the same run tunes the gain.
+    const std::string keys = ToTheDesiredPoints("Enter") + "Down Enter \"30000\" Enter\nDown Down ";
+    ASSERT_EQ(ws.Run(keys + "Enter busy Esc shot stopped.png\n").exitCode, 0);
+    EXPECT_EQ(StoredGain(), 2);
+    const DisplayFrame stopped = ws.Shot("stopped.png");
+    EXPECT_EQ(CountColour(stopped, {525, 185, 635, 315}, 0), 111 * 131);
+
+    ASSERT_EQ(ws.Run(keys + "Enter\n").exitCode, 0);
+    EXPECT_NE(StoredGain(), 2);
+}
+
+}  // namespace
+}  // namespace vorelin

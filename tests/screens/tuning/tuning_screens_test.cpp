@@ -1,0 +1,244 @@
+#include "screens/tuning/tuning_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "analysis/frequency_response.h"
+#include "core/state.h"
+#include "graphics/kernel.h"
+#include "host/headless_host.h"
+#include "screens/graph/graph.h"
+#include "screens/screen_context.h"
+#include "tests/screens/key_typing.h"
+#include "tests/support/text_models.h"
+#include "transform/transform_scheme.h"
+
+namespace vorelin {
+namespace {
+
+constexpr int kRefusalHz = 300;
+
+// A headless host that finds Esc pressed at its `escAtPoll`-th test for a waiting key (0:
+// never), as a person pressing it in the middle of a long run.
+class PollCountingHost : public HeadlessHost {
+  public:
+    using HeadlessHost::HeadlessHost;
+    bool KeyWaiting() override {
+        if (++polls == escAtPoll)
+            QueueBusyKey({27});
+        return HeadlessHost::KeyWaiting();
+    }
+    int polls = 0;
+    int escAtPoll = 0;
+};
+
+// K / (p + 3) with K = 1, its amplitude over 0..10 on the graph, K bound for the tuning, and
+// every row's desired value the amplitude of 2 / (p + 3).
+struct TuningSession : screen_test::KeyTyping {
+    TuningSession() : KeyTyping(host), host(gfx), ctx{state, gfx, host, {}} {
+        InitialiseState(state);
+        OpenGraphics(gfx, 1);
+        ShowPage(gfx, 0);
+        state.model = testing::Model("input A0\noutput B0\nblock A0 B0 linear num 1 den 3 1");
+        TransformResult r = TransformScheme(state.model);
+        CancelCommonFactorsP(r.tf);
+        state.tf = r.tf;
+        state.Transformed = 1;
+        state.settings.FreqKind = 4;
+        state.settings.FreqStart = 0;
+        state.settings.FreqFinish = 10;
+        ComputeFrequencyResponse(state.tf, state.settings, state.results.curve);
+        state.results.limits = {kLimitPreset, -kLimitPreset, kLimitPreset, -kLimitPreset};
+        state.ResultsReady = true;
+        state.OptTarget = 1;
+        state.bindings.OptParam[1] = {static_cast<std::int16_t>(NumeratorRow(1)), 1};
+        state.bindings.OptParamCount = 1;
+        state.bindings.OptParamRange[1] = {0.1, 10, 0.5};
+        for (int i = 1; i <= kDesiredPoints; ++i) {
+            const double w = 0.1 * (i - 1);
+            state.results.desired.DesiredX[i] = w;
+            state.results.desired.DesiredY[i] = 2 / std::sqrt(9 + w * w);
+        }
+    }
+    TuningSession(const TuningSession&) = delete;
+    TuningSession& operator=(const TuningSession&) = delete;
+
+    // Runs a screen function on the queued keys; true when it returned by itself.
+    bool Run(const std::function<void()>& screen) {
+        try {
+            screen();
+            return true;
+        } catch (const QuitRequest&) {
+            return false;
+        }
+    }
+    int Refusals() const {
+        int n = 0;
+        for (const ToneEvent& tone : host.Tones())
+            n += tone.hertz == kRefusalHz;
+        return n;
+    }
+    double Gain() const { return state.model.Coef[NumeratorRow(1)][1]; }
+
+    State state;
+    GraphicsKernel gfx;
+    PollCountingHost host;
+    ScreenContext ctx;
+};
+
+TEST(LimitsTableTest, TypedLimitsGoIntoTheirCellsAndTheCursorStaysInTheTable) {
+    TuningSession s;
+    s.state.bindings.OptParamCount = 2;
+    s.state.bindings.OptParamRange[2] = {0, 1, 0.1};
+    // Row 1: minimum, then right to the maximum and the step, right again stays on the step;
+    // down to row 2 (the last bound one), down again stays there; left to the maximum.
+    s.Type("0.5");
+    s.Press(ScanCode::Right);
+    s.Type("7");
+    s.Press(ScanCode::Right);
+    s.Type("0.25");
+    s.Press(ScanCode::Right);
+    s.Type("0.3");
+    s.Enter();
+    s.Type("-1");
+    s.Press(ScanCode::Down);
+    s.Press(ScanCode::Left);
+    s.Type("4");
+    s.Esc();
+    ASSERT_TRUE(s.Run([&] { LimitsTable(s.ctx, LimitsKind::Parameters); }));
+    const ParamRange& first = s.state.bindings.OptParamRange[1];
+    const ParamRange& second = s.state.bindings.OptParamRange[2];
+    EXPECT_EQ(first.min, 0.5);
+    EXPECT_EQ(first.max, 7);
+    EXPECT_EQ(first.step, 0.3);
+    EXPECT_EQ(second.min, 0);
+    EXPECT_EQ(second.max, 4);
+    EXPECT_EQ(second.step, -1);
+}
+
+TEST(LimitsTableTest, ATypedLimitThatIsNoNumberIsRefusedAndTheOldValueKept) {
+    TuningSession s;
+    s.Type("1.2.3");
+    s.Enter();  // refused with a beep; the field stays open
+    s.Esc();    // leaves it with nothing taken
+    ASSERT_TRUE(s.Run([&] { LimitsTable(s.ctx, LimitsKind::Parameters); }));
+    EXPECT_EQ(s.state.bindings.OptParamRange[1].min, 0.1);
+    EXPECT_EQ(s.Refusals(), 1);
+}
+
+TEST(LimitsTableTest, ThePlotLimitsTable) {
+    TuningSession s;
+    s.Type("-1");
+    s.Press(ScanCode::Right);
+    s.Type("11");
+    s.Press(ScanCode::Down);
+    s.Type("2");
+    s.Press(ScanCode::Left);
+    s.Type("-0.5");
+    s.Esc();
+    ASSERT_TRUE(s.Run([&] { LimitsTable(s.ctx, LimitsKind::Plot); }));
+    const PlotLimits& l = s.state.results.limits;
+    EXPECT_EQ(l.Xmin, -1);
+    EXPECT_EQ(l.Xmax, 11);
+    EXPECT_EQ(l.Ymax, 2);
+    EXPECT_EQ(l.Ymin, -0.5);
+}
+
+TEST(RunOptimisationTest, TheSearchLeavesTheTunedGainInTheSchemeAndDrawsItsCurve) {
+    TuningSession s;
+    s.state.settings.OptMethod = 3;
+    s.state.settings.OptSteps = 200;
+    ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
+    EXPECT_NEAR(s.Gain(), 2, 1e-6);
+    EXPECT_EQ(s.state.OptRunning, 0);
+    EXPECT_LT(s.state.results.Deviation, 1e-5);
+    // The function and the curve are the tuned ones: |W(j0)| = 2 / 3.
+    EXPECT_NEAR(s.state.results.curve[1].Y, 2.0 / 3, 1e-6);
+    EXPECT_NEAR(s.state.tf.Num[1], 2, 1e-6);
+    // The panel is gone; the curve lies on its desired points, whose exclusive-or marks change
+    // it there.
+    for (int y = 185; y <= 315; y += 10) {
+        for (int x = 525; x <= 635; x += 10)
+            EXPECT_EQ(s.gfx.PagePixel(0, x, y), 0) << x << " " << y;
+    }
+    const PlotScale& scale = s.ctx.screen.plotScale;
+    const int px = MapX(scale, s.state.results.desired.DesiredX[41]);
+    const int py = MapY(scale, s.state.results.desired.DesiredY[41]);
+    int blue = 0;
+    int marked = 0;
+    for (int y = py - 1; y <= py + 1; ++y) {
+        for (int x = px - 2; x <= px + 1; ++x) {
+            blue += s.gfx.PagePixel(0, x, y) == 1;
+            marked += s.gfx.PagePixel(0, x, y) == (1 ^ 14);
+        }
+    }
+    EXPECT_EQ(blue, 0);
+    EXPECT_GT(marked, 0);
+}
+
+TEST(RunOptimisationTest, EscInALongRunEndsItAtOnceWithTheBestPointSoFar) {
+    TuningSession s;
+    s.state.settings.OptMethod = 1;  // Rosenbrock spends its whole budget unless stopped
+    s.state.settings.OptSteps = 30000;
+    s.host.escAtPoll = 3;
+    ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
+    // The host is asked once every 128 evaluations: Esc ended the run at its third test.
+    EXPECT_EQ(s.host.polls, 3);
+    EXPECT_NE(s.Gain(), 1);
+    EXPECT_LT(s.state.results.Deviation, 1e-3);
+}
+
+TEST(RunOptimisationTest, APointThatCannotBeComputedLeavesTheSchemeAsItWas) {
+    TuningSession s;
+    s.state.OptTarget = 2;  // a transient of 11 rows, a desired point at row 101
+    s.state.settings.SimTime = 1;
+    s.state.settings.SimStep = 0.1;
+    s.state.settings.OptMethod = 1;
+    s.state.settings.OptSteps = 20;
+    const SchemeModel before = s.state.model;
+    ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
+    EXPECT_EQ(s.state.model, before);
+    EXPECT_EQ(s.Refusals(), 1);
+    EXPECT_EQ(s.state.OptRunning, 0);
+}
+
+TEST(DesiredEditorTest, EveryVisitStartsEmptyAndMarksThePointsChosen) {
+    TuningSession s;
+    s.Esc();  // the plot limits as they are
+    // Point 3 up from the bottom, point 5 marked and marked again higher (it moves), point 7
+    // marked and deleted.
+    s.Press(ScanCode::Right, 2);
+    s.Press(ScanCode::Up, 2);
+    s.Press(ScanCode::F2);
+    s.Press(ScanCode::Right, 2);
+    s.Press(ScanCode::F2);
+    s.Press(ScanCode::Up);
+    s.Press(ScanCode::F2);
+    s.Press(ScanCode::Right, 2);
+    s.Press(ScanCode::F2);
+    s.Press(ScanCode::F3);
+    s.Esc();
+    ASSERT_TRUE(s.Run([&] { DesiredEditor(s.ctx); }));
+    const DesiredCurve& d = s.state.results.desired;
+    int set = 0;
+    for (int i = 1; i <= kDesiredPoints; ++i)
+        set += d.DesiredX[i] != kNotSet;
+    EXPECT_EQ(set, 2);
+    EXPECT_EQ(d.DesiredX[3], s.state.results.curve[3].X);
+    EXPECT_EQ(d.DesiredX[5], s.state.results.curve[5].X);
+    const PlotScale& scale = s.ctx.screen.plotScale;
+    // Up from row 15 wraps to 315, then 10 a step.
+    EXPECT_DOUBLE_EQ(d.DesiredY[3], (scale.OriginY - 305) / scale.ScaleY);
+    EXPECT_DOUBLE_EQ(d.DesiredY[5], (scale.OriginY - 295) / scale.ScaleY);
+    // Only the moved point's second mark is on the graph at its column.
+    const int x5 = MapX(scale, d.DesiredX[5]);
+    EXPECT_NE(s.gfx.PagePixel(0, x5 + 2, 295), 1);
+    EXPECT_EQ(s.gfx.PagePixel(0, x5 + 2, 305), 1);
+    // The key panel is gone.
+    EXPECT_EQ(s.gfx.PagePixel(0, 530, 200), 0);
+}
+
+}  // namespace
+}  // namespace vorelin
