@@ -35,6 +35,8 @@ class Locator {
             if (!key.extended) {
                 if (key.Is(KeyByte::Esc))
                     break;
+                // The window hides the pointer on a key; here it is the cursor.
+                ShowPointer(ctx_.gfx, cursor_.px, cursor_.py);
                 continue;
             }
             Obey(static_cast<ScanCode>(key.code));
