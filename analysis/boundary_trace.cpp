@@ -184,6 +184,16 @@ class Tracer {
 
 }  // namespace
 
+bool TraceStaysInRange(const ParamRectangle& rect) {
+    // The trace leaves the rectangle by at most a little over one step (it ends when it wanders
+    // further above) and the fill seeds lie two steps inside the corners; four steps leave room.
+    constexpr double kStepsAround = 4;
+    const double farthest = std::max(
+        {std::fabs(rect.min1), std::fabs(rect.max1), std::fabs(rect.min2), std::fabs(rect.max2)});
+    return std::isfinite(rect.max1 - rect.min1) && std::isfinite(rect.max2 - rect.min2) &&
+           std::isfinite(farthest + kStepsAround * rect.step);
+}
+
 TraceOutcome TraceBoundary(const ParamRectangle& rect, const StabilityTest& stable,
                            TraceSink& sink) {
     return Tracer(rect, stable, sink).Run();

@@ -60,4 +60,8 @@ using StabilityTest = std::function<bool(double p1, double p2)>;
 TraceOutcome TraceBoundary(const ParamRectangle& rect, const StabilityTest& stable,
                            TraceSink& sink);
 
+// Whether every point the scan, the trace and the fill seeds can reach (a few steps around the
+// rectangle at most) is a finite number, so that the rectangle can be traced at all.
+bool TraceStaysInRange(const ParamRectangle& rect);
+
 }  // namespace vorelin

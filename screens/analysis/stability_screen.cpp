@@ -1,5 +1,7 @@
 #include <array>
+#include <cmath>
 
+#include "analysis/boundary_trace.h"
 #include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/analysis/stability_view.h"
@@ -21,7 +23,11 @@ MessageId CalculationRefusal(const State& state) {
         return MessageId::NoVariedParameter;
     if (s.StabPmin1 >= s.StabPmax1 || s.StabPmin2 >= s.StabPmax2)
         return MessageId::WrongVariationInterval;
-    if (s.StabStep <= 0)
+    const ParamRectangle rect{s.StabPmin1, s.StabPmax1, s.StabPmin2, s.StabPmax2, s.StabStep};
+    if (!std::isfinite(rect.max1 - rect.min1) || !std::isfinite(rect.max2 - rect.min2))
+        return MessageId::WrongVariationInterval;
+    // A step whose walk around the rectangle leaves the range of double gives no points.
+    if (s.StabStep <= 0 || !TraceStaysInRange(rect))
         return MessageId::WrongTraversalStep;
     return MessageId::None;
 }
