@@ -4,12 +4,16 @@
 #include "core/number_format.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
 namespace {
 
 constexpr int kCoefWidth = 11;
+constexpr auto kKeyBar = " Esc:Гл.Меню   F1:Макро   F2:Возврат "_cp866;
+constexpr int kKeyBarX = 96;
+constexpr int kKeyBarY = 335;
 
 void DrawResultWindow(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
@@ -24,7 +28,7 @@ void DrawResultWindow(ScreenContext& ctx) {
     SetBackground(gfx, 7);
     SetColor(gfx, 0);
     TextAt(ctx, 96, 25, "  Степень   Числитель   Знаменатель  "_cp866);
-    TextAt(ctx, 96, 335, " Esc:Гл.Меню   F1:Макро   F2:Возврат "_cp866);
+    TextAt(ctx, kKeyBarX, kKeyBarY, kKeyBar.view());
     SetColor(gfx, 15);
     FrameRect(gfx, 96, 0, 391, 349);
     SetBackground(gfx, 0);
@@ -67,6 +71,11 @@ bool TransformForEditor(ScreenContext& ctx) {
 ResultChoice ResultWindow(ScreenContext& ctx) {
     DrawResultWindow(ctx);
     CurtainOpen(ctx, 96, 0, 384, 349);
+    // A click on a key of the bar is that key.
+    PointerKeys pointer([](const PointerEvent& event) {
+        return KeyBarKeys(kKeyBar.view(), kKeyBarX, kKeyBarY, event);
+    });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Esc))

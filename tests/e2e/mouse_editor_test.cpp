@@ -62,6 +62,26 @@ TEST(MouseEditorE2E, ClicksOnKeyBarsAndTheKeyListAreTheirKeys) {
     EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
 }
 
+// F6 on the editor's bar (x = 480) reduces the model; the result window's bar (" Esc:Гл.Меню
+// F1:Макро   F2:Возврат " at x = 96, y = 335) answers a click on F2 and on Esc.
+TEST(MouseEditorE2E, TheResultWindowsKeysAreClicked) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    byKeys.InstallExampleModels();
+    byMouse.InstallExampleModels();
+    ASSERT_EQ(byKeys
+                  .Run("Enter F3 Enter F6 shot result.png F2 shot editor.png F6 Esc "
+                       "shot title.png")
+                  .exitCode,
+              0);
+    const e2e::RunResult run = byMouse.Run(
+        "Enter F3 Enter click 490 335 shot result.png click 320 340 shot editor.png "
+        "click 490 335 click 200 340 click 110 340 shot title.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"result.png", "editor.png", "title.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+}
+
 // The library list: names in 4 columns 112 pixels apart from x = 16, rows 15 apart from y = 131.
 std::string LibraryCell(int column, int row) {
     return std::to_string(16 + 112 * column + 50) + " " + std::to_string(131 + 15 * row + 7);
