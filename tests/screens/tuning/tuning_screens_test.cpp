@@ -2,21 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "analysis/frequency_response.h"
+#include "core/cp866.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "screens/graph/graph.h"
 #include "screens/screen_context.h"
 #include "tests/screens/key_typing.h"
+#include "tests/screens/model_editor/model_editor_fixture.h"
 #include "tests/support/text_models.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
 namespace {
+
+using editor_test::TextPicture;
 
 constexpr int kRefusalHz = 300;
 
@@ -30,8 +38,14 @@ class PollCountingHost : public HeadlessHost {
             QueueBusyKey({27});
         return HeadlessHost::KeyWaiting();
     }
+    int ReadKey() override {
+        if (onWait)
+            onWait();
+        return HeadlessHost::ReadKey();
+    }
     int polls = 0;
     int escAtPoll = 0;
+    std::function<void()> onWait;  // called whenever the program waits for a key
 };
 
 // K / (p + 3) with K = 1, its amplitude over 0..10 on the graph, K bound for the tuning, and
@@ -238,6 +252,70 @@ TEST(DesiredEditorTest, EveryVisitStartsEmptyAndMarksThePointsChosen) {
     EXPECT_EQ(s.gfx.PagePixel(0, x5 + 2, 305), 1);
     // The key panel is gone.
     EXPECT_EQ(s.gfx.PagePixel(0, 530, 200), 0);
+}
+
+TEST(OptimisationScreenTest, CalculateChecksItsInputsInOrderWithTheirMessages) {
+    constexpr int kShift = 48;
+    const MessageId checked[] = {MessageId::NoVariedParameters, MessageId::WrongVariationInterval,
+                                 MessageId::WrongStepOrMinimalSimplex,
+                                 MessageId::NoDesiredCharacteristic, MessageId::WrongStepCount};
+    const struct {
+        const char* what;
+        std::function<void(State&)> setUp;
+        MessageId shown;
+    } cases[] = {
+        {"nothing bound, everything else wrong too",
+         [](State& s) {
+             s.bindings.OptParamCount = 0;
+             s.bindings.OptParamRange[1] = {1, 1, 0};
+             s.results.desired = DesiredCurve{};
+         },
+         MessageId::NoVariedParameters},
+        {"the simplex with an empty interval",
+         [](State& s) {
+             s.settings.OptMethod = 2;
+             s.bindings.OptParamRange[1] = {1, 1, 0};
+         },
+         MessageId::WrongVariationInterval},
+        {"Rosenbrock ignores the interval; the step is 0",
+         [](State& s) {
+             s.bindings.OptParamRange[1] = {1, 1, 0};
+         },
+         MessageId::WrongStepOrMinimalSimplex},
+        {"no desired point", [](State& s) { s.results.desired = DesiredCurve{}; },
+         MessageId::NoDesiredCharacteristic},
+        {"no steps", [](State&) {}, MessageId::WrongStepCount},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TuningSession s;
+        s.state.settings.OptSteps = 0;
+        c.setUp(s.state);
+        std::vector<std::unique_ptr<TextPicture>> texts;
+        for (MessageId id : checked) {
+            const MessageEntry* entry = FindMessage(id);
+            texts.push_back(
+                std::make_unique<TextPicture>(kShift + entry->column, 145, entry->text, 15, 0));
+        }
+        std::vector<MessageId> shown;
+        s.host.onWait = [&] {
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (texts[i]->DifferencesOn(s.gfx, 0) == 0)
+                    shown.push_back(checked[i]);
+            }
+        };
+        // "Расчет___", any key for the message, then "Возврат__".
+        s.Press(ScanCode::Up, 2);
+        s.Enter();
+        s.Esc();
+        s.Press(ScanCode::Down);
+        s.Enter();
+        const std::array<MenuEntry, 1> analysisMenu = {{{"Оптима___"_cp866.view(), 0, nullptr}}};
+        ASSERT_TRUE(s.Run([&] { OptimisationScreen(s.ctx, analysisMenu); }));
+        EXPECT_EQ(shown, std::vector<MessageId>{c.shown});
+        // Refused: the scheme is as it was.
+        EXPECT_EQ(s.Gain(), 1);
+    }
 }
 
 }  // namespace
