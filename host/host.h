@@ -40,6 +40,7 @@ enum class KeyByte : std::uint8_t {
     Extended = 0,
     Backspace = 8,
     Enter = 13,
+    CtrlZ = 26,  // the editors' way back to the model before a destructive key
     Esc = 27,
 };
 

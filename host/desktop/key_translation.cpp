@@ -87,6 +87,12 @@ TranslatedKey TranslateKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint
             return out;
         }
     }
+    // Ctrl+Z by the key's place, whatever letter the layout puts there.
+    if ((modifiers & KMOD_CTRL) != 0 && (scancode == SDL_SCANCODE_Z || key == SDLK_z)) {
+        out.action = KeyAction::Deliver;
+        out.bytes = Plain(KeyByte::CtrlZ);
+        return out;
+    }
     out.bytes = BytesOfKeycode(key);
     if (out.bytes.empty() && scancode == SDL_SCANCODE_KP_ENTER)
         out.bytes = Plain(KeyByte::Enter);

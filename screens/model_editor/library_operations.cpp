@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/library_files.h"
+#include "core/model_backup.h"
 #include "core/structure_file.h"
 #include "screens/model_editor/library_selector.h"
 #include "screens/model_editor/scheme_editor.h"
@@ -67,6 +68,23 @@ void DrawModelPicture(ScreenContext& ctx) {
         DrawAllBlocks(ctx);
 }
 
+bool IsEmptyModel(const SchemeModel& model) {
+    return model.BlockCount == 0 && model.InputNode == 0 && model.OutputNode == 0;
+}
+
+// The model in place of the current one: the old picture goes, the new one is drawn, the
+// parameter bindings are cleared and the marker returns to node A0. Leaves write mode 3.
+void PutModelInPlace(ScreenContext& ctx, const SchemeModel& model) {
+    SetWriteMode(ctx.gfx, WriteMode::Xor);
+    SetColor(ctx.gfx, 15);
+    DrawModelPicture(ctx);  // erases the old picture
+    ctx.state.model = model;
+    DrawModelPicture(ctx);
+    ClearBindings(ctx.state.bindings);
+    ctx.screen.schemeEditor.MarkerPos = kFirstNode;
+    ctx.screen.schemeEditor.PrevPos = kFirstNode;
+}
+
 }  // namespace
 
 void SaveModel(ScreenContext& ctx) {
@@ -80,7 +98,14 @@ void SaveModel(ScreenContext& ctx) {
     FrameRect(gfx, 124, 152, 376, 198);
     NameEntry(ctx, NameKind::Model, 0, 7, 14, 248, 170);
     if (!ctx.screen.EntryText.empty()) {
-        SaveStructure(ctx.state.model, LibraryPath(ctx, LibraryKind::Models));
+        const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Models);
+        // What an overwrite would lose stays within reach: the file beside it, its model for
+        // Ctrl+Z.
+        SchemeModel overwritten;
+        if (LoadStructure(overwritten, path) == LoadStatus::Loaded)
+            SaveModelBackup(overwritten, ctx.workDir);
+        KeepOverwrittenFile(path);
+        SaveStructure(ctx.state.model, path);
     }
     RestoreArea(gfx, kModelNameBox);
     SetColor(gfx, 15);
@@ -95,22 +120,29 @@ void LoadModel(ScreenContext& ctx) {
     if (LoadStructure(loaded, ctx.workDir / ctx.screen.SelectedFile) != LoadStatus::Loaded) {
         return;
     }
-    GraphicsKernel& gfx = ctx.gfx;
-    SetWriteMode(gfx, WriteMode::Xor);
-    DrawModelPicture(ctx);  // erases the old picture
-    ctx.state.model = loaded;
-    DrawModelPicture(ctx);
-    ClearBindings(ctx.state.bindings);
-    ctx.screen.schemeEditor.MarkerPos = kFirstNode;
-    ctx.screen.schemeEditor.PrevPos = kFirstNode;
-    SetWriteMode(gfx, WriteMode::Replace);
+    if (!IsEmptyModel(ctx.state.model))
+        SaveModelBackup(ctx.state.model, ctx.workDir);
+    PutModelInPlace(ctx, loaded);
+    SetWriteMode(ctx.gfx, WriteMode::Replace);
+}
+
+bool RestoreModelBackup(ScreenContext& ctx) {
+    const std::optional<SchemeModel> backup = TakeModelBackup(ctx.workDir);
+    if (!backup) {
+        Beep(ctx, BeepKind::Refusal);
+        return false;
+    }
+    PutModelInPlace(ctx, *backup);
+    return true;
 }
 
 void SaveMacro(ScreenContext& ctx) {
     AskMacroName(ctx);
     RestoreArea(ctx.gfx, kMacroNameBox);
     if (!ctx.screen.EntryText.empty()) {
-        SaveMacroFile(ctx.state.tf, LibraryPath(ctx, LibraryKind::Macros));
+        const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Macros);
+        KeepOverwrittenFile(path);
+        SaveMacroFile(ctx.state.tf, path);
     }
 }
 

@@ -88,6 +88,11 @@ class ModelEditorScreen {
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             const Key key = ReadKey(ctx_.host);
+            if (key.Is(KeyByte::CtrlZ)) {
+                RestoreModelBackup(ctx_);
+                SetWriteMode(gfx_, WriteMode::Replace);
+                return MenuOutcome::Stay;
+            }
             if (!key.extended)
                 continue;
             switch (static_cast<ScanCode>(key.code)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/model_backup.h"
 #include "core/number_format.h"
 #include "core/real6.h"
 #include "core/scheme_checks.h"
@@ -60,8 +61,10 @@ class ParameterStepRunner {
                     MoveSelection(NextSelectableBlock(model_, selected_));
                     break;
                 case ScanCode::F9:
-                    if (!InBindingMode())
+                    if (!InBindingMode()) {
+                        SaveModelBackup(model_, ctx_.workDir);
                         ClearCoefficients(model_, model_.BlockCount);
+                    }
                     break;
                 case ScanCode::F10:
                     if (!InBindingMode())

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/model_backup.h"
 #include "core/scheme_checks.h"
 #include "screens/model_editor/block_figures.h"
+#include "screens/model_editor/library_operations.h"
 #include "screens/model_editor/scheme_key_list.h"
 #include "screens/model_editor/scheme_table.h"
 #include "screens/widgets/elements.h"
@@ -50,6 +52,8 @@ class Editor {
             if (!key.extended) {
                 if (key.Is(KeyByte::Esc) && TryLeave())
                     return;
+                if (key.Is(KeyByte::CtrlZ))
+                    Undo();
                 continue;
             }
             const PixelPos before = ed_.MarkerPos;
@@ -233,7 +237,20 @@ class Editor {
         DrawNodeMark(ctx_, which);
     }
 
+    // Ctrl+Z: the model before the last clear, load or overwrite, with the marker at A0.
+    void Undo() {
+        DrawMarkerBox(gfx_, ed_.MarkerPos);
+        if (RestoreModelBackup(ctx_)) {
+            ed_.EditSlot = 0;
+            ed_.LongLinePending = 0;
+        }
+        SetWriteMode(gfx_, WriteMode::Xor);
+        SetColor(gfx_, 15);
+        DrawMarkerBox(gfx_, ed_.MarkerPos);
+    }
+
     void Clear() {
+        SaveModelBackup(model_, ctx_.workDir);
         DrawAllBlocks(ctx_);
         if (model_.InputNode != 0)
             DrawNodeMark(ctx_, NodeMark::Input);

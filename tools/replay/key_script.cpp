@@ -30,6 +30,7 @@ const std::vector<NamedKey>& NamedKeys() {
             {"Esc", {static_cast<std::uint8_t>(KeyByte::Esc)}},
             {"Backspace", {static_cast<std::uint8_t>(KeyByte::Backspace)}},
             {"Space", {' '}},
+            {"CtrlZ", {static_cast<std::uint8_t>(KeyByte::CtrlZ)}},
         };
         static constexpr std::array<std::string_view, 10> kFunctionKeys = {
             "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};

@@ -35,6 +35,15 @@ TEST(KeyTranslationTest, TheProgramsKeysGiveTheirBytes) {
         {"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NUM, {13}, 0},
         {"Esc", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, {27}, 0},
         {"Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, {8}, 0},
+        // Ctrl+Z by its place: a Russian layout gives another keycode for the same key.
+        {"Ctrl+Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL, {26}, 0},
+        {"right Ctrl+Z", SDLK_z, SDL_SCANCODE_Z, KMOD_RCTRL, {26}, 0},
+        {"Ctrl+Z, Russian layout",
+         static_cast<SDL_Keycode>(0x44F),
+         SDL_SCANCODE_Z,
+         KMOD_LCTRL,
+         {26},
+         0},
         // The keypad moves with NumLock on or off; the digit it may type is dropped.
         {"keypad 8", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE, {0, 72}, '8'},
         {"keypad 8 NumLock", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, {0, 72}, '8'},
@@ -56,10 +65,15 @@ TEST(KeyTranslationTest, TheProgramsKeysGiveTheirBytes) {
 
 TEST(KeyTranslationTest, CharacterKeysAndUnusedKeysDeliverNothing) {
     const std::vector<std::pair<SDL_Keycode, SDL_Scancode>> keys = {
-        {SDLK_a, SDL_SCANCODE_A},       {SDLK_5, SDL_SCANCODE_5},
-        {SDLK_KP_5, SDL_SCANCODE_KP_5}, {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD},
-        {SDLK_F11, SDL_SCANCODE_F11},   {SDLK_HOME, SDL_SCANCODE_HOME},
-        {SDLK_TAB, SDL_SCANCODE_TAB},   {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT},
+        {SDLK_a, SDL_SCANCODE_A},
+        {SDLK_5, SDL_SCANCODE_5},
+        {SDLK_z, SDL_SCANCODE_Z},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5},
+        {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD},
+        {SDLK_F11, SDL_SCANCODE_F11},
+        {SDLK_HOME, SDL_SCANCODE_HOME},
+        {SDLK_TAB, SDL_SCANCODE_TAB},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT},
     };
     for (const auto& [key, scancode] : keys) {
         const TranslatedKey t = TranslateKeyDown(key, scancode, KMOD_NUM, false);

@@ -27,7 +27,7 @@ TEST(KeyScript, KeyNamesGiveTheirBytes) {
         {"Up", {0, 72}},   {"Down", {0, 80}}, {"Left", {0, 75}},  {"Right", {0, 77}},
         {"PgUp", {0, 73}}, {"PgDn", {0, 81}}, {"F1", {0, 59}},    {"F10", {0, 68}},
         {"Enter", {13}},   {"Esc", {27}},     {"Backspace", {8}}, {"Space", {32}},
-        {"enter", {13}},   {"f5", {0, 63}},
+        {"enter", {13}},   {"f5", {0, 63}},   {"CtrlZ", {26}},
     };
     for (const auto& c : cases) {
         const ParsedScript parsed = ParseKeyScript(c.name);
