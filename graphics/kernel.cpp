@@ -426,6 +426,9 @@ int GraphicsKernel::Width() const {
 int GraphicsKernel::Height() const {
     return impl_->Height();
 }
+DrawingState GraphicsKernel::CurrentDrawingState() const {
+    return impl_->CurrentDrawingState();
+}
 
 std::uint32_t GraphicsKernel::RegisterBuffer(std::span<std::uint8_t> bytes) {
     return impl_->Buffers().Add(bytes);

@@ -79,6 +79,18 @@ enum class KernelOp : std::int16_t {
 
 enum class WriteMode : std::int16_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
 
+// What the drawing calls leave set for the ones after them: the write mode, the colour, the
+// text background and the read and write pages.
+struct DrawingState {
+    WriteMode writeMode = WriteMode::Replace;
+    int colour = 15;
+    int background = 0;        // the opaque one, kept while the background is transparent
+    bool transparent = false;  // SetBackground with a negative colour
+    int readPage = 0;
+    int writePage = 0;
+    friend bool operator==(const DrawingState&, const DrawingState&) = default;
+};
+
 inline constexpr int kVideoPlaneBytes = 65536;
 using VideoPlane = std::array<std::uint8_t, kVideoPlaneBytes>;
 
@@ -116,6 +128,8 @@ class GraphicsKernel final : public Display {
     int PagePixel(int page, int x, int y) const;
     int Width() const;
     int Height() const;
+    // The state SetWriteMode, SetColor, SetBackground and SetPages set (DrawingStateGuard).
+    DrawingState CurrentDrawingState() const;
 
     // Images, fonts and sprites live in the caller's memory; commands name them by a handle
     // (see PutHandle). The memory must outlive the handle's registration.

@@ -71,6 +71,14 @@ class KernelImpl {
     int PagePixel(int page, int x, int y) const;
     int Width() const { return width_; }
     int Height() const { return height_; }
+    DrawingState CurrentDrawingState() const {
+        return {static_cast<WriteMode>(rasterOp_),
+                colour_,
+                background_,
+                transparent_,
+                readPageNumber_,
+                writePageNumber_};
+    }
     BufferRegistry& Buffers() { return buffers_; }
     const BufferRegistry& Buffers() const { return buffers_; }
 

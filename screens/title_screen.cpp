@@ -46,7 +46,7 @@ void DrawIdentification(ScreenContext& ctx) {
 void DrawTitleScreen(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     SetColor(k, 0);
-    FillRect(k, 0, 0, 639, 349);
+    FillRect(k, kFullScreen.x1, kFullScreen.y1, kFullScreen.x2, kFullScreen.y2);
     SetColor(k, 7);
     FillRect(k, 300, 157, 550, 320);
     FillRect(k, 90, 20, 550, 130);
@@ -108,6 +108,16 @@ void RunKeys(ScreenContext& ctx) {
 }
 
 }  // namespace
+
+void ReturnToMainMenu(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetPages(k, 1, 1);
+    MainMenu(ctx, MainMenuMode::DrawOnly);
+    SetPages(k, 0, 0);
+    SetColor(k, 15);
+    CurtainClose(ctx, kFullScreen);
+}
 
 void Bevel(ScreenContext& ctx, BevelStyle style, int x1, int y1, int x2, int y2) {
     GraphicsKernel& k = ctx.gfx;

@@ -12,13 +12,18 @@ enum class MainMenuMode {
     // The title screen is already shown: run the keys only.
     KeysOnly = 1,
     // Draw the title screen on the write page and return (the caller brings it on with
-    // CurtainClose (0, 0, 639, 349)); leaves write mode 3.
+    // CurtainClose over kFullScreen, or calls ReturnToMainMenu); leaves write mode 3.
     DrawOnly = 2,
 };
 
 // Runs the main menu; the chosen item (1..6) is left in MainChoice, which is also the item
 // highlighted when it starts. Only Enter leaves the key loop; it leaves write mode 0.
 void MainMenu(ScreenContext& ctx, MainMenuMode mode);
+
+// What a screen does when it hands back to the main menu: the title screen drawn on page 1 in
+// replace mode and the curtain closed over the screen shown; leaves page 0 written, colour 15
+// and write mode 3.
+void ReturnToMainMenu(ScreenContext& ctx);
 
 enum class BevelStyle { Raised = 0, Sunken = 1 };
 // The raised or sunken edge around the rectangle (x1, y1)-(x2, y2).

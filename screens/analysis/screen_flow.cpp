@@ -23,14 +23,9 @@ inline constexpr std::int16_t kEditorAborted = 4;
 
 // The frame composed on page 1 and opened over what page 0 shows.
 void ComposeAndOpen(ScreenContext& ctx, AnalysisScreen screen) {
-    GraphicsKernel& k = ctx.gfx;
-    SetPages(k, 1, 1);
-    SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
-    FillRect(k, 0, 0, 639, 349);
+    BeginComposedPicture(ctx);
     DrawAnalysisFrame(ctx, screen);
-    SetPages(k, 0, 0);
-    CurtainOpen(ctx, 0, 0, 639, 349);
+    OpenComposedPicture(ctx);
 }
 
 const AnalysisScreenTable& TableOf(AnalysisScreen screen) {
@@ -69,13 +64,7 @@ void OpenAnalysisScreen(ScreenContext& ctx, AnalysisScreen screen) {
 }
 
 void CloseAnalysisScreen(ScreenContext& ctx) {
-    GraphicsKernel& k = ctx.gfx;
-    SetWriteMode(k, WriteMode::Replace);
-    SetPages(k, 1, 1);
-    MainMenu(ctx, MainMenuMode::DrawOnly);
-    SetPages(k, 0, 0);
-    SetColor(k, 15);
-    CurtainClose(ctx, 0, 0, 639, 349);
+    ReturnToMainMenu(ctx);
 }
 
 void RefuseCalculation(ScreenContext& ctx, MessageId message) {
@@ -119,7 +108,7 @@ void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMo
         DrawMenuBar(k, shared.MenuItem);
     } else {
         // The editor's curtain left this screen on page 1; the next one brings it back.
-        CurtainOpen(ctx, 0, 0, 639, 349);
+        CurtainOpen(ctx, kFullScreen);
     }
     shared.ScreenId = static_cast<std::int16_t>(AnalysisMenu(screen).helpGroup);
     SetColor(k, 15);

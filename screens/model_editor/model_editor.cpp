@@ -59,10 +59,7 @@ class ModelEditorScreen {
 
     // The editor screen is composed on page 1 and brought in with the curtain.
     void Enter() {
-        SetPages(gfx_, 1, 1);
-        SetWriteMode(gfx_, WriteMode::Replace);
-        SetColor(gfx_, 0);
-        FillRect(gfx_, 0, 0, 639, 349);
+        BeginComposedPicture(ctx_);
         EditorLayout(ctx_);
         SetWriteMode(gfx_, WriteMode::Xor);
         SetColor(gfx_, 15);
@@ -75,8 +72,7 @@ class ModelEditorScreen {
         SetWriteMode(gfx_, WriteMode::Replace);
         if (InBindingMode())
             DrawCoefficientLabels(ctx_);
-        SetPages(gfx_, 0, 0);
-        CurtainOpen(ctx_, 0, 0, 639, 349);
+        OpenComposedPicture(ctx_);
     }
 
     // Reads keys until one of the menu's commands has run.
@@ -167,14 +163,7 @@ class ModelEditorScreen {
     }
 
     // The title screen is drawn on page 1 and the curtain closes over the editor.
-    void LeaveToMainMenu() {
-        SetWriteMode(gfx_, WriteMode::Replace);
-        SetPages(gfx_, 1, 1);
-        MainMenu(ctx_, MainMenuMode::DrawOnly);
-        SetPages(gfx_, 0, 0);
-        SetColor(gfx_, 15);
-        CurtainClose(ctx_, 0, 0, 639, 349);
-    }
+    void LeaveToMainMenu() { ReturnToMainMenu(ctx_); }
 
     ScreenContext& ctx_;
     GraphicsKernel& gfx_;

@@ -55,4 +55,25 @@ void CurtainClose(ScreenContext& ctx, int x1, int y1, int x2, int y2) {
     RunCurtain(ctx, x1, y1, x2, y2, CurtainOrder::FromEdges);
 }
 
+void CurtainOpen(ScreenContext& ctx, const ScreenRect& area) {
+    CurtainOpen(ctx, area.x1, area.y1, area.x2, area.y2);
+}
+
+void CurtainClose(ScreenContext& ctx, const ScreenRect& area) {
+    CurtainClose(ctx, area.x1, area.y1, area.x2, area.y2);
+}
+
+void BeginComposedPicture(ScreenContext& ctx) {
+    GraphicsKernel& k = ctx.gfx;
+    SetPages(k, 1, 1);
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 0);
+    FillRect(k, kFullScreen.x1, kFullScreen.y1, kFullScreen.x2, kFullScreen.y2);
+}
+
+void OpenComposedPicture(ScreenContext& ctx, const ScreenRect& area) {
+    SetPages(ctx.gfx, 0, 0);
+    CurtainOpen(ctx, area);
+}
+
 }  // namespace vorelin

@@ -23,10 +23,26 @@ void TextAt(ScreenContext& ctx, int x, int y, std::string_view cp866Text);
 enum class BeepKind { Refusal = 0, Click = 1, WindowOpens = 2, NoHelp = 3 };
 void Beep(ScreenContext& ctx, BeepKind kind);
 
+// A rectangle of the screen, its corners included.
+struct ScreenRect {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+inline constexpr ScreenRect kFullScreen{0, 0, 639, 349};
+
 // Exchange a rectangle between page 1 and page 0 row by row, from the middle outwards (open)
 // or from the edges inwards (close). Both leave page 0 as the write page.
 void CurtainOpen(ScreenContext& ctx, int x1, int y1, int x2, int y2);
 void CurtainClose(ScreenContext& ctx, int x1, int y1, int x2, int y2);
+void CurtainOpen(ScreenContext& ctx, const ScreenRect& area);
+void CurtainClose(ScreenContext& ctx, const ScreenRect& area);
+
+// A picture composed away from the eye: BeginComposedPicture clears page 1 and leaves it read
+// and written in replace mode; OpenComposedPicture brings it in over page 0 with the curtain.
+void BeginComposedPicture(ScreenContext& ctx);
+void OpenComposedPicture(ScreenContext& ctx, const ScreenRect& area = kFullScreen);
 
 // The message panel. The caller waits for a key between the two. A detail (code page 866) goes
 // on a second line under the message, both centred.

@@ -1,5 +1,6 @@
 #include "screens/widgets/menu_table.h"
 
+#include "graphics/drawing_state.h"
 #include "screens/widgets/elements.h"
 
 namespace vorelin {
@@ -14,8 +15,11 @@ void RunMenu(ScreenContext& ctx, const MenuTable& menu) {
         barDrawn = true;
         if (item == itemCount)
             return;
-        if (const auto choose = menu.Item(item).choose)
+        if (const auto choose = menu.Item(item).choose) {
+            // Whatever the item draws, the menu gets its drawing state back.
+            const DrawingStateGuard menuState(ctx.gfx);
             choose(ctx);
+        }
     }
 }
 

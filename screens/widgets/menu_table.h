@@ -47,7 +47,8 @@ constexpr bool AllNineWide(std::span<const MenuEntry> items) {
 }
 
 // Runs the menu from item 1 with the cursor (ctx.screen.MenuItem) until its last item is
-// chosen; every other item's handler runs when it is chosen. The caller has drawn the menu.
+// chosen; every other item's handler runs when it is chosen, and the write mode, colour,
+// background and pages it found are back when it returns. The caller has drawn the menu.
 void RunMenu(ScreenContext& ctx, const MenuTable& menu);
 // RunMenu with the help group set, for a menu opened from an item of another: the outer
 // menu's item and help group are back when it ends.
