@@ -1,7 +1,11 @@
+#include <cstdlib>
+#include <vector>
+
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/elements.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -17,6 +21,12 @@ inline constexpr int kParameterRows = 5;
 inline constexpr int kFieldFg = 14;
 inline constexpr int kFieldBg = 0;
 inline constexpr int kFieldMode = 2;
+// The window, where a click outside is Esc; the bottom is raised by d for the plot's table.
+inline constexpr int kWindowLeft = 112;
+inline constexpr int kWindowRight = 463;
+inline constexpr int kWindowTop = 49;
+inline constexpr int kWindowBottom = 162;
+inline constexpr int kGlyphWidth = 8;
 
 class Table {
   public:
@@ -80,6 +90,31 @@ class Table {
         }
     }
 
+    // A click on a cell walks the field there with the arrows; a click outside the window is
+    // Esc.
+    std::vector<std::uint8_t> KeysForClick(const PointerEvent& event, int row, int column) const {
+        std::vector<std::uint8_t> keys;
+        if (event.action != PointerAction::Click)
+            return keys;
+        if (event.x < kWindowLeft || event.x > kWindowRight || event.y < kWindowTop ||
+            event.y > kWindowBottom - d_) {
+            AppendKey(keys, KeyByte::Esc);
+            return keys;
+        }
+        const int columns = (lastColumnX_ - kFirstColumnX) / kColumnPitch + 1;
+        const int targetColumn = (event.x - kFirstColumnX) / kColumnPitch + 1;
+        const int targetRow = (event.y - kFirstRowY) / kRowPitch + 1;
+        if (event.x < kFirstColumnX || event.y < kFirstRowY || targetColumn > columns ||
+            targetRow > rows_ ||
+            event.x - kFirstColumnX - (targetColumn - 1) * kColumnPitch >=
+                kValueWidth * kGlyphWidth)
+            return keys;
+        AppendKey(keys, targetRow > row ? ScanCode::Down : ScanCode::Up, std::abs(targetRow - row));
+        AppendKey(keys, targetColumn > column ? ScanCode::Right : ScanCode::Left,
+                  std::abs(targetColumn - column));
+        return keys;
+    }
+
     double& Cell(int row, int column) {
         if (kind_ == LimitsKind::Plot) {
             PlotLimits& limits = ctx_.state.results.limits;
@@ -98,6 +133,9 @@ class Table {
         int column = 1;
         int x = kFirstColumnX;
         int y = kFirstRowY;
+        PointerKeys pointer(
+            [&](const PointerEvent& event) { return KeysForClick(event, row, column); });
+        const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, y);
             const ScreenState& screen = ctx_.screen;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/cp866.h"
@@ -93,6 +94,42 @@ TEST(MouseMenuE2E, ChoiceListsAndTablePagesAnswerTheMouse) {
         "shot back.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* shot : {"list.png", "table4.png", "table3.png", "back.png"})
+        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+}
+
+// The optimisation screen by clicks: its menu (items from y = 37, 15 apart), the binding, the
+// method list (Gauss at y = 99), the limits table (cells 104 pixels apart from x = 160, rows 14
+// apart from y = 72; a click outside is Esc), the plot's limits, and a desired point placed by
+// a click: the point nearest the pointer's column, the cursor at its row.
+TEST(MouseMenuE2E, TheOptimisationScreensTablesAndDesiredPointsAnswerTheMouse) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    for (const e2e::Workspace* ws : {&byKeys, &byMouse}) {
+        ws->InstallHelpFile();
+        std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
+                                   ws->PathOf("feedback.mod"));
+    }
+    const std::string curve =
+        "Enter F3 Enter F6 Esc Down Enter Enter Down Down Down Enter "
+        "Down Enter \"0\" Enter \"10\" Enter Down Enter ";
+    ASSERT_EQ(byKeys
+                  .Run(curve + "Down Down Down Down Down Enter Enter Right Enter F1 F2 "
+                               "Down Enter Down Down Enter "
+                               "Down Enter \"0.1\" Right \"10\" Right \"0.5\" shot limits.png Esc "
+                               "Down Enter Down Right \"1\" Esc "
+                               "repeat 5 Right repeat 16 Down F2 shot point.png")
+                  .exitCode,
+              0);
+    const e2e::RunResult run =
+        byMouse.Run(curve +
+                    "click 580 149 click 580 44 click 96 18 click 96 18 F1 F2 "
+                    "click 580 59 click 540 105 "
+                    "click 580 74 \"0.1\" click 300 76 \"10\" click 400 76 \"0.5\" shot limits.png "
+                    "click 20 300 "
+                    "click 580 89 click 300 90 \"1\" click 20 300 "
+                    "click 78 175 F2 shot point.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"limits.png", "point.png"})
         EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
 }
 
