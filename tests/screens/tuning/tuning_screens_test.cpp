@@ -310,7 +310,8 @@ TEST(OptimisationScreenTest, CalculateChecksItsInputsInOrderWithTheirMessages) {
         s.Esc();
         s.Press(ScanCode::Down);
         s.Enter();
-        const std::array<MenuEntry, 1> analysisMenu = {{{"Оптима___"_cp866.view(), 0, nullptr}}};
+        static constexpr auto kItem = "Оптима___"_cp866;
+        const std::array<MenuEntry, 1> analysisMenu = {{{kItem.view(), 0, nullptr}}};
         ASSERT_TRUE(s.Run([&] { OptimisationScreen(s.ctx, analysisMenu); }));
         EXPECT_EQ(shown, std::vector<MessageId>{c.shown});
         // Refused: the scheme is as it was.
