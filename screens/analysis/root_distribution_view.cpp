@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "analysis/root_locus.h"
 #include "core/cp866.h"
@@ -12,6 +14,7 @@
 #include "screens/model_editor/binding.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -34,6 +37,11 @@ constexpr int kStripTextX = 532;
 constexpr int kNameY = 204;
 constexpr int kViewKeyY = 219;
 constexpr char kViewKey = ' ';
+// The key lines of the panel's foot: "→:Увелич.пар", "←:Уменьш.пар", "Esc-Выход".
+constexpr int kIncreaseKeyY = 272;
+constexpr int kDecreaseKeyY = 287;
+constexpr int kLeaveKeyY = 300;
+constexpr int kPanelBottom = 315;
 
 // The colours of the steps in the all-steps view, first to last, as they show on the blue plot
 // area (the marks are drawn in exclusive-or over its colour 1): cool to warm.
@@ -155,6 +163,28 @@ void Compute(ScreenContext& ctx) {
 
 // Left and Right step through the 25 values, wrapping round at both ends; Space shows all steps
 // at once or the browsed one alone; Esc ends with the browsed step alone on the screen.
+// The wheel steps the value (away from the person: →); a click on a key's line of the strip or
+// the panel's foot is that key.
+std::vector<std::uint8_t> BrowseKeysFor(const PointerEvent& event) {
+    std::vector<std::uint8_t> keys;
+    if (event.action == PointerAction::Wheel) {
+        AppendKey(keys, event.notches > 0 ? ScanCode::Right : ScanCode::Left,
+                  std::abs(event.notches));
+        return keys;
+    }
+    if (event.action != PointerAction::Click || event.x < kStripLeft || event.x > kStripRight)
+        return keys;
+    if (event.y >= kViewKeyY && event.y <= kStripBottom)
+        keys.push_back(static_cast<std::uint8_t>(kViewKey));
+    else if (event.y >= kIncreaseKeyY && event.y < kDecreaseKeyY)
+        AppendKey(keys, ScanCode::Right);
+    else if (event.y >= kDecreaseKeyY && event.y < kLeaveKeyY)
+        AppendKey(keys, ScanCode::Left);
+    else if (event.y >= kLeaveKeyY && event.y <= kPanelBottom)
+        AppendKey(keys, KeyByte::Esc);
+    return keys;
+}
+
 void Browse(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     RootLocus& locus = ctx.state.results.locus;
@@ -163,6 +193,8 @@ void Browse(ScreenContext& ctx) {
     WriteValue(ctx);
     DrawStrip(ctx, allSteps);
     SetWriteMode(gfx, WriteMode::Xor);
+    PointerKeys pointer([](const PointerEvent& event) { return BrowseKeysFor(event); });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Esc))

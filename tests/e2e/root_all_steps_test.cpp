@@ -114,5 +114,25 @@ TEST_F(RootAllStepsE2E, SpaceShowsEveryStepsRootsAndTogglesBackExactly) {
     EXPECT_EQ(e2e::CountColour(left, {525, 201, 635, 315}, 0), 111 * 115);
 }
 
+// The same by the mouse: the strip's key line (y = 219) is Space, the panel foot's lines
+// (y = 272, 287, 300) are → ← and Esc, the wheel steps the value.
+TEST_F(RootAllStepsE2E, TheBrowseKeysAreClickedAndTheWheelSteps) {
+    const std::string keys =
+        "shot browse.png Space shot all.png Right Right Left Left Space "
+        "shot back.png Space Esc shot left.png";
+    const std::string clicks =
+        "shot browse.png click 560 225 shot all.png wheel 1 click 560 278 click 560 292 wheel -1 "
+        "click 560 225 shot back.png click 560 225 click 560 305 shot left.png";
+    ASSERT_EQ(ws.Run(std::string(kComputeGainLocus) + keys).exitCode, 0);
+    e2e::Workspace byMouse;
+    byMouse.InstallHelpFile();
+    std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "second.mod",
+                               byMouse.PathOf("second.mod"));
+    const e2e::RunResult run = byMouse.Run(std::string(kComputeGainLocus) + clicks);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shot : {"browse.png", "all.png", "back.png", "left.png"})
+        EXPECT_EQ(CountDifferences(ws.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+}
+
 }  // namespace
 }  // namespace vorelin
