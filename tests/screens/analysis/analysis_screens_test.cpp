@@ -135,6 +135,8 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
         m.OutputNode = 3;
     }
 
+    // Declared before the context, which takes a copy of it.
+    std::filesystem::path dir_;
     State state;
     GraphicsKernel gfx;
     WatchingHost host{gfx};
@@ -163,7 +165,6 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
         messagesShown.push_back(shown);
     }
 
-    std::filesystem::path dir_;
     std::vector<std::pair<MessageId, std::unique_ptr<TextPicture>>> messageTexts_;
     AnalysisScreen screen_ = AnalysisScreen::Frequency;
     int menuAt_ = 1;
