@@ -27,6 +27,19 @@ inline constexpr auto kEditorMenuLabels =
 inline constexpr auto kEditorMenuLine =
     "F1:Структур  F2:Параметр  F3:Загруз  F4:Сохран  F5:Принт  F6:Выход  F7:Аборт"_cp866;
 inline constexpr int kEditorMenuX = 16;
+// The coefficient step's bars (selecting a block; entering its coefficients) with what each
+// key does, as they show at (kStepBarX, kStepBarY), for finding a click; binding leaves some
+// keys out.
+inline constexpr auto kSelectionBarLine =
+    "  F10:Помощь    ←,→:Маркер     Enter:Выбор_блока     F9:Очистка     F2:Конец"_cp866;
+inline constexpr auto kBindingSelectionBarLine =
+    "                ←,→:Маркер     Enter:Выбор_блока                    F2:Конец"_cp866;
+inline constexpr auto kEntryBarLine =
+    "         ↑,↓,Enter:Маркер                          Esc:Конец_ввода"_cp866;
+inline constexpr auto kBindingEntryBarLine =
+    "         ↑,↓,Enter:Маркер      F1:Выбор_пар        Esc:Конец_ввода"_cp866;
+inline constexpr int kStepBarX = 8;
+inline constexpr int kStepBarY = 330;
 inline constexpr int kEditorMenuY = 330;
 
 // The labels P0= .. P5= and Q0= .. Q5= of the lower panel at their places on the current

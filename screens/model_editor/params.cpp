@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/model_backup.h"
@@ -84,14 +85,18 @@ class ParameterStepRunner {
     bool InBindingMode() const { return bindings_.ParamSelectMode > 0; }
 
     // A click on a selectable block steps the selection there with →; a click on the block
-    // already selected (the second click of a double click) opens it with Enter.
+    // already selected (the second click of a double click) opens it with Enter; a click on a
+    // key of the bar is that key.
     std::vector<std::uint8_t> KeysForBlockClick(const PointerEvent& event) const {
         std::vector<std::uint8_t> keys;
         if (event.action != PointerAction::Click)
             return keys;
         const int target = BlockAt(event.x, event.y);
-        if (target == 0)
-            return keys;
+        if (target == 0) {
+            return KeyBarKeys(
+                InBindingMode() ? kBindingSelectionBarLine.view() : kSelectionBarLine.view(),
+                kStepBarX, kStepBarY, event);
+        }
         if (target == selected_) {
             AppendKey(keys, KeyByte::Enter);
             return keys;
@@ -189,8 +194,12 @@ class ParameterStepRunner {
         ShowValues();
         ScreenState& screen = ctx_.screen;
         int row = kFirstFieldRow;
-        PointerKeys pointer(
-            [&row](const PointerEvent& event) { return KeysForFieldClick(event, row); });
+        const std::string_view bar =
+            InBindingMode() ? kBindingEntryBarLine.view() : kEntryBarLine.view();
+        PointerKeys pointer([&row, bar](const PointerEvent& event) {
+            std::vector<std::uint8_t> keys = KeysForFieldClick(event, row);
+            return keys.empty() ? KeyBarKeys(bar, kStepBarX, kStepBarY, event) : keys;
+        });
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
             NumberField(ctx_, 0, 7, 1, kValueColumn, row);

@@ -34,11 +34,13 @@ namespace {
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 14;
 
-// The key a bar label names ("F1:" .. "F10:", "Esc:"), or none.
+// The key a bar label names ("F1:" .. "F10:", "Esc:", "Enter:"), or none.
 std::vector<std::uint8_t> KeyOfLabel(std::string_view label) {
     std::vector<std::uint8_t> keys;
     if (label == "Esc:") {
         AppendKey(keys, KeyByte::Esc);
+    } else if (label == "Enter:") {
+        AppendKey(keys, KeyByte::Enter);
     } else if (label.size() >= 3 && label.size() <= 4 && label.front() == 'F') {
         const std::string_view digits = label.substr(1, label.size() - 2);
         int n = 0;

@@ -49,8 +49,8 @@ void AppendKey(std::vector<std::uint8_t>& keys, KeyByte byte, int count = 1);
 Key WaitForAnyKeyOrClick(Host& host);
 
 // A click on a key bar, the code page 866 text at (barX, barY) with labels such as "F1:",
-// "F10:" or "Esc:", each followed by what it does: the label's key when the click falls on the
-// label or its text up to the next label (a label that names no single key gives none; the
+// "F10:", "Enter:" or "Esc:", each followed by what it does: the label's key when the click falls
+// on the label or its text up to the next label (a label that names no single key gives none; the
 // blanks between two give nothing).
 std::vector<std::uint8_t> KeyBarKeys(std::string_view cp866Bar, int barX, int barY,
                                      const PointerEvent& event);

@@ -123,11 +123,12 @@ TEST(MouseEditorE2E, ABindingIsMadeByClicksOnTheBlockAndTheCoefficient) {
                   .exitCode,
               0);
     // The second block B0-C0 runs from x = 72 to 120 on row 0; the first, A0-B0, from 24 to 72.
-    // A click on the selected block opens it; the Q0 row is at y = 238.
-    const e2e::RunResult run =
-        byMouse.Run(load +
-                    "click 580 44 click 96 18 shot second.png click 400 200 click 48 18 "
-                    "click 48 18 click 560 244 shot field.png F1 F2 shot bound.png");
+    // A click on the selected block opens it; the Q0 row is at y = 238; then the bars' keys
+    // "F1:Выбор_пар" (x = 256) and "F2:Конец" (x = 552).
+    const e2e::RunResult run = byMouse.Run(
+        load +
+        "click 580 44 click 96 18 shot second.png click 400 200 click 48 18 "
+        "click 48 18 click 560 244 shot field.png click 290 335 click 580 335 shot bound.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* shot : {"second.png", "field.png", "bound.png"})
         EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
