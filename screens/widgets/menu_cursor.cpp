@@ -11,6 +11,9 @@ inline constexpr int kItemLeft = 527;
 inline constexpr int kItemRight = 632;
 inline constexpr int kFirstItemTop = 37;
 inline constexpr int kItemPitch = 15;
+inline constexpr auto kHelpKey = "F10:Помощь"_cp866;
+inline constexpr int kHelpKeyX = 540;
+inline constexpr int kHelpKeyY = 333;
 
 }  // namespace
 
@@ -31,7 +34,7 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
     FrameRect(k, 525, 332, 635, 347);
     SetColor(k, 11);
     SetBackground(k, 1);
-    TextAt(ctx, 540, 333, "F10:Помощь"_cp866);
+    TextAt(ctx, kHelpKeyX, kHelpKeyY, kHelpKey.view());
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, 15);
     if (!firstCall)
@@ -39,8 +42,11 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
 
     const MenuColumn column{kItemLeft,  kItemRight, kFirstItemTop,
                             kItemPitch, kItemPitch, itemCount};
-    PointerKeys pointer(
-        [&column, &item](const PointerEvent& event) { return MenuKeysFor(column, item, event); });
+    // The items as a menu; a click on the help key below is F10.
+    PointerKeys pointer([&column, &item](const PointerEvent& event) {
+        std::vector<std::uint8_t> keys = MenuKeysFor(column, item, event);
+        return keys.empty() ? KeyBarKeys(kHelpKey.view(), kHelpKeyX, kHelpKeyY, event) : keys;
+    });
     const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);

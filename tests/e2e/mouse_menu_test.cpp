@@ -72,6 +72,25 @@ TEST(MouseMenuE2E, AnalysisMenuItemsAreChosenByAClick) {
     EXPECT_EQ(CountDifferences(byKeys.Shot("back.png"), byMouse.Shot("back.png")), 0);
 }
 
+// Below a screen's menu "F10:Помощь" (x = 540, y = 333) is F10: the help of the item, which a
+// click takes away again.
+TEST(MouseMenuE2E, TheHelpKeyBelowAMenuIsClicked) {
+    e2e::Workspace byKeys;
+    e2e::Workspace byMouse;
+    for (const e2e::Workspace* ws : {&byKeys, &byMouse}) {
+        ws->InstallHelpFile();
+        ws->InstallExampleModels();
+    }
+    const std::string load = "Enter F3 Enter F6 Esc ";
+    ASSERT_EQ(byKeys.Run(load + "Down Enter Down F10 shot help.png Esc shot back.png").exitCode, 0);
+    const e2e::RunResult run = byMouse.Run(load + "click " + MainItem(2) +
+                                           " move 580 59 click 560 338 shot help.png click 10 10 "
+                                           "shot back.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(CountDifferences(byKeys.Shot("help.png"), byMouse.Shot("help.png")), 0);
+    EXPECT_EQ(CountDifferences(byKeys.Shot("back.png"), byMouse.Shot("back.png")), 0);
+}
+
 // The frequency screen: the kind list (bars from y = 39 + 15 kind) chosen by a click, a click
 // outside it is Esc, the range typed, the curve computed and its table paged with the wheel.
 TEST(MouseMenuE2E, ChoiceListsAndTablePagesAnswerTheMouse) {
