@@ -101,8 +101,10 @@ class RootFinder {
                 c_[k] = c_[k + 1] * r_ + b_[k];
             }
             // Once the tolerance has grown without bound only a diverged iteration (not a
-            // number) is left; it ends here instead of looping for ever.
-            if (std::fabs(b_[1] / a_[1]) <= tol || std::isinf(tol)) {
+            // number) is left; it ends here instead of looping for ever. Values that are no
+            // longer finite stay so, so once both iterations have left the numbers the end is
+            // the same and is taken at once instead of after the loosening has run its course.
+            if (std::fabs(b_[1] / a_[1]) <= tol || std::isinf(tol) || BothDiverged()) {
                 StoreRealRoot();
                 return;
             }
@@ -139,6 +141,10 @@ class RootFinder {
                 ++counter;
             }
         }
+    }
+
+    bool BothDiverged() const {
+        return !std::isfinite(r_) && !(std::isfinite(p_) && std::isfinite(q_));
     }
 
     void StoreRealRoot() {
