@@ -145,6 +145,10 @@ void Leave(ScreenContext& ctx, std::span<const MenuEntry> analysisItems) {
 
 }  // namespace
 
+const MenuTable& OptimisationMenu() {
+    return kMenu;
+}
+
 void OptimisationScreen(ScreenContext& ctx, std::span<const MenuEntry> analysisItems) {
     Enter(ctx);
     RunSubMenu(ctx, kMenu);

@@ -15,6 +15,8 @@ namespace vorelin {
 // analysis menu in the right-hand panel and runs until "Возврат__", which puts the analysis
 // menu (analysisItems) back with its bar on the item that opened the screen.
 void OptimisationScreen(ScreenContext& ctx, std::span<const MenuEntry> analysisItems);
+// Its menu: per item its text, help record and handler; help group 7.
+const MenuTable& OptimisationMenu();
 
 enum class LimitsKind { Parameters = 0, Plot = 1 };
 // The limits of the bound parameters (minimum, maximum, step) or of the plot, in a window over

@@ -81,8 +81,8 @@ void ValueForm(ScreenContext& ctx, int form);
 // Kind 1 InputKind, 2 OptMethod, 3 OutputForm.
 void ChoiceList(ScreenContext& ctx, int kind, int yShift);
 
-// The first help record of the editors' topics (groups 1 and 2) and the tuning's (group 7), or 0
-// when the item has no help. The analysis screens' items carry theirs in their menu tables.
+// The first help record of the editors' topics (groups 1 and 2), or 0 when the item has no
+// help. The menus' items (the analysis screens', the tuning's) carry theirs in their tables.
 int HelpIndex(int group, int item);
 void HelpScreen(ScreenContext& ctx, int group, int item);
 // The help window with the topic that starts at a record; 0 only plays the no-help signal.

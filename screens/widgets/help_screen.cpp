@@ -15,8 +15,6 @@ namespace {
 
 inline constexpr std::array<int, 1> kSchemeEditorHelp = {1};
 inline constexpr std::array<int, 1> kModelEditorHelp = {13};
-// The tuning sub-menu's items, until its menu table holds them.
-inline constexpr std::array<int, 8> kOptimisationHelp = {89, 110, 114, 119, 129, 0, 137, 0};
 
 std::span<const int> HelpGroup(int group) {
     switch (group) {
@@ -24,8 +22,6 @@ std::span<const int> HelpGroup(int group) {
             return kSchemeEditorHelp;
         case 2:
             return kModelEditorHelp;
-        case 7:
-            return kOptimisationHelp;
         default:
             return {};
     }

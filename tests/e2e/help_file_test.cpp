@@ -9,6 +9,7 @@
 
 #include "core/help_file.h"
 #include "screens/analysis/analysis_screens.h"
+#include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/elements.h"
 
 namespace vorelin {
@@ -18,19 +19,18 @@ TEST(ShippedHelpFile, EveryIndexedTopicHasTextThatFitsTheWindow) {
     const std::filesystem::path helpFile = VORELIN_HELP_FILE;
     ASSERT_TRUE(std::filesystem::exists(helpFile));
     EXPECT_EQ(std::filesystem::file_size(helpFile) % kHelpRecordBytes, 0u);
-    // Every record a help key can ask for: the editors' and the tuning's by group, the analysis
-    // screens' from their menus.
+    // Every record a help key can ask for: the editors' by group, the menus' from their tables.
     std::vector<std::pair<std::string, int>> records;
     for (int group = 1; group <= 7; ++group) {
         for (int item = 1; item <= 10; ++item)
             records.emplace_back("group " + std::to_string(group), HelpIndex(group, item));
     }
-    for (const AnalysisScreen screen :
-         {AnalysisScreen::Frequency, AnalysisScreen::Transient, AnalysisScreen::RootDistribution,
-          AnalysisScreen::Stability}) {
-        const MenuTable& menu = AnalysisMenu(screen);
-        for (const MenuEntry& item : menu.items)
-            records.emplace_back("group " + std::to_string(menu.helpGroup), item.helpRecord);
+    for (const MenuTable* menu :
+         {&AnalysisMenu(AnalysisScreen::Frequency), &AnalysisMenu(AnalysisScreen::Transient),
+          &AnalysisMenu(AnalysisScreen::RootDistribution), &AnalysisMenu(AnalysisScreen::Stability),
+          &OptimisationMenu()}) {
+        for (const MenuEntry& item : menu->items)
+            records.emplace_back("group " + std::to_string(menu->helpGroup), item.helpRecord);
     }
     for (const auto& [where, record] : records) {
         if (record == 0)

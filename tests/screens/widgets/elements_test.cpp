@@ -584,8 +584,7 @@ TEST(HelpIndexTable, RecordsOfTheScreensItems) {
     const struct {
         int group, item, record;
     } cases[] = {
-        {1, 1, 1}, {2, 1, 13}, {7, 1, 89}, {7, 7, 137}, {7, 9, 0},
-        {0, 1, 0}, {8, 1, 0},  {1, 2, 0},  {7, 0, 0},
+        {1, 1, 1}, {2, 1, 13}, {0, 1, 0}, {8, 1, 0}, {1, 2, 0}, {2, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HelpIndex(c.group, c.item), c.record) << c.group << "/" << c.item;
