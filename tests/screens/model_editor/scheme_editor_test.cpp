@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "host/png_reader.h"
 #include "screens/model_editor/block_figures.h"
 #include "screens/widgets/elements.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
@@ -129,11 +131,16 @@ std::vector<std::uint8_t> Ext(ScanCode s) {
 // One visit to the editor with its own state, kernel and host, entered from a black page as
 // the model editor enters it from its grid.
 struct Session {
-    Session() : host(gfx), ctx{state, gfx, host, {}} {
+    // The editor keeps the model it clears in vorelin.bak of its working directory.
+    Session()
+        : dir(testing::FreshScratchDir("vorelin_scheme_editor_")),
+          host(gfx),
+          ctx{state, gfx, host, dir} {
         InitialiseState(state);
         OpenGraphics(gfx, 1);
         ctx.screen.ScreenId = 1;
     }
+    ~Session() { testing::RemoveScratchDir(dir); }
 
     void Press(ScanCode s, int times = 1) {
         for (int i = 0; i < times; ++i)
@@ -197,6 +204,7 @@ struct Session {
         EXPECT_EQ(Differences(GridOf(gfx), Session::Picture(e)), 0);
     }
 
+    std::filesystem::path dir;
     State state;
     GraphicsKernel gfx;
     RecordingHost host;
@@ -484,6 +492,7 @@ TEST(SchemeEditorTest, ClearingErasesTheSchemeAndItsBindings) {
     s.Run();
 
     EXPECT_EQ(s.state.model, SchemeModel{});
+    EXPECT_TRUE(std::filesystem::is_regular_file(s.dir / "vorelin.bak"));
     EXPECT_FALSE(s.state.bindings.StabParam2.IsBound());
     EXPECT_FALSE(s.state.bindings.OptParam[2].IsBound());
     EXPECT_EQ(s.state.bindings.OptParamCount, 2);
