@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <numbers>
 
 namespace vorelin {
 
@@ -73,17 +74,23 @@ ComplexParts<Real> OnTheAxis(const PolyCoefs& c, int degree, Real omega) {
     return sum;
 }
 
+// W = direction * 2^exponent besides W itself: where W lies beyond the range of double (it is
+// then held at its largest or as near 0 as double holds) its angle and the logarithm of its
+// amplitude are still right.
 struct Evaluation {
     WValue w;
+    std::complex<double> direction;
+    int exponent = 0;
     bool onPole = false;  // the denominator is 0 at jw
 };
 
 Evaluation Divide(const ComplexParts<double>& num, const ComplexParts<double>& den) {
     const double m = den.im * den.im + den.re * den.re;
     if (m == 0)
-        return {{}, true};
-    return {{(num.im * den.im + num.re * den.re) / m, (num.im * den.re - num.re * den.im) / m},
-            false};
+        return {{}, {}, 0, true};
+    const WValue w{(num.im * den.im + num.re * den.re) / m,
+                   (num.im * den.re - num.re * den.im) / m};
+    return {w, {w.re, w.im}, 0, false};
 }
 
 double Clamped(double v) {
@@ -168,11 +175,13 @@ Evaluation DivideScaled(const ScaledValue& num, const ScaledValue& den) {
     const std::complex<double> d = den.mantissa;
     const double scale = std::max(std::fabs(d.real()), std::fabs(d.imag()));
     if (scale == 0)
-        return {{}, true};
+        return {{}, {}, 0, true};
     const std::complex<double> unit = d / scale;
     const std::complex<double> q = num.mantissa * std::conj(unit) / std::norm(unit) / scale;
     const int exponent = num.exponent - den.exponent;
     return {{Clamped(std::scalbn(q.real(), exponent)), Clamped(std::scalbn(q.imag(), exponent))},
+            q,
+            exponent,
             false};
 }
 
@@ -193,6 +202,20 @@ double Amplitude(double re, double im) {
     if ((a == 0 && (re != 0 || im != 0)) || !std::isfinite(a))
         return Clamped(std::hypot(re, im));
     return a;
+}
+
+// The angle of W in (-2 pi, 0], from its direction.
+double PhaseOf(const Evaluation& e) {
+    return PhaseAngle(e.direction.real(), e.direction.imag());
+}
+
+// 20 lg A in decibels, from the direction and the binary exponent; an amplitude of 0 counts as
+// kLeastAmplitude.
+double DecibelsOf(const Evaluation& e) {
+    const double amplitude = Amplitude(e.direction.real(), e.direction.imag());
+    if (amplitude == 0)
+        return kLnToDecibel * std::log(kLeastAmplitude);
+    return kLnToDecibel * (std::log(amplitude) + e.exponent * std::numbers::ln2);
 }
 
 // The 101 frequencies: the one before the first, and the step to the next (a factor on a
@@ -307,21 +330,19 @@ void ComputeFrequencyResponse(const EquivalentTF& tf, const FrequencyGrid& grid,
                 break;
             case FrequencyKind::PhaseFrequency:
                 row.X = grid.x[i];
-                row.Y = kDegreesPerRadian * PhaseAngle(re, im);
+                row.Y = kDegreesPerRadian * PhaseOf(e);
                 break;
             case FrequencyKind::AmplitudeFrequency:
                 row.X = grid.x[i];
                 row.Y = Amplitude(re, im);
                 break;
-            case FrequencyKind::LogAmplitudeFrequency: {
-                const double amplitude = Amplitude(re, im);
+            case FrequencyKind::LogAmplitudeFrequency:
                 row.X = grid.x[i];
-                row.Y = kLnToDecibel * std::log(amplitude == 0 ? kLeastAmplitude : amplitude);
+                row.Y = DecibelsOf(e);
                 break;
-            }
             case FrequencyKind::LogPhaseFrequency:
                 row.X = grid.x[i];
-                row.Y = kDegreesPerRadian * PhaseAngle(re, im);
+                row.Y = kDegreesPerRadian * PhaseOf(e);
                 break;
         }
     }

@@ -253,6 +253,28 @@ TEST(FrequencyResponse, AmplitudesAtTheEndsOfTheRange) {
     }
 }
 
+TEST(FrequencyResponse, PhaseAndDecibelsStayRightWhereTheAmplitudeLeavesDouble) {
+    // 2 / ((s + 1)(s + 5)) from 1 to 1e300: |W| = 2 / w^2 falls below the least double near
+    // w = 1e162, yet its angle stays near -180 degrees and its logarithm is that of 2 / w^2.
+    const EquivalentTF feedback = Tf({2}, {1, 6, 5});
+    const CurveTable phase = Compute(feedback, FrequencyKind::LogPhaseFrequency, 1, 1e300);
+    const CurveTable decibels = Compute(feedback, FrequencyKind::LogAmplitudeFrequency, 1, 1e300);
+    const FrequencyGrid grid = MakeFrequencyGrid(Range(FrequencyKind::LogPhaseFrequency, 1, 1e300));
+    for (int i = 1; i <= kFrequencyPoints; ++i) {
+        const double w = grid.omega[i];
+        const double degrees = -(std::atan(w) + std::atan(w / 5)) * 180 / std::numbers::pi;
+        EXPECT_NEAR(phase[i].Y, degrees, 1e-3) << "w = " << w;
+        const double lnW = std::log(2.0) - std::log(std::hypot(w, 1)) - std::log(std::hypot(w, 5));
+        EXPECT_NEAR(decibels[i].Y, 8.6858 * lnW, 1e-9 * std::fabs(8.6858 * lnW)) << "w = " << w;
+    }
+    // 1 / s^3 at 1e200: W = j / w^3, +90 degrees taken as -270, and -600 decades in dB.
+    const CurveTable cube = Compute(Tf({1}, {1, 0, 0, 0}), FrequencyKind::PhaseFrequency, 0, 1e200);
+    EXPECT_NEAR(cube[101].Y, -4.712388 * 57.295779, 1e-9);
+    const CurveTable cubeDecibels =
+        Compute(Tf({1}, {1, 0, 0, 0}), FrequencyKind::LogAmplitudeFrequency, 1, 1e200);
+    EXPECT_NEAR(cubeDecibels[101].Y, 8.6858 * -600 * std::log(10.0), 1e-6);
+}
+
 TEST(FrequencyResponse, RangesThatCannotBeComputedAreRefused) {
     using K = FrequencyKind;
     const double inf = INFINITY;
