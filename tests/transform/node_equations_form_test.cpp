@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -28,8 +29,11 @@ CoefRef Den(int block, int k) {
 
 SchemeModel WithValues(SchemeModel m, const std::vector<CoefRef>& params, double p1, double p2) {
     const std::array<double, 2> values = {p1, p2};
-    for (std::size_t i = 0; i < params.size() && i < values.size(); ++i)
-        m.Coef[params[i].row][params[i].index] = values[i];
+    const std::size_t count = std::min(params.size(), values.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const CoefRef& ref = params.data()[i];
+        m.Coef[ref.row][ref.index] = values[i];
+    }
     return m;
 }
 
