@@ -64,6 +64,15 @@ double RoundToReal6(double value) {
     return FromReal6(ToReal6(value));
 }
 
+bool HeldByReal6(double value) {
+    if (!std::isfinite(value))
+        return false;
+    const double magnitude = std::fabs(value);
+    const Real6Bytes largest = Pack(kMaxExponent, kFractionMask, false);
+    return magnitude == 0 ||
+           (magnitude >= std::ldexp(1.0, 1 - kBias) && magnitude <= FromReal6(largest));
+}
+
 std::int16_t IntegerField(double value) {
     if (std::isnan(value))
         return 0;

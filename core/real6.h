@@ -22,6 +22,10 @@ double FromReal6(const Real6Bytes& bytes);
 // The value a Real6 holds when read back, i.e. FromReal6(ToReal6(value)).
 double RoundToReal6(double value);
 
+// Whether a Real6 holds the value up to its rounding: 0, or a finite magnitude from 2^-128 to
+// the largest Real6 (about 2.9e-39 to 1.7e38). Any other value would come back as another.
+bool HeldByReal6(double value);
+
 // An integer field of a file: the real rounded to the nearest integer (halves away from zero),
 // taken as a 16-bit value (saturated at the ends of the range; a not-a-number gives 0).
 std::int16_t IntegerField(double value);

@@ -202,7 +202,7 @@ class ParameterStepRunner {
         });
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
-            NumberField(ctx_, 0, 7, 1, kValueColumn, row);
+            NumberField(ctx_, 0, 7, 1, kValueColumn, row, NumberRange::ModelFile);
             const auto key = static_cast<EntryKeyCode>(screen.EntryKey);
             const CoefRef ref = CoefficientOfField(selected_, row);
             if (key == EntryKeyCode::Bind) {

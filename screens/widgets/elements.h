@@ -72,7 +72,11 @@ enum class EntryKeyCode : std::int16_t {
     Esc = 5,
     Bind = 6,
 };
-void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y);
+// The values a field takes: any the text can name, or only those a model file holds (a block
+// coefficient); a value outside them is refused like a text that is no number.
+enum class NumberRange { AnyReal, ModelFile };
+void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y,
+                 NumberRange range = NumberRange::AnyReal);
 
 // The one-value settings form beside the menu item that opened it: form 0 SimTime, 1 SimStep,
 // 2 StabStep, 3 OptSteps.

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/number_format.h"
+#include "core/real6.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 
@@ -54,7 +55,7 @@ void DrawCursor(GraphicsKernel& k, int colour, int cx, int y) {
 
 }  // namespace
 
-void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
+void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y, NumberRange range) {
     GraphicsKernel& k = ctx.gfx;
     std::string& text = ctx.screen.EntryText;
     std::int16_t& entryKey = ctx.screen.EntryKey;
@@ -72,7 +73,9 @@ void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y) {
         const KeyOutcome outcome = ClassifyKey(key, mode, binding);
         entryKey = static_cast<std::int16_t>(outcome.code);
         if (outcome.ends) {
-            const bool number = text.empty() || IsTypedNumber(text);
+            const bool number =
+                text.empty() || (IsTypedNumber(text) &&
+                                 (range == NumberRange::AnyReal || HeldByReal6(ParseReal(text))));
             if (outcome.code == EntryKeyCode::Esc) {
                 // Giving up: text that is no number is never taken for one.
                 if (!number)

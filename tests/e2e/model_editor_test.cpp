@@ -9,6 +9,7 @@
 #include "core/cp866.h"
 #include "core/library_files.h"
 #include "core/number_format.h"
+#include "core/real6.h"
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "tests/e2e/e2e_support.h"
@@ -95,6 +96,38 @@ TEST(ModelEditorE2E, FeedbackLoopBuiltByKeysTransformsToTheExpectedFunction) {
     EXPECT_EQ(tf.tf.Den[1], 1);
     EXPECT_EQ(tf.tf.Den[2], 6);
     EXPECT_EQ(tf.tf.Den[3], 5);
+}
+
+TEST(ModelEditorE2E, CoefficientsAModelFileCannotHoldAreRefusedInTheField) {
+    // P0 of block 1 is 1. A value beyond what the model file holds (about 2.9e-39 to 1.7e38)
+    // beeps and stays in the field for correction; Esc then keeps the old value. A value the
+    // file holds is taken as before and the field moves on to P1.
+    const struct {
+        const char* typed;
+        bool refused;
+        double stored;
+    } cases[] = {
+        {"1e300", true, 1},
+        {"-2e38", true, 1},
+        {"1e-40", true, 1},
+        {"1e38", false, RoundToReal6(1e38)},
+        {"-3e-39", false, RoundToReal6(-3e-39)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        e2e::Workspace ws;
+        const std::string script = std::string(kDrawFeedbackLoop) + kEnterCoefficients +
+                                   "F2 Enter \"" + c.typed + "\" Enter shot field.png Esc F2 F7";
+        const e2e::RunResult run = ws.Run(script);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // Refused, the text stays in the open field at P0; taken, the field's cursor waits at P1.
+        const DisplayFrame field = ws.Shot("field.png");
+        EXPECT_TRUE(TextShownAt(field, 540, 160, c.typed, 0));
+        EXPECT_EQ(e2e::CountColour(field, {540, 185, 548, 186}, 0) == 18, !c.refused);
+        SchemeModel saved;
+        ASSERT_EQ(LoadStructure(saved, ws.PathOf("vorelin.str")), LoadStatus::Loaded);
+        EXPECT_EQ(saved.Coef[NumeratorRow(1)][1], c.stored);
+    }
 }
 
 TEST(ModelEditorE2E, SavedMacroStandsForTheWholeLoopInAnotherScheme) {
