@@ -176,11 +176,11 @@ class CliHostileSweepTest : public testing::CliFixture {
                       model);
             }
         }
-        // Limits narrowly around 0 (1e-30 or 1e-300) are left out: for some of these models
-        // the root finder takes minutes over them under the sanitizers, a fault of its own that
-        // is noted for it.
+        // Limits narrowly around 0 are where a factor search of the root finder diverged and
+        // once took seconds before it gave up.
         const std::vector<std::pair<std::string, std::string>> limits = {
-            {"-1e308", "1e308"}, {"0", "0"}, {"1", "-1"}, {"0", "10"}, {"-1", "1"}};
+            {"-1e308", "1e308"}, {"0", "0"},          {"1", "-1"},          {"0", "10"},
+            {"-1", "1"},         {"-1e-30", "1e-30"}, {"-1e-300", "1e-300"}};
         for (const char* coef : {"1:num:0", "1:den:0", "1:den:1", "1:den:5"}) {
             for (const auto& [from, to] : limits)
                 Check({"locus", file, "--coef", coef, "--from", from, "--to", to}, model);
