@@ -17,12 +17,14 @@
 #include "core/messages.h"
 #include "screens/widgets/elements.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
+#include "tests/screens/watching_host.h"
 
 namespace vorelin {
 namespace {
 
 using editor_test::CountColour;
 using editor_test::TextPicture;
+using screen_test::WatchingHost;
 
 using Page = std::vector<std::uint8_t>;
 
@@ -47,18 +49,6 @@ constexpr MessageId kRefusalMessages[] = {
 constexpr auto kUnknownMessage = static_cast<MessageId>(-1);
 constexpr int kMessageShift = 48;
 constexpr int kNoHelpHz = 50;
-
-// A headless host that looks at the shown page whenever the program waits for a key.
-class WatchingHost : public HeadlessHost {
-  public:
-    using HeadlessHost::HeadlessHost;
-    std::function<void()> onWait;
-    int ReadKey() override {
-        if (onWait)
-            onWait();
-        return HeadlessHost::ReadKey();
-    }
-};
 
 class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping {
   protected:

@@ -18,12 +18,14 @@
 #include "core/cp866.h"
 #include "core/messages.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
+#include "tests/screens/watching_host.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorelin {
 namespace {
 
 using editor_test::TextPicture;
+using screen_test::WatchingHost;
 
 const std::string kEnd = "\r\n";
 const std::string kEscA8 =
@@ -42,18 +44,6 @@ std::size_t FirstDifference(const std::string& a, const std::string& b) {
     }
     return a.size() == b.size() ? std::string::npos : n;
 }
-
-// A headless host that runs a check whenever the program waits for a key.
-class WatchingHost : public HeadlessHost {
-  public:
-    using HeadlessHost::HeadlessHost;
-    std::function<void()> onWait;
-    int ReadKey() override {
-        if (onWait)
-            onWait();
-        return HeadlessHost::ReadKey();
-    }
-};
 
 class PrintReportTest : public ::testing::Test, public screen_test::KeyTyping {
   protected:
