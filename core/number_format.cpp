@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace vorelin {
@@ -95,6 +96,20 @@ bool IsTypedNumber(std::string_view text) {
     // is written with zero digits only.
     const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
     return mantissa.find_first_of("123456789") == std::string_view::npos || ParseReal(text) != 0;
+}
+
+std::optional<std::int16_t> ParseCount(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
 }
 
 }  // namespace vorelin

@@ -2,6 +2,8 @@
 
 // The two number forms of the screens and printouts, and the conversion of typed text.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,9 @@ double ParseReal(std::string_view text);
 // least one digit), an optional exponent ("e" or "E", an optional sign, digits), and a value
 // within the range of reals. ParseReal gives its value.
 bool IsTypedNumber(std::string_view text);
+
+// A whole number as a 16-bit count: leading spaces skipped, an optional sign, digits only, and
+// within -32768..32767; nothing for any other text ("2.5", "1e3", "100000").
+std::optional<std::int16_t> ParseCount(std::string_view text);
 
 }  // namespace vorelin

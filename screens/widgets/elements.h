@@ -72,9 +72,10 @@ enum class EntryKeyCode : std::int16_t {
     Esc = 5,
     Bind = 6,
 };
-// The values a field takes: any the text can name, or only those a model file holds (a block
-// coefficient); a value outside them is refused like a text that is no number.
-enum class NumberRange { AnyReal, ModelFile };
+// The values a field takes: any the text can name, only those a model file holds (a block
+// coefficient), or a whole 16-bit count (ParseCount); any other is refused like a text that is
+// no number.
+enum class NumberRange { AnyReal, ModelFile, Count };
 void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y,
                  NumberRange range = NumberRange::AnyReal);
 

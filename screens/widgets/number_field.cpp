@@ -48,6 +48,18 @@ char NumberChar(const Key& key) {
     return 0;
 }
 
+bool InRange(const std::string& text, NumberRange range) {
+    switch (range) {
+        case NumberRange::ModelFile:
+            return IsTypedNumber(text) && HeldByReal6(ParseReal(text));
+        case NumberRange::Count:
+            return ParseCount(text).has_value();
+        case NumberRange::AnyReal:
+            break;
+    }
+    return IsTypedNumber(text);
+}
+
 void DrawCursor(GraphicsKernel& k, int colour, int cx, int y) {
     SetColor(k, colour);
     FillRect(k, cx, y + 12, cx + 8, y + 13);
@@ -73,9 +85,7 @@ void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y, Num
         const KeyOutcome outcome = ClassifyKey(key, mode, binding);
         entryKey = static_cast<std::int16_t>(outcome.code);
         if (outcome.ends) {
-            const bool number =
-                text.empty() || (IsTypedNumber(text) &&
-                                 (range == NumberRange::AnyReal || HeldByReal6(ParseReal(text))));
+            const bool number = text.empty() || InRange(text, range);
             if (outcome.code == EntryKeyCode::Esc) {
                 // Giving up: text that is no number is never taken for one.
                 if (!number)

@@ -1,5 +1,3 @@
-#include <charconv>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,22 +14,6 @@ inline constexpr int kValueWidth = 11;
 inline constexpr int kFieldFg = 1;
 inline constexpr int kFieldBg = 7;
 inline constexpr int kFieldMode = 1;
-
-// Plain decimal integer text (leading spaces skipped, optional sign); anything else, or a
-// number out of range, gives 0.
-std::int16_t ParseStepCount(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() ||
-        value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max())
-        return 0;
-    return static_cast<std::int16_t>(value);
-}
 
 int ValueFormShift(int form) {
     switch (form) {
@@ -91,14 +73,15 @@ void ValueForm(ScreenContext& ctx, int form) {
     TextAt(ctx, 496, d + 72,
            real ? FormatScientific(*real, kValueWidth) : std::to_string(settings.OptSteps));
 
-    NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72);
+    NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72,
+                real ? NumberRange::AnyReal : NumberRange::Count);
     // Esc here discards what was typed.
     if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Esc) &&
         !screen.EntryText.empty()) {
         if (real) {
             *real = ParseReal(screen.EntryText);
         } else {
-            settings.OptSteps = ParseStepCount(screen.EntryText);
+            settings.OptSteps = ParseCount(screen.EntryText).value_or(0);
         }
     }
 

@@ -153,5 +153,38 @@ TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
     EXPECT_NE(StoredGain(), 2);
 }
 
+TEST_F(TuningE2E, TheStepCountFieldTakesWholeCountsOnly) {
+    // "Кол.шагов" from the optimisation menu's first item; its form shows the count at
+    // (496, 117). A text that is no whole 16-bit count beeps and stays in the field, and Esc
+    // then keeps the count as it was (0); a whole count is stored and shown when the form opens
+    // again.
+    const std::string toTheMenu =
+        "Enter F3 Enter F6 Esc\n"
+        "Down Down Enter\n"
+        "Down Enter \"10\" Enter Down Enter \"0.1\" Enter Down Enter\n"
+        "repeat 5 Down Enter\n";
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"1e3", "0"}, {"2.5", "0"}, {"100000", "0"}, {"-", "0"}, {"250", "250"}, {"-5", "-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string script = toTheMenu + "Down Down Down Down Enter \"" + c.typed +
+                                   "\" Enter shot typed.png Esc Enter shot again.png Esc\n";
+        ASSERT_EQ(ws.Run(script).exitCode, 0);
+        const bool refused = std::string(c.typed) != c.kept;
+        EXPECT_EQ(TextShownAt(ws.Shot("typed.png"), 496, 117, c.typed, 1), refused);
+        // The form open again, its field's cursor (rows 129..130 of the first cell) taken away.
+        DisplayFrame again = ws.Shot("again.png");
+        for (int y = 129; y <= 130; ++y) {
+            for (int x = 496; x <= 504; ++x)
+                again.pixels[static_cast<std::size_t>(y * again.width + x)] = 7;
+        }
+        EXPECT_TRUE(TextShownAt(again, 496, 117, c.kept, 1));
+    }
+}
+
 }  // namespace
 }  // namespace vorelin

@@ -569,8 +569,9 @@ TEST_F(RangeFormTest, ValueFormDiscardsWhatWasTypedOnEsc) {
         {"stability step", 2, [](RangeFormTest& t) { t.Type("-0.5"), t.Enter(); }, 1, 0.5, -0.5,
          10},
         {"step count", 3, [](RangeFormTest& t) { t.Type("25"), t.Enter(); }, 1, 0.5, 0.5, 25},
-        {"step count that is not an integer", 3, [](RangeFormTest& t) { t.Type("2.5"), t.Enter(); },
-         1, 0.5, 0.5, 0},
+        // Refused in the field, which stays for correction; Esc then keeps the old count.
+        {"step count that is not an integer", 3,
+         [](RangeFormTest& t) { t.Type("2.5"), t.Enter(), t.Esc(); }, 1, 0.5, 0.5, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
