@@ -9,24 +9,17 @@
 #include "core/structure_file.h"
 #include "core/text_model.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/text_models.h"
 
 namespace vorelin {
 namespace {
 
-constexpr char kFeedback[] =
-    "input A0\noutput C0\n"
-    "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 2 den 3 1\n"
-    "block C0 C1 inverter\nblock C1 B1 shortline\nblock B1 B0 shortline\n";
+using testing::kFeedback;
+using testing::Model;
 
 // Into the model editor and its scheme editor: one linear block A0 -> B0, input A0, output B0,
 // and back to the editor's menu.
 constexpr char kOneBlock[] = "Enter F1 Right F1 Left F7 Right F8 Esc\n";
-
-SchemeModel Parsed(const char* text) {
-    const TextModelResult parsed = ParseTextModel(text);
-    EXPECT_TRUE(parsed.model) << parsed.error;
-    return parsed.model.value_or(SchemeModel{});
-}
 
 SchemeModel Saved(const e2e::Workspace& ws, const char* name = "vorelin.str") {
     SchemeModel model;
@@ -55,33 +48,33 @@ TEST(BackupE2E, CtrlZBringsTheClearedSchemeBackOnce) {
 TEST(BackupE2E, AnOverwrittenFileIsKeptAndItsModelComesBack) {
     e2e::Workspace ws;
     ws.InstallHelpFile();
-    ASSERT_TRUE(SaveStructure(Parsed(kFeedback), ws.PathOf("xyz.mod")));
+    ASSERT_TRUE(SaveStructure(Model(kFeedback), ws.PathOf("xyz.mod")));
     const std::string original = ws.ReadFile("xyz.mod").value_or("");
     // "xyz" is a name like any other.
     const e2e::RunResult run = ws.Run(std::string(kOneBlock) + "F4 \"xyz\" Enter\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ws.ReadFile("xyz.mod~").value_or("missing"), original);
     EXPECT_EQ(Saved(ws, "xyz.mod").BlockCount, 1);
-    EXPECT_EQ(Saved(ws, "vorelin.bak"), Parsed(kFeedback));
+    EXPECT_EQ(Saved(ws, "vorelin.bak"), Model(kFeedback));
 
     // Ctrl+Z in the editor's menu puts the overwritten model in place.
     const e2e::RunResult undo = ws.Run("Enter CtrlZ\n");
     ASSERT_EQ(undo.exitCode, 0) << undo.err;
-    EXPECT_EQ(Saved(ws), Parsed(kFeedback));
+    EXPECT_EQ(Saved(ws), Model(kFeedback));
 }
 
 TEST(BackupE2E, ALoadOverAnEditedSchemeCanBeTakenBack) {
     e2e::Workspace ws;
     ws.InstallHelpFile();
-    ASSERT_TRUE(SaveStructure(Parsed(kFeedback), ws.PathOf("fb.mod")));
+    ASSERT_TRUE(SaveStructure(Model(kFeedback), ws.PathOf("fb.mod")));
     const e2e::RunResult loaded = ws.Run(std::string(kOneBlock) + "F3 Enter\n");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_EQ(Saved(ws), Parsed(kFeedback));
+    EXPECT_EQ(Saved(ws), Model(kFeedback));
     EXPECT_EQ(Saved(ws, "vorelin.bak").BlockCount, 1);
 
     e2e::Workspace again;
     again.InstallHelpFile();
-    ASSERT_TRUE(SaveStructure(Parsed(kFeedback), again.PathOf("fb.mod")));
+    ASSERT_TRUE(SaveStructure(Model(kFeedback), again.PathOf("fb.mod")));
     const e2e::RunResult undone = again.Run(std::string(kOneBlock) + "F3 Enter CtrlZ\n");
     ASSERT_EQ(undone.exitCode, 0) << undone.err;
     const SchemeModel saved = Saved(again);

@@ -13,6 +13,7 @@
 #include "core/structure_file.h"
 #include "core/text_model.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/text_models.h"
 
 namespace vorelin {
 namespace {
@@ -52,11 +53,7 @@ class TransientE2E : public ::testing::Test {
     e2e::Workspace ws;
 };
 
-// 2 / ((s + 1)(s + 5)), the feedback example.
-constexpr char kFeedback[] =
-    "input A0\noutput C0\n"
-    "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 2 den 3 1\n"
-    "block C0 C1 inverter\nblock C1 B1 shortline\nblock B1 B0 shortline\n";
+using testing::kFeedback;
 
 TEST_F(TransientE2E, TypedNumbersReachTheFinalTimeAndTheTableListsTheStoredRows) {
     Install(kFeedback);

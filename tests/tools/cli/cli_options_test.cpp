@@ -3,16 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_models.h"
 #include "tests/tools/cli/cli_fixture.h"
 #include "tools/cli/cli_options.h"
 
 namespace vorelin {
 namespace {
 
-constexpr const char* kFeedback =
-    "input A0\noutput C0\n"
-    "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 2 den 3 1\n"
-    "block C0 C1 inverter\nblock C1 B1 shortline\nblock B1 B0 shortline\n";
+using testing::kFeedback;
 
 class CliOptionsTest : public testing::CliFixture {};
 
