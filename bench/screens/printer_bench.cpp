@@ -43,18 +43,32 @@ void PaintScreen(GraphicsKernel& k) {
     }
 }
 
+// The program around the busy screen, printing into `dir`.
+class BusyScreen {
+  public:
+    explicit BusyScreen(const std::filesystem::path& dir) : ctx_{state_, gfx_, host_, dir} {
+        InitialiseState(state_);
+        OpenGraphics(gfx_, 1);
+        PaintScreen(gfx_);
+    }
+    // The picture printout, confirmed with Space as a person would.
+    void Print() {
+        host_.QueueKey({' '});
+        PrintReport(ctx_, ReportSource::AnalysisScreen);
+    }
+
+  private:
+    State state_;
+    GraphicsKernel gfx_;
+    HeadlessHost host_{gfx_};
+    ScreenContext ctx_;
+};
+
 void BM_PrintScreenPicture(benchmark::State& bench) {
     const std::filesystem::path dir = BenchDir();
-    State state;
-    InitialiseState(state);
-    GraphicsKernel gfx;
-    OpenGraphics(gfx, 1);
-    HeadlessHost host(gfx);
-    ScreenContext ctx{state, gfx, host, dir};
-    PaintScreen(gfx);
+    BusyScreen screen(dir);
     for (auto _ : bench) {
-        host.QueueKey({' '});
-        PrintReport(ctx, ReportSource::AnalysisScreen);
+        screen.Print();
         bench.PauseTiming();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -67,15 +81,8 @@ BENCHMARK(BM_PrintScreenPicture)->Unit(benchmark::kMillisecond);
 // The bytes of one picture printout of the busy screen, as the program wrote them.
 std::vector<std::uint8_t> PictureJob() {
     const std::filesystem::path dir = BenchDir();
-    State state;
-    InitialiseState(state);
-    GraphicsKernel gfx;
-    OpenGraphics(gfx, 1);
-    HeadlessHost host(gfx);
-    ScreenContext ctx{state, gfx, host, dir};
-    PaintScreen(gfx);
-    host.QueueKey({' '});
-    PrintReport(ctx, ReportSource::AnalysisScreen);
+    BusyScreen screen(dir);
+    screen.Print();
     std::ifstream in(dir / "prn", std::ios::binary);
     std::vector<std::uint8_t> job{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
