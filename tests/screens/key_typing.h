@@ -3,12 +3,24 @@
 // Keys queued up front on a headless host, the way a person would press them.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "host/headless_host.h"
 #include "host/host.h"
 
 namespace vorelin::screen_test {
+
+// Runs a screen on the queued keys: true when it returned by itself, false when it was still
+// waiting once the keys ran out (the headless host then asks it to quit).
+inline bool ReturnsByItself(const std::function<void()>& screen) {
+    try {
+        screen();
+        return true;
+    } catch (const QuitRequest&) {
+        return false;
+    }
+}
 
 // A base for the screen fixtures; the host may be a member of the fixture constructed after
 // this base, since it is only used once the test runs.

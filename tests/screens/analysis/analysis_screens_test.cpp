@@ -79,12 +79,7 @@ class AnalysisScreenTest : public ::testing::Test, public screen_test::KeyTyping
     // Runs the screen on the queued keys; true when it returned by itself.
     bool Run(AnalysisScreen screen) {
         screen_ = screen;
-        try {
-            RunAnalysisScreen(ctx, screen);
-            return true;
-        } catch (const QuitRequest&) {
-            return false;
-        }
+        return screen_test::ReturnsByItself([&] { RunAnalysisScreen(ctx, screen); });
     }
     // Queues keys for a screen before running it.
     void On(AnalysisScreen screen) {

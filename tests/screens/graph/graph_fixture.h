@@ -79,14 +79,7 @@ struct GraphSession : screen_test::KeyTyping {
 
     // Runs a screen function on the queued keys; true when it returned by itself rather than
     // at the end of the keys.
-    bool Run(const std::function<void()>& screen) {
-        try {
-            screen();
-            return true;
-        } catch (const QuitRequest&) {
-            return false;
-        }
-    }
+    bool Run(const std::function<void()>& screen) { return screen_test::ReturnsByItself(screen); }
 
     int Pixel(int x, int y, int page = 0) const { return gfx.PagePixel(page, x, y); }
     // A screen leaves exclusive-or drawing in white behind for the next element.

@@ -57,12 +57,7 @@ struct EditorSession : screen_test::KeyTyping {
     // Runs the editor on the queued keys; true when it returned by itself rather than at the
     // end of the keys.
     bool Run() {
-        try {
-            ModelEditor(ctx);
-            return true;
-        } catch (const QuitRequest&) {
-            return false;
-        }
+        return screen_test::ReturnsByItself([&] { ModelEditor(ctx); });
     }
 
     std::filesystem::path dir;

@@ -12,6 +12,7 @@
 #include "host/png_reader.h"
 #include "screens/model_editor/block_figures.h"
 #include "screens/widgets/elements.h"
+#include "tests/screens/key_typing.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorelin {
@@ -168,12 +169,7 @@ struct Session {
 
     // Runs the editor on the queued keys; true when it was left through Esc.
     bool Run() {
-        try {
-            SchemeEditor(ctx);
-            return true;
-        } catch (const QuitRequest&) {
-            return false;
-        }
+        return screen_test::ReturnsByItself([&] { SchemeEditor(ctx); });
     }
 
     // What the grid should show: the given figures, marks and the marker, on black.

@@ -58,12 +58,7 @@ class PrintReportTest : public ::testing::Test, public screen_test::KeyTyping {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool Run(ReportSource source) {
-        try {
-            PrintReport(ctx, source);
-            return true;
-        } catch (const QuitRequest&) {
-            return false;
-        }
+        return screen_test::ReturnsByItself([&] { PrintReport(ctx, source); });
     }
 
     // The bits of one band of page 0 as the description has them: bit 7 - k set when pixel

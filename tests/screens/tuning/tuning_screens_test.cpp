@@ -80,14 +80,7 @@ struct TuningSession : screen_test::KeyTyping {
     TuningSession& operator=(const TuningSession&) = delete;
 
     // Runs a screen function on the queued keys; true when it returned by itself.
-    bool Run(const std::function<void()>& screen) {
-        try {
-            screen();
-            return true;
-        } catch (const QuitRequest&) {
-            return false;
-        }
-    }
+    bool Run(const std::function<void()>& screen) { return screen_test::ReturnsByItself(screen); }
     int Refusals() const {
         int n = 0;
         for (const ToneEvent& tone : host.Tones())
