@@ -15,6 +15,30 @@ bool Stable(const std::vector<double>& descending) {
     return RouthStable(testing::ToPolyCoefs(descending), static_cast<int>(descending.size()) - 1);
 }
 
+struct DrawnRoots {
+    std::vector<std::complex<double>> roots;
+    bool allLeft = true;  // every real part negative
+};
+
+// `pairs` conjugate pairs, then `reals` real roots, with real parts in [-2, 2] and the pairs'
+// imaginary parts in [0.1, 2].
+DrawnRoots DrawRoots(std::mt19937& random, int pairs, int reals) {
+    std::uniform_real_distribution<double> real(-2.0, 2.0);
+    std::uniform_real_distribution<double> imag(0.1, 2.0);
+    DrawnRoots drawn;
+    for (int i = 0; i < pairs; ++i) {
+        const std::complex<double> root(real(random), imag(random));
+        drawn.roots.push_back(root);
+        drawn.roots.push_back(std::conj(root));
+        drawn.allLeft = drawn.allLeft && root.real() < 0;
+    }
+    for (int i = 0; i < reals; ++i) {
+        drawn.roots.emplace_back(real(random), 0.0);
+        drawn.allLeft = drawn.allLeft && drawn.roots.back().real() < 0;
+    }
+    return drawn;
+}
+
 TEST(RouthStable, SmallPolynomials) {
     const struct {
         std::vector<double> den;  // descending powers
@@ -57,23 +81,10 @@ TEST(RouthStable, AgreesWithTheHurwitzConditionsOfLowDegrees) {
 // Polynomials built from their roots: stable exactly when every real part is negative.
 TEST(RouthStable, AgreesWithTheRootsUpToDegreeTwenty) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> real(-2.0, 2.0);
-    std::uniform_real_distribution<double> imag(0.1, 2.0);
     for (int trial = 0; trial < 400; ++trial) {
         const int pairs = trial % 5;
         const int reals = 1 + trial % 11;
-        std::vector<std::complex<double>> roots;
-        bool allLeft = true;
-        for (int i = 0; i < pairs; ++i) {
-            const std::complex<double> root(real(random), imag(random));
-            roots.push_back(root);
-            roots.push_back(std::conj(root));
-            allLeft = allLeft && root.real() < 0;
-        }
-        for (int i = 0; i < reals; ++i) {
-            roots.emplace_back(real(random), 0.0);
-            allLeft = allLeft && roots.back().real() < 0;
-        }
+        const auto [roots, allLeft] = DrawRoots(random, pairs, reals);
         std::vector<double> descending = testing::WithRoots(roots);
         if (trial % 2 != 0) {
             for (double& c : descending)
@@ -91,25 +102,12 @@ TEST(RouthStable, VerdictIndependentOfTheScale) {
     EXPECT_FALSE(Stable({1, -1, 1e-26}));
     EXPECT_TRUE(Stable({1e300, 2e300, 3e300}));
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> real(-2.0, 2.0);
-    std::uniform_real_distribution<double> imag(0.1, 2.0);
     std::uniform_int_distribution<int> coefficientShift(-900, 900);
     std::uniform_int_distribution<int> rootShift(-20, 20);
     for (int trial = 0; trial < 400; ++trial) {
         const int pairs = trial % 4;
         const int reals = 1 + trial % 7;
-        std::vector<std::complex<double>> roots;
-        bool allLeft = true;
-        for (int i = 0; i < pairs; ++i) {
-            const std::complex<double> root(real(random), imag(random));
-            roots.push_back(root);
-            roots.push_back(std::conj(root));
-            allLeft = allLeft && root.real() < 0;
-        }
-        for (int i = 0; i < reals; ++i) {
-            roots.emplace_back(real(random), 0.0);
-            allLeft = allLeft && roots.back().real() < 0;
-        }
+        const auto [roots, allLeft] = DrawRoots(random, pairs, reals);
         const int degree = static_cast<int>(roots.size());
         const int k = coefficientShift(random);
         const int l = rootShift(random);
