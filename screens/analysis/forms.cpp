@@ -18,6 +18,8 @@ inline constexpr int kValueWidth = 11;
 inline constexpr int kFieldFg = 1;
 inline constexpr int kFieldBg = 7;
 inline constexpr int kFieldMode = 1;
+// The range form's second row (label at y = 85) begins here; above it is the first.
+inline constexpr int kSecondFieldRowTop = 85;
 
 void DrawKindBar(GraphicsKernel& k, int kind) {
     FillRect(k, 352, 39 + 15 * kind, 604, 54 + 15 * kind);
@@ -143,13 +145,30 @@ void RangeForm(ScreenContext& ctx, int form) {
     TextAt(ctx, 496, 72, FormatScientific(*fields.first, kValueWidth));
     TextAt(ctx, 496, 87, FormatScientific(*fields.second, kValueWidth));
 
+    // A click on the other field's row goes there as Down or Up would, a click outside the
+    // form is Esc; typing stays on the keyboard.
+    const ScreenArea formArea{420, 66, 606, 106};
+    int field = 1;
+    PointerKeys pointer([&formArea, &field](const PointerEvent& event) {
+        std::vector<std::uint8_t> keys = EscForClickOutside(formArea, event);
+        if (event.action != PointerAction::Click || !keys.empty())
+            return keys;
+        const int clicked = event.y < kSecondFieldRowTop ? 1 : 2;
+        if (clicked != field)
+            AppendKey(keys, clicked == 2 ? ScanCode::Down : ScanCode::Up);
+        return keys;
+    });
+    const PointerScope pointerScope(ctx.host, pointer);
+
     // Esc in the first field keeps what was typed there and skips the second; Up in the
     // second goes back to the first.
     for (;;) {
+        field = 1;
         NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 72);
         TakeTypedReal(screen.EntryText, *fields.first);
         if (screen.EntryKey == static_cast<std::int16_t>(EntryKeyCode::Esc))
             break;
+        field = 2;
         NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 87);
         TakeTypedReal(screen.EntryText, *fields.second);
         if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Up))

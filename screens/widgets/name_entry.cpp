@@ -5,6 +5,7 @@
 #include "core/cp866.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kCell = 8;
 constexpr int kLabelWidth = 104;
+// The field's line: label, dots and "[Test]", 27 characters one glyph row high.
+constexpr int kLineWidth = 27 * kCell;
+constexpr int kLineHeight = 14;
 
 // "z": the lower-case letters are all names may use.
 inline constexpr std::uint8_t kLastNameCharacter = 'z';
@@ -43,6 +47,12 @@ void NameEntry(ScreenContext& ctx, NameKind kind, int labelColour, int backgroun
     MoveTo(gfx, x, y);
     DrawCursor(gfx, labelColour, x, y, n);
     SetColor(gfx, textColour);
+    // A click outside the field's line is Esc; typing stays on the keyboard.
+    const ScreenArea line{x - kLabelWidth, y, x - kLabelWidth + kLineWidth - 1,
+                          y + kLineHeight - 1};
+    PointerKeys pointer(
+        [line](const PointerEvent& event) { return EscForClickOutside(line, event); });
+    const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.extended)

@@ -92,6 +92,13 @@ std::vector<std::uint8_t> KeyBarKeys(std::string_view cp866Bar, int barX, int ba
     return {};
 }
 
+std::vector<std::uint8_t> EscForClickOutside(const ScreenArea& area, const PointerEvent& event) {
+    std::vector<std::uint8_t> keys;
+    if (event.action == PointerAction::Click && !area.Contains(event.x, event.y))
+        AppendKey(keys, KeyByte::Esc);
+    return keys;
+}
+
 int MenuColumn::ItemAt(int x, int y) const {
     if (x < left || x > right || y < firstTop || pitch <= 0)
         return 0;

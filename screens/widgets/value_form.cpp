@@ -4,6 +4,7 @@
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/widgets/elements.h"
+#include "screens/widgets/pointer_input.h"
 
 namespace vorelin {
 
@@ -73,8 +74,15 @@ void ValueForm(ScreenContext& ctx, int form) {
     TextAt(ctx, 496, d + 72,
            real ? FormatScientific(*real, kValueWidth) : std::to_string(settings.OptSteps));
 
-    NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72,
-                real ? NumberRange::AnyReal : NumberRange::Count);
+    // A click outside the form is Esc; typing stays on the keyboard.
+    const ScreenArea formArea{420, d + 66, 606, d + 90};
+    PointerKeys pointer(
+        [formArea](const PointerEvent& event) { return EscForClickOutside(formArea, event); });
+    {
+        const PointerScope pointerScope(ctx.host, pointer);
+        NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72,
+                    real ? NumberRange::AnyReal : NumberRange::Count);
+    }
     // Esc here discards what was typed.
     if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Esc) &&
         !screen.EntryText.empty()) {
