@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/structure_file.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorelin {
@@ -15,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto& Bytes = testing::FileContents;
 
 SchemeModel OneBlock(int from, int to) {
     SchemeModel model;

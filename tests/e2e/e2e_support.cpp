@@ -14,6 +14,7 @@
 
 #include "graphics/kernel.h"
 #include "host/png_reader.h"
+#include "tests/support/file_contents.h"
 
 extern char** environ;
 
@@ -23,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto& Slurp = testing::FileContents;
 
 fs::path FreshRoot() {
     static std::atomic<int> counter{0};

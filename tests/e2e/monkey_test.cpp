@@ -32,6 +32,7 @@
 
 #include "core/structure_file.h"
 #include "core/text_model.h"
+#include "tests/support/file_contents.h"
 #include "tools/replay/key_script.h"
 
 extern char** environ;
@@ -221,10 +222,7 @@ ReplayOutcome RunReplayWithin(const fs::path& dir, const fs::path& script, const
     return outcome;
 }
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto& Slurp = testing::FileContents;
 
 // R of the "steps run R of T" line vorelin-replay --report prints; 0 without one.
 int StepsRun(const fs::path& log) {

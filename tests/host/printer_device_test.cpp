@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/png_reader.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorelin {
@@ -31,10 +32,7 @@ class PrinterDeviceTest : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path Prn() const { return dir_ / "prn"; }
-    std::string ReadPrn() const {
-        std::ifstream in(Prn(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string ReadPrn() const { return testing::FileContents(Prn()); }
     void WritePrn(const std::string& bytes) const {
         std::ofstream(Prn(), std::ios::binary) << bytes;
     }

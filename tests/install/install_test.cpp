@@ -12,6 +12,7 @@
 #include "core/help_file.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/install/install_layout.h"
+#include "tests/support/file_contents.h"
 
 namespace vorelin {
 namespace {
@@ -21,10 +22,7 @@ using e2e::RunBinary;
 using e2e::RunResult;
 using e2e::Workspace;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto& Slurp = testing::FileContents;
 
 class InstallTest : public ::testing::Test {
   protected:

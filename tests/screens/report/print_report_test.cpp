@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 #include "tests/screens/watching_host.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorelin {
@@ -53,10 +54,7 @@ class PrintReportTest : public ::testing::Test, public screen_test::KeyTyping {
     }
     ~PrintReportTest() override { testing::RemoveScratchDir(dir); }
 
-    std::string Prn() const {
-        std::ifstream in(dir / "prn", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Prn() const { return testing::FileContents(dir / "prn"); }
     bool Run(ReportSource source) {
         return screen_test::ReturnsByItself([&] { PrintReport(ctx, source); });
     }

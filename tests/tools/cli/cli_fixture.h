@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/cli/cli.h"
 
@@ -26,10 +27,7 @@ class CliFixture : public ::testing::Test {
         return (dir_ / name).string();
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string Read(const std::string& path) { return FileContents(path); }
 
     int Run(std::vector<std::string> args) {
         out_.str("");
