@@ -20,11 +20,8 @@ namespace {
 using e2e::ColourAt;
 using e2e::CountColour;
 using e2e::CountDifferences;
+using e2e::kLoadAndTransform;
 using e2e::TextShownAt;
-
-// The library holds the one example, so F3 and Enter load it; F6 transforms it and Esc leaves
-// the result window for the main menu.
-constexpr char kLoadAndTransform[] = "Enter F3 Enter F6 Esc\n";
 
 // |W(jw)| and the unit step response of 2 / ((s + 1)(s + 5)).
 double Amplitude(double w) {

@@ -22,6 +22,10 @@
 
 namespace vorelin::e2e {
 
+// From the main menu, with one model in the library: F3 and Enter load it, F6 transforms it and
+// Esc leaves the result window for the main menu.
+inline constexpr char kLoadAndTransform[] = "Enter F3 Enter F6 Esc\n";
+
 struct RunResult {
     int exitCode = -1;  // -1 when the binary could not be started or did not exit normally
     std::string out;

@@ -17,11 +17,9 @@ namespace {
 
 using e2e::ColourAt;
 using e2e::CountColour;
+using e2e::kLoadAndTransform;
 using e2e::TextShownAt;
 
-// The library holds the one example, so F3 and Enter load it; F6 transforms it and Esc leaves
-// the result window for the main menu.
-constexpr char kLoadAndTransform[] = "Enter F3 Enter F6 Esc\n";
 // In the model editor's binding mode: the parameter step on the selected block, down from its
 // numerator's P0 to the denominator's Q0, bound with F1.
 constexpr char kBindQ0[] = "Enter Down Down Down Down Down Down F1\n";
