@@ -63,6 +63,15 @@ struct KillRun {
     int brokenFiles = 0;
 };
 
+// Saves version 0 and version 1 over `target` once each and keeps the bytes each leaves.
+void SaveBoth(const fs::path& target, const std::function<bool(int)>& save,
+              std::vector<char> contents[2]) {
+    for (int which = 0; which < 2; ++which) {
+        ASSERT_TRUE(save(which));
+        contents[which] = Bytes(target);
+    }
+}
+
 // Kills a child that runs save(0), save(1), save(0), ... over `target`, `kills` times at delays
 // drawn up to maxDelay, and checks after each kill that `target` holds `contents[0]` or
 // `contents[1]`. Before each child starts, `target` holds contents[0].
@@ -111,14 +120,10 @@ TEST_F(InterruptedSaveTest, StructureFileIsTheOldOrTheNewModel) {
     const fs::path target = dir_ / "vorelin.str";
     // Models of different sizes, so that a cut-off or mixed file cannot pass for either.
     const SchemeModel models[2] = {ChainModel(3, 2.0), ChainModel(99, 5.0)};
+    const auto save = [&](int which) { return SaveStructure(models[which], target); };
     std::vector<char> contents[2];
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(SaveStructure(models[i], target));
-        contents[i] = Bytes(target);
-    }
-    const KillRun run = KillWhileSaving(
-        target, [&](int which) { return SaveStructure(models[which], target); }, contents,
-        kKillsPerFile, kMaxDelay, 20261225);
+    ASSERT_NO_FATAL_FAILURE(SaveBoth(target, save, contents));
+    const KillRun run = KillWhileSaving(target, save, contents, kKillsPerFile, kMaxDelay, 20261225);
     EXPECT_EQ(run.brokenFiles, 0);
     SchemeModel loaded;
     EXPECT_EQ(LoadStructure(loaded, target), LoadStatus::Loaded);
@@ -128,14 +133,10 @@ TEST_F(InterruptedSaveTest, StructureFileIsTheOldOrTheNewModel) {
 TEST_F(InterruptedSaveTest, ModelFileIsTheOldOrTheNewModel) {
     const fs::path target = dir_ / "servo.mod";
     const SchemeModel models[2] = {ChainModel(100, 1.5), ChainModel(1, 3.0)};
+    const auto save = [&](int which) { return SaveStructure(models[which], target); };
     std::vector<char> contents[2];
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(SaveStructure(models[i], target));
-        contents[i] = Bytes(target);
-    }
-    const KillRun run = KillWhileSaving(
-        target, [&](int which) { return SaveStructure(models[which], target); }, contents,
-        kKillsPerFile, kMaxDelay, 1225);
+    ASSERT_NO_FATAL_FAILURE(SaveBoth(target, save, contents));
+    const KillRun run = KillWhileSaving(target, save, contents, kKillsPerFile, kMaxDelay, 1225);
     EXPECT_EQ(run.brokenFiles, 0);
     std::cout << "model file: " << run.killPoints << " kill points\n";
     // A save cut short leaves nothing the model library would list besides the model itself.
@@ -145,14 +146,10 @@ TEST_F(InterruptedSaveTest, ModelFileIsTheOldOrTheNewModel) {
 TEST_F(InterruptedSaveTest, MacroFileIsTheOldOrTheNewFunction) {
     const fs::path target = dir_ / "lag.mac";
     const EquivalentTF functions[2] = {Lag(2.0), Lag(7.0)};
+    const auto save = [&](int which) { return SaveMacroFile(functions[which], target); };
     std::vector<char> contents[2];
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(SaveMacroFile(functions[i], target));
-        contents[i] = Bytes(target);
-    }
-    const KillRun run = KillWhileSaving(
-        target, [&](int which) { return SaveMacroFile(functions[which], target); }, contents,
-        kKillsPerFile, kMaxDelay, 42);
+    ASSERT_NO_FATAL_FAILURE(SaveBoth(target, save, contents));
+    const KillRun run = KillWhileSaving(target, save, contents, kKillsPerFile, kMaxDelay, 42);
     EXPECT_EQ(run.brokenFiles, 0);
     std::cout << "macro file: " << run.killPoints << " kill points\n";
     EXPECT_EQ(ListLibrary(dir_, LibraryKind::Macros), std::vector<std::string>{"lag.mac"});
