@@ -202,4 +202,10 @@ bool TextShownAt(const DisplayFrame& frame, int x, int y, std::string_view cp866
     return true;
 }
 
+void ExpectSameShots(const Workspace& a, const Workspace& b,
+                     std::initializer_list<const char*> shots) {
+    for (const char* shot : shots)
+        EXPECT_EQ(CountDifferences(a.Shot(shot), b.Shot(shot)), 0) << shot;
+}
+
 }  // namespace vorelin::e2e

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ int CountColour(const DisplayFrame& frame, PixelRect rect, int colour);
 // How many pixels differ between two pictures (of equal size), in all or within a rectangle.
 int CountDifferences(const DisplayFrame& a, const DisplayFrame& b);
 int CountDifferences(const DisplayFrame& a, const DisplayFrame& b, PixelRect rect);
+// Expects the shots of these names to be the same pictures in both workspaces, each failure
+// naming its shot (the keys' and the mouse's way to one screen, say).
+void ExpectSameShots(const Workspace& a, const Workspace& b,
+                     std::initializer_list<const char*> shots);
 
 // Whether the code page 866 text is shown at (x, y) in the colour: every glyph pixel of its
 // 8 x 14 cells has that colour and no other pixel of the cells has it. The glyphs come from the

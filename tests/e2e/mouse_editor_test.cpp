@@ -11,7 +11,7 @@
 namespace vorelin {
 namespace {
 
-using e2e::CountDifferences;
+using e2e::ExpectSameShots;
 
 // Node (column, row) of the scheme grid: columns A.. 48 pixels apart from x = 24, rows 32 apart
 // from y = 18.
@@ -35,8 +35,7 @@ TEST(MouseEditorE2E, ClicksOnTheGridWalkTheMarkerAsTheArrowsDo) {
                                " F3 shot far.png";
     const e2e::RunResult run = byMouse.Run(clicks);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(CountDifferences(byKeys.Shot("placed.png"), byMouse.Shot("placed.png")), 0);
-    EXPECT_EQ(CountDifferences(byKeys.Shot("far.png"), byMouse.Shot("far.png")), 0);
+    ExpectSameShots(byKeys, byMouse, {"placed.png", "far.png"});
     EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
 }
 
@@ -57,8 +56,7 @@ TEST(MouseEditorE2E, ClicksOnKeyBarsAndTheKeyListAreTheirKeys) {
         "Enter click 230 335 Enter shot loaded.png click 20 335 click 500 103 click " + Node(1, 0) +
         " click 600 25 shot placed.png click 420 335 click 440 335 shot refused.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"loaded.png", "placed.png", "refused.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"loaded.png", "placed.png", "refused.png"});
     EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
 }
 
@@ -78,8 +76,7 @@ TEST(MouseEditorE2E, TheResultWindowsKeysAreClicked) {
         "Enter F3 Enter click 490 335 shot result.png click 320 340 shot editor.png "
         "click 490 335 click 200 340 click 110 340 shot title.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"result.png", "editor.png", "title.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"result.png", "editor.png", "title.png"});
 }
 
 // The library list: names in 4 columns 112 pixels apart from x = 16, rows 15 apart from y = 131.
@@ -103,8 +100,7 @@ TEST(MouseEditorE2E, TheLibraryListFollowsThePointerAndAClickLoadsOrCloses) {
                     " F6 shot loaded.png Esc Enter F3 click 600 20 "
                     "shot closed.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"bar.png", "loaded.png", "closed.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"bar.png", "loaded.png", "closed.png"});
     EXPECT_EQ(byMouse.ReadFile("vorelin.str"), byKeys.ReadFile("vorelin.str"));
 }
 
@@ -130,8 +126,7 @@ TEST(MouseEditorE2E, ABindingIsMadeByClicksOnTheBlockAndTheCoefficient) {
         "click 580 44 click 96 18 shot second.png click 400 200 click 48 18 "
         "click 48 18 click 560 244 shot field.png click 290 335 click 580 335 shot bound.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"second.png", "field.png", "bound.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"second.png", "field.png", "bound.png"});
 }
 
 // The model editor's F5 asks for the printer in a box from x = 75 to 395, y = 100 to 150: a
@@ -148,7 +143,7 @@ TEST(MouseEditorE2E, APrinterPromptIsAnsweredByAClick) {
     ASSERT_EQ(refused.Run("Enter F3 Enter F5 click 600 300 shot printed.png F7").exitCode, 0);
     ASSERT_TRUE(byKeys.Exists("prn"));
     EXPECT_EQ(byMouse.ReadFile("prn"), byKeys.ReadFile("prn"));
-    EXPECT_EQ(CountDifferences(byKeys.Shot("printed.png"), byMouse.Shot("printed.png")), 0);
+    ExpectSameShots(byKeys, byMouse, {"printed.png"});
     EXPECT_FALSE(refused.Exists("prn"));
 }
 

@@ -13,13 +13,8 @@ namespace vorelin {
 namespace {
 
 using e2e::CountDifferences;
+using e2e::ExpectSameShots;
 using e2e::TextShownAt;
-
-void ExpectSameShots(const e2e::Workspace& byKeys, const e2e::Workspace& byMouse,
-                     std::initializer_list<const char*> shots) {
-    for (const char* shot : shots)
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
-}
 
 // The frequency screen's range form (x 420..606, y 66..106; the first row above y = 85, the
 // second from there). A text that is no number stays for correction however the field is left;

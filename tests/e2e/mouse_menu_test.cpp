@@ -12,7 +12,7 @@
 namespace vorelin {
 namespace {
 
-using e2e::CountDifferences;
+using e2e::ExpectSameShots;
 using e2e::TextShownAt;
 
 // The middle of main menu item i (items 175 + 23 (i - 1), 15 rows, x 323..528).
@@ -42,8 +42,7 @@ TEST(MouseMenuE2E, MainMenuFollowsThePointerTheWheelAndTheClickAsItsKeys) {
                     "\n"
                     "shot never.png\n");  // the program has ended: no more waits
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"three.png", "two.png", "refused.png", "six.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"three.png", "two.png", "refused.png", "six.png"});
     EXPECT_TRUE(TextShownAt(byMouse.Shot("refused.png"), 332, 175 + 23,
                             "Частотные характеристики"_cp866, 14));
     EXPECT_FALSE(byMouse.Exists("never.png"));
@@ -68,8 +67,7 @@ TEST(MouseMenuE2E, AnalysisMenuItemsAreChosenByAClick) {
                                            " move 580 74 shot moved.png click 580 149 "
                                            "shot back.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(CountDifferences(byKeys.Shot("moved.png"), byMouse.Shot("moved.png")), 0);
-    EXPECT_EQ(CountDifferences(byKeys.Shot("back.png"), byMouse.Shot("back.png")), 0);
+    ExpectSameShots(byKeys, byMouse, {"moved.png", "back.png"});
 }
 
 // Below a screen's menu "F10:Помощь" (x = 540, y = 333) is F10: the help of the item, which a
@@ -87,8 +85,7 @@ TEST(MouseMenuE2E, TheHelpKeyBelowAMenuIsClicked) {
                                            " move 580 59 click 560 338 shot help.png click 10 10 "
                                            "shot back.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(CountDifferences(byKeys.Shot("help.png"), byMouse.Shot("help.png")), 0);
-    EXPECT_EQ(CountDifferences(byKeys.Shot("back.png"), byMouse.Shot("back.png")), 0);
+    ExpectSameShots(byKeys, byMouse, {"help.png", "back.png"});
 }
 
 // The frequency screen: the kind list (bars from y = 39 + 15 kind) chosen by a click, a click
@@ -112,8 +109,7 @@ TEST(MouseMenuE2E, ChoiceListsAndTablePagesAnswerTheMouse) {
         "click 580 119 wheel -3 shot table4.png wheel 1 shot table3.png click 600 100 "
         "shot back.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"list.png", "table4.png", "table3.png", "back.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"list.png", "table4.png", "table3.png", "back.png"});
 }
 
 // The optimisation screen by clicks: its menu (items from y = 37, 15 apart), the binding, the
@@ -148,8 +144,7 @@ TEST(MouseMenuE2E, TheOptimisationScreensTablesAndDesiredPointsAnswerTheMouse) {
                     "click 580 89 click 300 90 \"1\" click 20 300 "
                     "click 78 175 F2 shot point.png");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* shot : {"limits.png", "point.png"})
-        EXPECT_EQ(CountDifferences(byKeys.Shot(shot), byMouse.Shot(shot)), 0) << shot;
+    ExpectSameShots(byKeys, byMouse, {"limits.png", "point.png"});
 }
 
 }  // namespace
