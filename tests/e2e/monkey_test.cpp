@@ -33,6 +33,7 @@
 #include "core/structure_file.h"
 #include "core/text_model.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/text_models.h"
 #include "tools/replay/key_script.h"
 
 extern char** environ;
@@ -75,9 +76,7 @@ void PrintTo(const MonkeyScreen& screen, std::ostream* out) {
 // The models a sequence starts from, as vorelin.str: ordinary ones and one with coefficients
 // at the ends of what a file holds.
 constexpr std::array<std::string_view, 3> kStartModels{
-    "input A0\noutput C0\n"
-    "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 2 den 3 1\n"
-    "block C0 C1 inverter\nblock C1 B1 shortline\nblock B1 B0 shortline\n",
+    testing::kFeedback,
     "input A0\noutput D0\n"
     "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 1 den 2 1\n"
     "block C0 D0 linear num 1 den 5 1\nblock D0 D1 inverter\nblock D1 A1 longline\n"

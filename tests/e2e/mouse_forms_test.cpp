@@ -12,7 +12,6 @@
 namespace vorelin {
 namespace {
 
-using e2e::CountDifferences;
 using e2e::ExpectSameShots;
 using e2e::TextShownAt;
 
