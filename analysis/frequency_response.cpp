@@ -6,6 +6,8 @@
 #include <limits>
 #include <numbers>
 
+#include "transform/complex_arithmetic.h"
+
 namespace vorelin {
 
 namespace {
@@ -141,9 +143,7 @@ ScaledValue OnTheAxisScaled(const PolyCoefs& c, int degree, double omega) {
     for (int k = 0; k <= highest - lowest; ++k) {
         const int power = reversed ? lowest + k : highest - k;
         const Complex term{std::scalbn(coefficient(power), -largest), 0};
-        sum = Complex{sum.real() * x.real() - sum.imag() * x.imag(),
-                      sum.real() * x.imag() + sum.imag() * x.real()} +
-              term;
+        sum = Mul(sum, x) + term;
     }
     // Times (jw)^k = j^k |w|^k sign(w)^k, |w| = f 2^e with f in [0.5, 1).
     const int k = reversed ? highest : lowest;
