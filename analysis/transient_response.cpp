@@ -10,7 +10,6 @@ namespace vorelin {
 
 namespace {
 
-// "Невозможно преобразовать заданную модель": the model cannot be simulated as it stands.
 // The stored table keeps about this many points whatever the number of steps.
 constexpr long long kStoredPoints = 100;
 // SimTime is rounded to a multiple of this when every step but one in many is skipped.
