@@ -18,6 +18,7 @@
 #include "screens/screen_context.h"
 #include "tests/screens/key_typing.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
+#include "tests/screens/watching_host.h"
 #include "tests/support/text_models.h"
 #include "transform/transform_scheme.h"
 
@@ -28,24 +29,18 @@ using editor_test::TextPicture;
 
 constexpr int kRefusalHz = 300;
 
-// A headless host that finds Esc pressed at its `escAtPoll`-th test for a waiting key (0:
+// A watching host that also finds Esc pressed at its `escAtPoll`-th test for a waiting key (0:
 // never), as a person pressing it in the middle of a long run.
-class PollCountingHost : public HeadlessHost {
+class PollCountingHost : public screen_test::WatchingHost {
   public:
-    using HeadlessHost::HeadlessHost;
+    using WatchingHost::WatchingHost;
     bool KeyWaiting() override {
         if (++polls == escAtPoll)
             QueueBusyKey({27});
-        return HeadlessHost::KeyWaiting();
-    }
-    int ReadKey() override {
-        if (onWait)
-            onWait();
-        return HeadlessHost::ReadKey();
+        return WatchingHost::KeyWaiting();
     }
     int polls = 0;
     int escAtPoll = 0;
-    std::function<void()> onWait;  // called whenever the program waits for a key
 };
 
 // K / (p + 3) with K = 1, its amplitude over 0..10 on the graph, K bound for the tuning, and
