@@ -463,11 +463,8 @@ class RangeFormTest : public AnalysisScreenTest {
         state.settings.FreqStart = 1;
         state.settings.FreqFinish = 2;
         const Page before = Snapshot(gfx, 0);
-        try {
-            form();
-        } catch (const QuitRequest&) {
+        if (!screen_test::ReturnsByItself(form))
             ADD_FAILURE() << "the form wanted more keys";
-        }
         EXPECT_EQ(host.ScriptLeft(), 0U) << "the form ended too early";
         EXPECT_EQ(Snapshot(gfx, 0), before) << "the area under the form is back";
     }
