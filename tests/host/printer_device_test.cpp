@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,22 @@ TEST_F(PrinterDeviceTest, APictureNameTakenByAnythingIsSkipped) {
     ASSERT_EQ(device.Print(Bytes{'o', 'k'}), PrintOutcome::Printed);
     EXPECT_EQ(device.LastPicture(), dir_ / "prn-004.png");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "prn-001.png"));
+}
+
+TEST_F(PrinterDeviceTest, APictureThatCannotBeWrittenIsReportedWithTheJobKept) {
+    // A directory whose path leaves room for "prn" but not for "prn-001.png" within the
+    // system's path limit: the job is appended, its picture cannot be created.
+    const std::size_t limit = PATH_MAX - 1;
+    std::filesystem::path deep = dir_;
+    while (deep.native().size() + 1 + 200 < limit - 8)
+        deep /= std::string(200, 'd');
+    deep /= std::string(limit - 8 - deep.native().size() - 1, 'e');
+    ASSERT_EQ(deep.native().size(), limit - 8);
+    std::filesystem::create_directories(deep);
+    PrinterDevice device(deep);
+    EXPECT_EQ(device.Print(AllByteValues()), PrintOutcome::PictureFailed);
+    EXPECT_EQ(testing::FileContents(deep / "prn"), AsString(AllByteValues()));
+    EXPECT_TRUE(device.LastPicture().empty());
 }
 
 }  // namespace
