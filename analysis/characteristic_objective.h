@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "analysis/frequency_response.h"
-#include "analysis/optimisation.h"
+#include "analysis/optimisation/optimisation.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "transform/transform_scheme.h"

@@ -7,7 +7,7 @@
 
 #include "analysis/roots.h"
 #include "analysis/stability_region.h"
-#include "transform/node_equations_form.h"
+#include "transform/node_equations/node_equations_form.h"
 
 namespace vorelin {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/state.h"
-#include "transform/node_equations_form.h"
+#include "transform/node_equations/node_equations_form.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {

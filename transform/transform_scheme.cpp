@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "transform/node_equations.h"
+#include "transform/node_equations/node_equations.h"
 #include "transform/polynomial_store.h"
 #include "transform/work_list.h"
 

@@ -41,8 +41,8 @@ struct TransformResult {
 
 // Pure: reads the model, never changes it. Where the reduction rules finish, the function is
 // theirs coefficient for coefficient; where they end in the cycle limit or above degree 20, it
-// comes from the node equations (transform/node_equations.h). Either way both polynomials are
-// normalised by one power of ten (NormalisePair).
+// comes from the node equations (transform/node_equations/node_equations.h). Either way both
+// polynomials are normalised by one power of ten (NormalisePair).
 TransformResult TransformScheme(const SchemeModel& model);
 
 // The judgement of an outcome, the same wherever a model is transformed: MessageId::None when it

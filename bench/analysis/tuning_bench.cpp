@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/characteristic_objective.h"
-#include "analysis/optimisation.h"
+#include "analysis/optimisation/optimisation.h"
 #include "core/text_model.h"
 #include "transform/transform_scheme.h"
 

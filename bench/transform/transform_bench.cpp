@@ -9,7 +9,7 @@
 #include "core/scheme_checks.h"
 #include "core/state.h"
 #include "tests/support/scheme_builders.h"
-#include "transform/node_equations.h"
+#include "transform/node_equations/node_equations.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "analysis/characteristic_objective.h"
-#include "analysis/optimisation.h"
+#include "analysis/optimisation/optimisation.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "host/key_poller.h"

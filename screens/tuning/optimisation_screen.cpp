@@ -1,6 +1,6 @@
 #include <array>
 
-#include "analysis/optimisation_checks.h"
+#include "analysis/optimisation/optimisation_checks.h"
 #include "core/cp866.h"
 #include "core/scheme_checks.h"
 #include "screens/model_editor/model_editor.h"

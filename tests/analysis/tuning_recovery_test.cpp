@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/characteristic_objective.h"
-#include "analysis/optimisation.h"
+#include "analysis/optimisation/optimisation.h"
 #include "tests/support/text_models.h"
 #include "transform/transform_scheme.h"
 

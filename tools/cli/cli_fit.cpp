@@ -8,8 +8,8 @@
 
 #include "analysis/characteristic_objective.h"
 #include "analysis/frequency_response.h"
-#include "analysis/optimisation.h"
-#include "analysis/optimisation_checks.h"
+#include "analysis/optimisation/optimisation.h"
+#include "analysis/optimisation/optimisation_checks.h"
 #include "analysis/transient_response.h"
 #include "core/structure_file.h"
 #include "tools/cli/cli.h"

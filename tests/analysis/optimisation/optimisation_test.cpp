@@ -1,4 +1,4 @@
-#include "analysis/optimisation.h"
+#include "analysis/optimisation/optimisation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,11 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "analysis/optimisation/gauss.h"
+#include "analysis/optimisation/rosenbrock.h"
+#include "analysis/optimisation/search_run.h"
+#include "analysis/optimisation/simplex.h"
 
 namespace vorelin {
 namespace {

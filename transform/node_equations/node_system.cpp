@@ -1,4 +1,4 @@
-#include "transform/node_system.h"
+#include "transform/node_equations/node_system.h"
 
 #include <algorithm>
 #include <cmath>

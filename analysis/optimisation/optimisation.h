@@ -1,11 +1,11 @@
 #pragma once
 
-// The three searches that tune up to five block coefficients towards a desired characteristic:
-// "Розенброк" (rotating coordinates), "Симплекс" (a regular simplex reflected, rebuilt and
-// shrunk) and "Гаусс" (one coordinate at a time). They see the scheme only through an
-// objective, which writes a trial into the model, reduces it, computes the characteristic and
-// returns the deviation, and report their progress to an observer; the screen, the command
-// line, the tests and the benchmarks run the same searches over objectives of their own.
+// The searches that tune up to five block coefficients towards a desired characteristic, and
+// their driver: "Розенброк" (rosenbrock.h), "Симплекс" (simplex.h) and "Гаусс" (gauss.h), each
+// over the trial store of search_run.h. They see the scheme only through an objective, which
+// writes a trial into the model, reduces it, computes the characteristic and returns the
+// deviation, and report their progress to an observer; the screen, the command line, the tests
+// and the benchmarks run the same searches over objectives of their own.
 
 #include <cstdint>
 #include <limits>
@@ -62,21 +62,6 @@ class OptimisationObserver {
     // The search has ended and its best point has been computed once more.
     virtual void Finished(const OptimisationResult& /*result*/, int /*count*/) {}
 };
-
-// Mode 1 of StoreTrial: each coordinate beyond a limit by d is put back inside it by d / 100,
-// the upper limit tested first.
-void PullIntoLimits(OptPoint& trial, int count,
-                    const IndexedArray<ParamRange, 1, kMaxOptParams>& ranges);
-
-// The methods alone: the best point, the count and whether a stop request ended them (the
-// deviation is not computed again).
-OptimisationResult RosenbrockSearch(const OptimisationProblem& problem,
-                                    OptimisationObjective& objective,
-                                    OptimisationObserver& observer);
-OptimisationResult SimplexSearch(const OptimisationProblem& problem,
-                                 OptimisationObjective& objective, OptimisationObserver& observer);
-OptimisationResult GaussSearch(const OptimisationProblem& problem, OptimisationObjective& objective,
-                               OptimisationObserver& observer);
 
 // The method of problem.method, then its best point evaluated once more (with the reduction),
 // which leaves that point in the objective's model; observer.Finished gets the result.

@@ -1,4 +1,4 @@
-#include "transform/circle_sampling.h"
+#include "transform/node_equations/circle_sampling.h"
 
 #include <gtest/gtest.h>
 

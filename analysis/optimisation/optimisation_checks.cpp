@@ -1,4 +1,4 @@
-#include "analysis/optimisation_checks.h"
+#include "analysis/optimisation/optimisation_checks.h"
 
 namespace vorelin {
 

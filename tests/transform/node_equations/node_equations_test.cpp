@@ -1,4 +1,4 @@
-#include "transform/node_equations.h"
+#include "transform/node_equations/node_equations.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "transform/circle_sampling.h"
 #include "transform/complex_arithmetic.h"
-#include "transform/node_system.h"
+#include "transform/node_equations/circle_sampling.h"
+#include "transform/node_equations/node_system.h"
 
 namespace vorelin::node_equations {
 

@@ -1,4 +1,4 @@
-#include "transform/bordered_lu.h"
+#include "transform/node_equations/bordered_lu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "transform/node_equations.h"
+#include "transform/node_equations/node_equations.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "transform/circle_sampling.h"
-#include "transform/exact_division.h"
-#include "transform/node_system.h"
+#include "transform/node_equations/circle_sampling.h"
+#include "transform/node_equations/exact_division.h"
+#include "transform/node_equations/node_system.h"
 
 namespace vorelin {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "transform/bordered_lu.h"
 #include "transform/complex_arithmetic.h"
+#include "transform/node_equations/bordered_lu.h"
 
 namespace vorelin::node_equations {
 

@@ -1,4 +1,4 @@
-#include "transform/node_equations_form.h"
+#include "transform/node_equations/node_equations_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "transform/node_equations_form.h"
+#include "transform/node_equations/node_equations_form.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,9 +8,9 @@
 #include <limits>
 #include <utility>
 
-#include "transform/circle_sampling.h"
-#include "transform/exact_division.h"
-#include "transform/node_system.h"
+#include "transform/node_equations/circle_sampling.h"
+#include "transform/node_equations/exact_division.h"
+#include "transform/node_equations/node_system.h"
 #include "transform/polynomial_store.h"
 
 namespace vorelin {

@@ -1,4 +1,4 @@
-#include "transform/exact_division.h"
+#include "transform/node_equations/exact_division.h"
 
 #include <algorithm>
 #include <cmath>

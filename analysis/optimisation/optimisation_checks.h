@@ -2,7 +2,7 @@
 
 // The checks before a tuning run, in their order; the screen and the command line share them.
 
-#include "analysis/optimisation.h"
+#include "analysis/optimisation/optimisation.h"
 #include "core/messages.h"
 #include "core/state.h"
 
