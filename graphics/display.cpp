@@ -106,7 +106,7 @@ int KernelImpl::PagePixel(int page, int x, int y) const {
         return -1;
     const std::uint32_t address = ByteAddress(window, x, y) & kVideoAddressMask;
     const int bit = 7 - (x & 7);
-    const int hidden = UnderPointer(address, bit);
+    const int hidden = pointer_.Under(address, bit);
     return hidden >= 0 ? hidden : vram_.Pixel(address, bit);
 }
 

@@ -9,13 +9,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr std::array<std::uint16_t, kPointerRows> kArrowOutline = {
-    0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80,
-    0xFFC0, 0xFFE0, 0xFE00, 0xEF00, 0xCF00, 0x0780, 0x0780, 0x03C0};
-constexpr std::array<std::uint16_t, kPointerRows> kArrowInner = {
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0180};
-
 constexpr int kLastOp = static_cast<int>(KernelOp::WaitScanLines);
 constexpr int kWholeWindowWords = 32760;
 constexpr int kMaxPageNumber = 3;
@@ -79,8 +72,8 @@ int Intensity(std::uint8_t value, int primaryBit, int secondaryBit) {
 // the outermost one.
 class KernelImpl::PointerShield {
   public:
-    explicit PointerShield(KernelImpl& k) : k_(k) { k_.LiftPointer(); }
-    ~PointerShield() { k_.DropPointer(); }
+    explicit PointerShield(KernelImpl& k) : k_(k) { k_.TouchPointerChanges(k_.pointer_.Lift()); }
+    ~PointerShield() { k_.TouchPointerChanges(k_.pointer_.Drop(k_.PointerWritePage())); }
     PointerShield(const PointerShield&) = delete;
     PointerShield& operator=(const PointerShield&) = delete;
 
@@ -93,8 +86,6 @@ KernelImpl::KernelImpl() {
     smallFontHandle_ = buffers_.AddReadOnly(kRomFont8x8);
     modeNamesHandle_ = buffers_.AddReadOnly(ModeNamesTable());
     fontHandle_ = tallFontHandle_;
-    pointer_.outline = kArrowOutline;
-    pointer_.inner = kArrowInner;
     const auto& attributes = AttributeRegisters(modeClass_);
     std::copy_n(attributes.begin(), 16, paletteCopy_.begin());
     shownColours_ = StandardColours();
@@ -234,7 +225,7 @@ void KernelImpl::Run(KernelOp op, KernelCommand& c) {
             p[1] = 0;
             break;
         case KernelOp::Pointer:
-            PointerCommand(c);
+            TouchPointerChanges(pointer_.Command(c, PointerWritePage()));
             break;
         case KernelOp::SetSpriteClip:
             SetSpriteClip(p[0], p[1], p[2], p[3]);
@@ -250,7 +241,7 @@ void KernelImpl::Run(KernelOp op, KernelCommand& c) {
             if (InPage(read_, p[0], p[1])) {
                 const std::uint32_t address = ByteAddress(read_, p[0], p[1]);
                 const int bit = 7 - (p[0] & 7);
-                const int hidden = UnderPointer(address, bit);
+                const int hidden = pointer_.Under(address, bit);
                 colour = hidden >= 0 ? hidden : vram_.Pixel(address, bit);
             }
             p[2] = static_cast<std::int16_t>(colour & planeEnable_);
@@ -289,10 +280,7 @@ void KernelImpl::SetMode(int mode) {
 
     // Setting a mode clears video memory, so a pointer shown before is gone with it.
     vram_.Clear();
-    pointer_.visible = false;
-    pointer_.lifted = false;
-    pointer_.left = m.pointerX - pointer_.hotX;
-    pointer_.top = m.pointerY - pointer_.hotY;
+    pointer_.Forget(m.pointerX, m.pointerY);
 
     const auto& attributes = AttributeRegisters(modeClass_);
     std::copy_n(attributes.begin(), 16, paletteCopy_.begin());
@@ -316,6 +304,13 @@ void KernelImpl::SetMode(int mode) {
     softFont_ = false;
 }
 
+void KernelImpl::TouchPointerChanges(const PointerChanges& changes) {
+    for (const VideoRange& range : {changes.restored, changes.drawn}) {
+        if (range.length > 0)
+            Touch(range.start, range.length);
+    }
+}
+
 PageWindow KernelImpl::PageOf(int page) const {
     if (page >= 0 && page < layout_.pages) {
         return PageWindow{layout_.starts[static_cast<std::size_t>(page)], height_,
@@ -326,7 +321,7 @@ PageWindow KernelImpl::PageOf(int page) const {
 }
 
 void KernelImpl::SetPages(int readPage, int writePage) {
-    const bool movesPointer = pointer_.visible;
+    const bool movesPointer = pointer_.Visible();
     if (movesPointer)
         TouchWritePage();
     readPageNumber_ = readPage;

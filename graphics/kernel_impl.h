@@ -1,8 +1,8 @@
 #pragma once
 
 // The kernel's state and operations. One KernelImpl sits behind each GraphicsKernel; its
-// operations are spread over files by kind (lines, fills, flood fill, text, images, pointer,
-// sprites, display).
+// operations are spread over files by kind (lines, fills, flood fill, text, images, sprites,
+// display); the pointer is a class of its own (pointer.h).
 
 #include <array>
 #include <cstdint>
@@ -12,7 +12,9 @@
 #include "graphics/display.h"
 #include "graphics/kernel.h"
 #include "graphics/modes.h"
+#include "graphics/page_window.h"
 #include "graphics/planar_memory.h"
+#include "graphics/pointer.h"
 
 namespace vorelin {
 
@@ -21,39 +23,9 @@ constexpr int Wrap16(int v) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
 }
 
-// A page: where it starts in video memory, how many lines drawing may reach, and how many
-// words ClearPage clears.
-struct PageWindow {
-    std::uint32_t start = 0;
-    int lines = 0;
-    int words = 0;
-};
-
 inline constexpr int kSpanTableRows = 1024;
-inline constexpr std::uint32_t kPointerSaveOffset = 65487;
-inline constexpr int kPointerRows = 16;
-inline constexpr int kPointerSaveBytesPerRow = 3;
 inline constexpr std::uint16_t kSolidPattern = 0xFFFF;
 inline constexpr int kFillCell = 8;
-
-struct PointerState {
-    bool visible = false;
-    int nesting = 0;      // operations in progress that lifted it
-    bool lifted = false;  // an operation took it off the screen and will put it back
-    int left = 320;       // top-left corner of the 16 x 16 box
-    int top = 175;
-    int hotX = 0;
-    int hotY = 0;
-    int outlineColour = 0;
-    int innerColour = 15;
-    std::array<std::uint16_t, kPointerRows> outline{};
-    std::array<std::uint16_t, kPointerRows> inner{};
-    // Where the background in the save area came from.
-    PageWindow savedPage;
-    int savedBytesPerLine = 0;
-    int savedTop = 0;
-    int savedColumn = 0;
-};
 
 // The sprite layout MakeShadedDisc builds and DrawSprite reads: (2r) x (2r) bytes row by row,
 // 0 outside the disc, 1..3 the shade (1 darkest).
@@ -154,14 +126,9 @@ class KernelImpl {
     void PutImage(const KernelCommand& c, bool packed);
     void CopyBlock(int sx, int sy, int tx, int ty, int w, int h);
 
-    // The pointer (pointer.cpp).
-    void PointerCommand(const KernelCommand& c);
-    void SaveAndDrawPointer();
-    void RestorePointerBackground();
-    void LiftPointer();
-    void DropPointer();
-    // The colour the pixel had before the pointer covered it, or -1 when it is not covered.
-    int UnderPointer(std::uint32_t address, int bit) const;
+    // The pointer: the page it draws on and the ranges it changed.
+    PointerPage PointerWritePage() const { return {write_, bpl_, width_}; }
+    void TouchPointerChanges(const PointerChanges& changes);
 
     // Sprites (sprites.cpp).
     void SetSpriteClip(int x0, int y0, int x1, int y1);
@@ -215,7 +182,7 @@ class KernelImpl {
     int glyphHeight_ = 14;
     bool softFont_ = false;
 
-    PointerState pointer_;
+    Pointer pointer_{vram_};
     std::vector<std::int16_t> spanLeft_;
     std::vector<std::int16_t> spanRight_;
     std::array<int, 4> spriteClip_ = {0, 0, 639, 349};
