@@ -5,6 +5,7 @@
 #include "analysis/optimisation/gauss.h"
 #include "analysis/optimisation/rosenbrock.h"
 #include "analysis/optimisation/simplex.h"
+#include "analysis/optimisation/subplex.h"
 
 namespace vorelin {
 
@@ -22,6 +23,16 @@ OptimisationResult RunOptimisation(const OptimisationProblem& problem,
         case OptMethod::Gauss:
             result = GaussSearch(problem, objective, observer);
             break;
+        case OptMethod::Subplex:
+            result = SubplexSearch(problem, objective, observer);
+            break;
+    }
+    // The three test the budget before the stop request after every evaluation, so a search
+    // that has neither spent its budget nor been stopped ended by its own rule.
+    if (problem.method != OptMethod::Subplex) {
+        result.end = result.stopped                        ? SearchEnd::Stopped
+                     : result.evaluations >= problem.steps ? SearchEnd::Budget
+                                                           : SearchEnd::OwnRule;
     }
     result.deviation = objective.Evaluate(result.best, problem.count, Reduction::Transform);
     if (std::isnan(result.deviation))

@@ -21,7 +21,7 @@ using OptPoint = IndexedArray<double, 1, kMaxOptParams>;
 // What a failed trial counts as: worse than every finite deviation.
 inline constexpr double kFailedDeviation = std::numeric_limits<double>::infinity();
 
-enum class OptMethod : std::int16_t { Rosenbrock = 1, Simplex = 2, Gauss = 3 };
+enum class OptMethod : std::int16_t { Rosenbrock = 1, Simplex = 2, Gauss = 3, Subplex = 4 };
 
 struct OptimisationProblem {
     int count = 0;  // n, the parameters 1..count are varied (1..5)
@@ -43,11 +43,17 @@ class OptimisationObjective {
     virtual double Evaluate(const OptPoint& trial, int count, Reduction reduction) = 0;
 };
 
+// Why a search ended: its budget spent, its own ending rule ("Симплекс" shrunk to nothing,
+// "Гаусс" with its multiplier halved away), the coefficients' relative change below the
+// threshold of "Субплекс", or the observer's stop request.
+enum class SearchEnd { Budget, OwnRule, Converged, Stopped };
+
 struct OptimisationResult {
     OptPoint best;         // the best point evaluated
     int evaluations = 0;   // k, the search's own count
     bool stopped = false;  // ended by the observer's stop request
     double deviation = 0;  // computed once more at best after the search
+    SearchEnd end = SearchEnd::Budget;
 };
 
 class OptimisationObserver {

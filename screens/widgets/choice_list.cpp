@@ -22,8 +22,9 @@ inline constexpr std::array<std::string_view, 5> kInputItems = {
 inline constexpr auto kMethod1 = "Розенброк"_cp866;
 inline constexpr auto kMethod2 = "Симплекс"_cp866;
 inline constexpr auto kMethod3 = "Гаусс"_cp866;
-inline constexpr std::array<std::string_view, 3> kMethodItems = {kMethod1.view(), kMethod2.view(),
-                                                                 kMethod3.view()};
+inline constexpr auto kMethod4 = "Субплекс"_cp866;
+inline constexpr std::array<std::string_view, 4> kMethodItems = {kMethod1.view(), kMethod2.view(),
+                                                                 kMethod3.view(), kMethod4.view()};
 
 inline constexpr auto kOutput1 = "График"_cp866;
 inline constexpr auto kOutput2 = "Таблица"_cp866;
@@ -43,7 +44,8 @@ ListLayout LayoutOf(State& state, ListKind kind, int yShift) {
         case ListKind::InputSignal:
             return {kInputItems, &state.settings.InputKind, 0, 0};
         case ListKind::OptMethod:
-            return {kMethodItems, &state.settings.OptMethod, 15, -30};
+            // One row taller than the three methods' list for "Субплекс".
+            return {kMethodItems, &state.settings.OptMethod, 15, -15};
         case ListKind::OutputForm:
             break;
     }

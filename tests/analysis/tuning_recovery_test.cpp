@@ -155,6 +155,8 @@ const char* MethodName(OptMethod m) {
             return "Simplex";
         case OptMethod::Gauss:
             return "Gauss";
+        case OptMethod::Subplex:
+            return "Subplex";
     }
     return "";
 }

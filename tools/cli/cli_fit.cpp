@@ -23,7 +23,8 @@ namespace {
 constexpr std::string_view kFitUsage =
     "usage: vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
     "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
-    "                            --method rosenbrock|simplex|gauss --steps N --desired POINTS\n"
+    "                            --method rosenbrock|simplex|gauss|subplex --steps N\n"
+    "                            --desired POINTS\n"
     "                            [--out OUT.mod]\n";
 
 // The amplitude-phase characteristic (kind 1) has no single ordinate to fit.
@@ -125,6 +126,8 @@ std::optional<OptMethod> ParseMethod(std::string_view text) {
         return OptMethod::Simplex;
     if (text == "gauss")
         return OptMethod::Gauss;
+    if (text == "subplex")
+        return OptMethod::Subplex;
     return std::nullopt;
 }
 

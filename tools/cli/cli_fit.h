@@ -4,14 +4,15 @@
 //
 //   vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP
 //                        --coef B:num|den:K:MIN:MAX:STEP [--coef ...]
-//                        --method rosenbrock|simplex|gauss --steps N --desired POINTS
+//                        --method rosenbrock|simplex|gauss|subplex --steps N --desired POINTS
 //                        [--out OUT.mod]
 //
-// The search of the optimisation screen: up to five coefficients (the coefficient of p^K of
-// linear block B, with its limits and step) tuned in binding order towards the desired points
-// of the frequency characteristic KIND (2..6) over FROM..TO, or of the response to input INPUT
-// over TIME with integration step STEP. POINTS is a text file of "i y" lines (row i = 1..101 of
-// the characteristic and its desired ordinate), "#" starting a comment. Prints "B:num:K VALUE"
+// The search of the optimisation screen (subplex: the bounded search that ends when the
+// coefficients change by less than 1e-10 of their size): up to five coefficients (the coefficient
+// of p^K of linear block B, with its limits and step) tuned in binding order towards the desired
+// points of the frequency characteristic KIND (2..6) over FROM..TO, or of the response to input
+// INPUT over TIME with integration step STEP. POINTS is a text file of "i y" lines (row i = 1..101
+// of the characteristic and its desired ordinate), "#" starting a comment. Prints "B:num:K VALUE"
 // (or den) for each tuned coefficient, then "deviation D" (computed again at the tuned values)
 // and "evaluations K" (the search's own count); --out writes the tuned model.
 //

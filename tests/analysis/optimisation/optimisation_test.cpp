@@ -92,6 +92,8 @@ OptimisationResult Search(const OptimisationProblem& p, OptimisationObjective& o
             return SimplexSearch(p, objective, observer);
         case OptMethod::Gauss:
             return GaussSearch(p, objective, observer);
+        case OptMethod::Subplex:
+            break;
     }
     return {};
 }

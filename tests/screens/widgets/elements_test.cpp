@@ -542,6 +542,7 @@ TEST_F(ElementsTest, ChoiceListsWrapStoreTheChoiceAndGiveBackTheScreen) {
          1,
          3,
          0},
+        {"methods wrap up to the fourth", 2, {Ext(ScanCode::Up), Byte(13)}, 1, 4, 0},
         {"output esc keeps the highlighted", 3, {Ext(ScanCode::Down), Byte(27)}, 1, 2, 1},
         {"output enter", 3, {Ext(ScanCode::Down), Ext(ScanCode::Down), Byte(13)}, 1, 1, 0},
     };
@@ -576,6 +577,19 @@ TEST_F(ElementsTest, ChoiceListShowsItsItemsAndTheBarOnTheCurrentChoice) {
     EXPECT_EQ(PixelOf(open, 490, 54 + 30 + 7), 7 ^ 15);  // the bar on item 3
     EXPECT_EQ(PixelOf(open, 490, 54 + 15 + 7), 7);
     EXPECT_EQ(PixelOf(open, 620, 140), 0);  // shadow
+}
+
+TEST_F(ElementsTest, MethodListHoldsFourMethodsInItsFrame) {
+    state.settings.OptMethod = 3;
+    Press(KeyByte::Enter);
+    ChoiceList(ctx, 2, 0);
+    const Page& open = host.waitPictures.at(0);
+    EXPECT_TRUE(TextOnPage(open, 500, 15 + 55, "Розенброк"_cp866, 1));
+    EXPECT_TRUE(TextOnPage(open, 500, 15 + 55 + 45, "Субплекс"_cp866, 1));
+    EXPECT_EQ(PixelOf(open, 490, 15 + 54 + 30 + 7), 7 ^ 15);  // the bar on item 3
+    EXPECT_EQ(PixelOf(open, 490, 15 + 54 + 45 + 7), 7);
+    EXPECT_EQ(PixelOf(open, 550, 15 + 133 - 15), 15);  // the frame's bottom under it
+    EXPECT_EQ(PixelOf(open, 550, 15 + 133 - 14), 0);   // and its shadow
 }
 
 // ---- help -------------------------------------------------------------------------------

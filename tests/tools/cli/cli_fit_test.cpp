@@ -76,7 +76,7 @@ class CliFitTest : public testing::CliFixture {
 TEST_F(CliFitTest, EveryMethodRecoversAKnownGain) {
     const std::string model = Lag();
     const std::string desired = DesiredAmplitude();
-    for (const char* method : {"rosenbrock", "simplex", "gauss"}) {
+    for (const char* method : {"rosenbrock", "simplex", "gauss", "subplex"}) {
         SCOPED_TRACE(method);
         ASSERT_EQ(Run(FitArgs(model, method, desired)), kCliOk) << err_.str();
         const FitOutput fit = ParseFitOutput(out_.str());
@@ -90,6 +90,20 @@ TEST_F(CliFitTest, EveryMethodRecoversAKnownGain) {
     // Rosenbrock has no other ending than its budget.
     ASSERT_EQ(Run(FitArgs(model, "rosenbrock", desired, "37")), kCliOk);
     EXPECT_EQ(ParseFitOutput(out_.str()).evaluations, 37);
+}
+
+TEST_F(CliFitTest, SubplexConvergesBeforeItsBudget) {
+    // K and a of K / (p + a), both free, from K = 1 and a = 3 towards the amplitude of 2 / (p + 3).
+    ASSERT_EQ(Run({"fit", Lag(), "--target", "freq:4:0:10", "--coef", "1:num:0:0.1:10:0.5",
+                   "--coef", "1:den:0:0.1:10:0.5", "--method", "subplex", "--steps", "5000",
+                   "--desired", DesiredAmplitude()}),
+              kCliOk)
+        << err_.str();
+    const FitOutput fit = ParseFitOutput(out_.str());
+    ASSERT_EQ(fit.coefs.size(), 2u) << out_.str();
+    EXPECT_NEAR(fit.coefs[0].second, 2, 2e-9);
+    EXPECT_NEAR(fit.coefs[1].second, 3, 3e-9);
+    EXPECT_LT(fit.evaluations, 5000);
 }
 
 TEST_F(CliFitTest, TwoCoefficientsOfATransientInBindingOrderAndTheTunedModelWritten) {
@@ -133,6 +147,8 @@ TEST_F(CliFitTest, TheChecksBeforeARunRefuseInTheirOrder) {
         {{"--coef", "1:num:0:5:5:1", "--method", "simplex", "--steps", "9", "--desired", desired},
          "Неправильно задан интервал варьирования"},
         {{"--coef", "1:num:0:6:5:1", "--method", "gauss", "--steps", "9", "--desired", desired},
+         "Неправильно задан интервал варьирования"},
+        {{"--coef", "1:num:0:5:5:1", "--method", "subplex", "--steps", "9", "--desired", desired},
          "Неправильно задан интервал варьирования"},
         // Rosenbrock ignores the limits; the step is wrong.
         {{"--coef", "1:num:0:6:5:0", "--method", "rosenbrock", "--steps", "9", "--desired",
