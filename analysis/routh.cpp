@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace vorelin {
 
@@ -69,6 +70,91 @@ bool RouthStable(const PolyCoefs& den, int denDeg) {
             ++count;
     }
     return count == 0;
+}
+
+namespace {
+
+// Below this share of the rows above it, an element of Routh's array counts as zero.
+constexpr double kRouthZero = 1e-12;
+constexpr int kFactorAttempts = 4;
+
+// The sign changes down the first column of Routh's array of a (descending, a[0] != 0); -1
+// when a first element vanishes in a row that does not.
+int SignChanges(const std::vector<double>& a) {
+    const int degree = static_cast<int>(a.size()) - 1;
+    const auto width = static_cast<std::size_t>(degree / 2 + 2);
+    std::vector<std::vector<double>> rows(static_cast<std::size_t>(degree) + 1,
+                                          std::vector<double>(width, 0.0));
+    for (std::size_t i = 0; i < a.size(); ++i)
+        rows[i % 2][i / 2] = a[i];
+    const auto rowSize = [](const std::vector<double>& row) {
+        double size = 0;
+        for (double v : row)
+            size = std::max(size, std::fabs(v));
+        return size;
+    };
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(degree); ++k) {
+        std::vector<double>& row = rows[k];
+        const std::vector<double>& above = rows[k - 1];
+        double scale = rowSize(above);
+        if (k >= 2) {
+            const std::vector<double>& twoAbove = rows[k - 2];
+            for (std::size_t j = 0; j + 1 < width; ++j)
+                row[j] = (above[0] * twoAbove[j + 1] - twoAbove[0] * above[j + 1]) / above[0];
+            scale = std::max(scale, rowSize(twoAbove));
+        }
+        if (rowSize(row) <= kRouthZero * scale) {
+            // A row of zeros: roots placed symmetrically about the origin, those of the
+            // auxiliary polynomial of the row above; its derivative takes the row's place.
+            const int power = degree - static_cast<int>(k) + 1;
+            for (std::size_t j = 0; j < width; ++j)
+                row[j] = above[j] * (power - 2 * static_cast<int>(j));
+        }
+        if (std::fabs(row[0]) <= kRouthZero * rowSize(row))
+            return -1;
+    }
+    int changes = 0;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(degree); ++k) {
+        if ((rows[k][0] < 0) != (rows[k - 1][0] < 0))
+            ++changes;
+    }
+    return changes;
+}
+
+}  // namespace
+
+int UnstableRootCount(const PolyCoefs& den, int denDeg) {
+    std::vector<double> a;
+    for (int i = 1; i <= denDeg + 1; ++i) {
+        if (!std::isfinite(den[i]))
+            return -1;
+        a.push_back(den[i]);
+    }
+    while (!a.empty() && a.front() == 0.0)
+        a.erase(a.begin());
+    while (!a.empty() && a.back() == 0.0)
+        a.pop_back();
+    if (a.empty())
+        return -1;
+    if (a.size() == 1)
+        return 0;
+    double largest = 0;
+    for (double c : a)
+        largest = std::max(largest, std::fabs(c));
+    const int exponent = std::ilogb(largest);
+    for (double& c : a)
+        c = std::scalbn(c, -exponent);
+    // A zero first element in a row that is not all zeros: the polynomial times (p + 1), which
+    // adds a root on the left, has the same count and another array.
+    for (int attempt = 0; attempt < kFactorAttempts; ++attempt) {
+        const int changes = SignChanges(a);
+        if (changes >= 0)
+            return changes;
+        a.push_back(0.0);
+        for (std::size_t i = a.size() - 1; i >= 1; --i)
+            a[i] += a[i - 1];
+    }
+    return -1;
 }
 
 }  // namespace vorelin

@@ -14,3 +14,13 @@ namespace vorelin {
 bool RouthStable(const PolyCoefs& den, int denDeg);
 
 }  // namespace vorelin
+
+namespace vorelin {
+
+// The number of roots of den (coefficients 1..denDeg + 1, descending powers) with a positive
+// real part, from the sign changes in the first column of Routh's array; roots on the imaginary
+// axis are not counted. Leading zero coefficients lower the degree and trailing ones are roots
+// at 0. -1 when a coefficient is not finite or every coefficient is zero.
+int UnstableRootCount(const PolyCoefs& den, int denDeg);
+
+}  // namespace vorelin

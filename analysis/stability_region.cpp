@@ -151,6 +151,29 @@ TransformResult StabilityEvaluator::TransformAt(double p1, double p2) {
     return TransformScheme(trial_);
 }
 
+std::optional<BilinearCharPoly> StabilityEvaluator::Form() const {
+    switch (method_) {
+        case StabilityMethod::BilinearForm:
+            return form_;
+        case StabilityMethod::NodeEquationsForm: {
+            BilinearCharPoly form;
+            form.degree = nodeForm_->Degree();
+            const NodeEquationsForm::TermCoefs& terms = nodeForm_->DenominatorTerms();
+            for (int i = 1; i <= form.degree + 1; ++i) {
+                const auto k = static_cast<std::size_t>(form.degree + 1 - i);
+                form.c0[i] = terms[0][k];
+                form.c1[i] = terms[1][k];
+                form.c2[i] = terms[2][k];
+                form.c12[i] = terms[3][k];
+            }
+            return form;
+        }
+        case StabilityMethod::TransformEveryPoint:
+            break;
+    }
+    return std::nullopt;
+}
+
 const PolyCoefs& StabilityEvaluator::LastPolynomial() const {
     SettleLast();
     return last_;

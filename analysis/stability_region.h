@@ -66,6 +66,9 @@ class StabilityEvaluator {
     StabilityMethod Method() const { return method_; }
     // Whether a form stands for the transformations (either kind).
     bool UsesBilinearForm() const { return method_ != StabilityMethod::TransformEveryPoint; }
+    // The characteristic polynomial as a bilinear function of the two values, up to a positive
+    // factor, when a form stands for the transformations.
+    std::optional<BilinearCharPoly> Form() const;
     // The polynomial of the last point tested, as its transformation gives it.
     const PolyCoefs& LastPolynomial() const;
     int LastDegree() const;

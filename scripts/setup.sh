@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libpng-dev libcairo2-dev zlib1g-dev console-setup-linux clang-format
-          dpkg-dev file xvfb clang libclang-rt-dev libnlopt-cxx-dev)
+          dpkg-dev file xvfb clang libclang-rt-dev libnlopt-cxx-dev
+          libeigen3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

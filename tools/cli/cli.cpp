@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "core/text_model.h"
+#include "tools/cli/cli_boundary.h"
 #include "tools/cli/cli_curves.h"
 #include "tools/cli/cli_fit.h"
 #include "tools/cli/cli_model.h"
@@ -25,6 +26,8 @@ constexpr std::string_view kUsage =
     "       vorelin-cli roots FILE\n"
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B\n"
     "       vorelin-cli routh FILE\n"
+    "       vorelin-cli boundary FILE --x B:num|den:K --y B:num|den:K --xfrom A --xto B\n"
+    "                            --yfrom C --yto D\n"
     "       vorelin-cli freq FILE --kind K --from A --to B\n"
     "       vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n"
     "       vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
@@ -104,6 +107,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return PrintRoots(args[1], out, err);
     if (command == "locus" || command == "routh")
         return RunStabilityCommand(args, out, err);
+    if (command == "boundary")
+        return RunBoundaryCommand(args, out, err);
     if (command == "prints" && args.size() == 3)
         return PrintSheets(args[1], args[2], out, err);
     if (command == "freq" || command == "step")

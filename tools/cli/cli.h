@@ -9,6 +9,8 @@
 //   vorelin-cli freq, step                 curves as rows of numbers (tools/cli/cli_curves.h)
 //   vorelin-cli locus, routh               roots as a coefficient varies, the Routh verdict
 //                                          (tools/cli/cli_stability.h)
+//   vorelin-cli boundary                   the exact stability boundary of two coefficients
+//                                          (tools/cli/cli_boundary.h)
 //   vorelin-cli fit                        coefficients tuned to desired points
 //                                          (tools/cli/cli_fit.h)
 //   vorelin-cli prints STREAM DIR          a printer stream as A4 pages, PNG and PDF

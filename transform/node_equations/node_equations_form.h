@@ -51,6 +51,12 @@ class NodeEquationsForm {
     // has another structure, and the form need not give the transformation's polynomial.
     bool StructureChangesAt(double p1, double p2) const;
 
+    // The denominator's terms, ascending powers up to Degree(): entry m the coefficients of the
+    // product of the parameters in the bit mask m (bit 0 the first), all times one positive
+    // factor.
+    using TermCoefs = std::array<std::array<double, kPolyCoefs>, 4>;
+    const TermCoefs& DenominatorTerms() const { return den_.terms; }
+
   private:
     // A bound block denominator and a row it would equal once the values are in: another
     // bound row, or a constant (a row without bound values, a line's 1, zero).
