@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "host/key_poller.h"
 #include "screens/graph/graph.h"
+#include "screens/tuning/result_panel.h"
 #include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/elements.h"
 
@@ -166,6 +167,16 @@ void RunOptimisation(ScreenContext& ctx) {
     }
     state.OptRunning = 0;
     DrawResult(ctx);
+
+    RunSummary summary;
+    summary.count = problem.count;
+    summary.start = problem.start;
+    summary.end = result.best;
+    summary.computed = objective.Failure() == TrialFailure::None;
+    summary.deviation = result.deviation;
+    summary.evaluations = result.evaluations;
+    summary.reason = result.end;
+    ShowRunResult(ctx, summary);
 }
 
 }  // namespace vorelin

@@ -98,10 +98,11 @@ class TuningE2E : public ::testing::Test {
 TEST_F(TuningE2E, TheDesiredPointsAreMarkedAndTheRunLowersTheDeviation) {
     const std::string script = ToTheDesiredPoints("Down Down Enter") +  // "Гаусс"
                                "Down Enter \"200\" Enter\n"             // steps
-                               "Down Down Enter shot tuned.png\n"       // "Расчет___"
-                               "Down Enter shot back.png\n"             // "Возврат__"
-                               "Down Enter\n"                           // "Глав.меню"
-                               "repeat 4 Down Enter\n";                 // "Выход"
+                               "Down Down Enter shot result.png Esc\n"  // "Расчет___", its panel
+                               "shot tuned.png\n"
+                               "Down Enter shot back.png\n"  // "Возврат__"
+                               "Down Enter\n"                // "Глав.меню"
+                               "repeat 4 Down Enter\n";      // "Выход"
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -120,6 +121,14 @@ TEST_F(TuningE2E, TheDesiredPointsAreMarkedAndTheRunLowersTheDeviation) {
     EXPECT_EQ(CountColour(desired, {map.Column(0.5) - 2, 174, map.Column(0.5) + 2, 176}, 1), 15);
     EXPECT_EQ(CountColour(desired, {map.Column(0.7) - 2, 164, map.Column(0.7) + 2, 166}, 1), 15);
     EXPECT_TRUE(TextShownAt(desired, 535, 187, "F2: Точка"_cp866, 1));
+
+    // The result panel over the graph: the bound gain with its start, then the deviation.
+    const DisplayFrame result = ws.Shot("result.png");
+    EXPECT_TRUE(TextShownAt(result, 120, 51, "Параметр       Начало       Конец"_cp866, 1));
+    EXPECT_TRUE(TextShownAt(result, 120, 72, "B0   C0    P0", 15));
+    EXPECT_TRUE(TextShownAt(result, 240, 72, " 2.0000E+00", 14));
+    EXPECT_TRUE(TextShownAt(result, 120, 90, "Отклонение"_cp866, 15));
+    EXPECT_TRUE(TextShownAt(result, 208, 134, "Любая клавиша: Выход"_cp866, 1));
 
     // The run: the tuned curve without the progress panel, the desired points on it.
     const DisplayFrame tuned = ws.Shot("tuned.png");
@@ -148,6 +157,8 @@ TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
     EXPECT_EQ(StoredGain(), 2);
     const DisplayFrame stopped = ws.Shot("stopped.png");
     EXPECT_EQ(CountColour(stopped, {525, 185, 635, 315}, 0), 111 * 131);
+    // The result panel says why the run ended.
+    EXPECT_TRUE(TextShownAt(stopped, 240, 118, "прервано Esc"_cp866, 14));
 
     ASSERT_EQ(ws.Run(keys + "Enter\n").exitCode, 0);
     EXPECT_NE(StoredGain(), 2);

@@ -11,6 +11,7 @@
 #include "analysis/frequency_response.h"
 #include "core/cp866.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
@@ -152,6 +153,7 @@ TEST(RunOptimisationTest, TheSearchLeavesTheTunedGainInTheSchemeAndDrawsItsCurve
     TuningSession s;
     s.state.settings.OptMethod = 3;
     s.state.settings.OptSteps = 200;
+    s.Esc();  // closes the result panel
     ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
     EXPECT_NEAR(s.Gain(), 2, 1e-6);
     EXPECT_EQ(s.state.OptRunning, 0);
@@ -185,6 +187,11 @@ TEST(RunOptimisationTest, EscInALongRunEndsItAtOnceWithTheBestPointSoFar) {
     s.state.settings.OptMethod = 1;  // Rosenbrock spends its whole budget unless stopped
     s.state.settings.OptSteps = 30000;
     s.host.escAtPoll = 3;
+    // A key queued now would stand before the Esc of the run: the panel's key comes at its wait.
+    s.host.onWait = [&] {
+        if (s.state.OptRunning == 0)
+            s.Esc();
+    };
     ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
     // The host is asked once every 128 evaluations: Esc ended the run at its third test.
     EXPECT_EQ(s.host.polls, 3);
@@ -200,10 +207,78 @@ TEST(RunOptimisationTest, APointThatCannotBeComputedLeavesTheSchemeAsItWas) {
     s.state.settings.OptMethod = 1;
     s.state.settings.OptSteps = 20;
     const SchemeModel before = s.state.model;
+    s.Esc();  // closes the result panel
     ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
     EXPECT_EQ(s.state.model, before);
     EXPECT_EQ(s.Refusals(), 1);
     EXPECT_EQ(s.state.OptRunning, 0);
+}
+
+TEST(RunOptimisationTest, TheResultPanelShowsTheRunUntilAKeyAndGivesTheGraphBack) {
+    const struct {
+        int method;
+        int steps;
+        int escAtPoll;
+        const char* reason;
+    } cases[] = {
+        {1, 50, 0, "шаги исчерпаны"},
+        {1, 30000, 3, "прервано Esc"},
+        {3, 30000, 0, "правило метода"},
+        {4, 30000, 0, "сходимость"},
+    };
+    // The panel's window, one pixel wider and higher than its frame, for one coefficient.
+    constexpr int kLeft = 112, kRight = 464, kTop = 49, kBottom = 72 + 14 * 4 + 4 + 16 + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TuningSession s;
+        s.state.settings.OptMethod = static_cast<std::int16_t>(c.method);
+        s.state.settings.OptSteps = c.steps;
+        s.host.escAtPoll = c.escAtPoll;
+        // At the panel's wait: its texts on page 0, and on page 1 the graph it covers.
+        int waits = 0;
+        std::vector<int> differences;
+        std::vector<int> covered;
+        s.host.onWait = [&] {
+            // The read of Esc in the run's poll is no wait of the panel.
+            if (s.state.OptRunning != 0)
+                return;
+            ++waits;
+            s.Byte('x');  // closes the panel
+            const double gain = s.Gain();
+            const std::string reason = Utf8ToCp866(c.reason);
+            const TextPicture texts[] = {
+                {120, 51, "Параметр       Начало       Конец"_cp866, 1, 7},
+                {120, 72, "A0   B0    P0", 15, 0},
+                {240, 72, FormatScientific(1, 11), 14, 0},
+                {344, 72, FormatScientific(gain, 11), 14, 0},
+                {120, 90, "Отклонение"_cp866, 15, 0},
+                {240, 90, FormatScientific(s.state.results.Deviation, 11), 14, 0},
+                {120, 104, "Шагов"_cp866, 15, 0},
+                {240, 118, reason, 14, 0},
+                // The count where it is known: Rosenbrock's whole budget.
+                {240, 104, std::to_string(c.steps), 14, 0},
+            };
+            for (const TextPicture& text : texts)
+                differences.push_back(text.DifferencesOn(s.gfx, 0));
+            for (int y = kTop; y <= kBottom; ++y) {
+                for (int x = kLeft; x <= kRight; ++x)
+                    covered.push_back(s.gfx.PagePixel(1, x, y));
+            }
+        };
+        ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
+        ASSERT_EQ(waits, 1);
+        if (c.method != 1 || c.escAtPoll != 0)
+            differences.pop_back();
+        for (std::size_t i = 0; i < differences.size(); ++i)
+            EXPECT_EQ(differences[i], 0) << "text " << i;
+        std::size_t at = 0;
+        int changed = 0;
+        for (int y = kTop; y <= kBottom; ++y) {
+            for (int x = kLeft; x <= kRight; ++x)
+                changed += s.gfx.PagePixel(0, x, y) != covered[at++];
+        }
+        EXPECT_EQ(changed, 0);
+    }
 }
 
 TEST(DesiredEditorTest, EveryVisitStartsEmptyAndMarksThePointsChosen) {

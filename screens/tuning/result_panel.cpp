@@ -1,0 +1,106 @@
+#include "screens/tuning/result_panel.h"
+
+#include <string>
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/model_editor/binding.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/pointer_input.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kValueWidth = 11;
+inline constexpr int kLeft = 112;
+inline constexpr int kRight = 463;
+inline constexpr int kTop = 49;
+inline constexpr int kNameX = 120;
+inline constexpr int kStartX = 240;
+inline constexpr int kEndX = 344;
+inline constexpr int kFirstRowY = 72;
+inline constexpr int kRowPitch = 14;
+// The three lines under the coefficients stand apart from them by this gap.
+inline constexpr int kGap = 4;
+inline constexpr int kFootHeight = 16;
+
+int Bottom(int count) {
+    return kFirstRowY + kRowPitch * (count + 3) + kGap + kFootHeight;
+}
+
+inline constexpr auto kBudgetSpent = "шаги исчерпаны"_cp866;
+inline constexpr auto kOwnRule = "правило метода"_cp866;
+inline constexpr auto kConverged = "сходимость"_cp866;
+inline constexpr auto kStopped = "прервано Esc"_cp866;
+inline constexpr auto kNotComputed = "не вычисляется"_cp866;
+
+std::string_view ReasonText(SearchEnd reason) {
+    switch (reason) {
+        case SearchEnd::Budget:
+            return kBudgetSpent.view();
+        case SearchEnd::OwnRule:
+            return kOwnRule.view();
+        case SearchEnd::Converged:
+            return kConverged.view();
+        case SearchEnd::Stopped:
+            return kStopped.view();
+    }
+    return {};
+}
+
+void Compose(ScreenContext& ctx, const RunSummary& s) {
+    GraphicsKernel& k = ctx.gfx;
+    const int bottom = Bottom(s.count);
+    SetPages(k, 1, 1);
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, 0);
+    FillRect(k, kLeft, kTop, kRight + 1, bottom + 1);
+    SetColor(k, 7);
+    FillRect(k, kLeft, kTop, kRight, kTop + 15);
+    FillRect(k, kLeft, bottom - kFootHeight, kRight, bottom);
+    SetColor(k, 15);
+    FrameRect(k, kLeft, kTop, kRight, bottom);
+    SetBackground(k, -1);
+    SetColor(k, 1);
+    TextAt(ctx, kNameX, kTop + 2, "Параметр       Начало       Конец"_cp866);
+    TextAt(ctx, 208, bottom - kFootHeight + 2, "Любая клавиша: Выход"_cp866);
+
+    for (int i = 1; i <= s.count; ++i) {
+        const int y = kFirstRowY + kRowPitch * (i - 1);
+        SetColor(k, 15);
+        TextAt(ctx, kNameX, y, BindingText(ctx.state.model, ctx.state.bindings.OptParam[i]));
+        SetColor(k, 14);
+        TextAt(ctx, kStartX, y, FormatScientific(s.start[i], kValueWidth));
+        TextAt(ctx, kEndX, y, FormatScientific(s.end[i], kValueWidth));
+    }
+    const int y = kFirstRowY + kRowPitch * s.count + kGap;
+    SetColor(k, 15);
+    TextAt(ctx, kNameX, y,
+           s.kind == DeviationKind::DesiredPoints ? "Отклонение"_cp866.view()
+                                                  : "Нарушение"_cp866.view());
+    TextAt(ctx, kNameX, y + kRowPitch, "Шагов"_cp866);
+    TextAt(ctx, kNameX, y + 2 * kRowPitch, "Конец поиска"_cp866);
+    SetColor(k, 14);
+    TextAt(
+        ctx, kStartX, y,
+        s.computed ? FormatScientific(s.deviation, kValueWidth) : std::string(kNotComputed.view()));
+    TextAt(ctx, kStartX, y + kRowPitch, std::to_string(s.evaluations));
+    TextAt(ctx, kStartX, y + 2 * kRowPitch, ReasonText(s.reason));
+    SetPages(k, 0, 0);
+}
+
+}  // namespace
+
+void ShowRunResult(ScreenContext& ctx, const RunSummary& summary) {
+    GraphicsKernel& k = ctx.gfx;
+    const int bottom = Bottom(summary.count);
+    Compose(ctx, summary);
+    CurtainOpen(ctx, kLeft, kTop, kRight + 1, bottom + 1);
+    WaitForAnyKeyOrClick(ctx.host);
+    CurtainClose(ctx, kLeft, kTop, kRight + 1, bottom + 1);
+    SetColor(k, 15);
+    SetBackground(k, -1);
+}
+
+}  // namespace vorelin
