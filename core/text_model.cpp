@@ -206,6 +206,14 @@ void AppendRow(std::ostringstream& out, std::string_view word, const CoefRow& ro
 
 }  // namespace
 
+std::string_view BlockKindWord(BlockKind kind) {
+    for (const KindWord& k : kKindWords) {
+        if (k.kind == kind)
+            return k.word;
+    }
+    return {};
+}
+
 int NodeFromName(std::string_view name) {
     if (name.size() != 2)
         return 0;
@@ -228,11 +236,8 @@ std::string FormatTextModel(const SchemeModel& model) {
         out << "output " << NodeName(model.OutputNode) << '\n';
     for (int i = 1; i <= model.BlockCount; ++i) {
         const Block& b = model.Blocks[i];
-        out << "block " << NodeName(b.fromNode) << ' ' << NodeName(b.toNode) << ' ';
-        for (const KindWord& k : kKindWords) {
-            if (k.kind == b.kind)
-                out << k.word;
-        }
+        out << "block " << NodeName(b.fromNode) << ' ' << NodeName(b.toNode) << ' '
+            << BlockKindWord(b.kind);
         AppendRow(out, "num", model.Coef[NumeratorRow(i)]);
         AppendRow(out, "den", model.Coef[DenominatorRow(i)]);
         out << '\n';

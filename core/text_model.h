@@ -30,6 +30,9 @@ TextModelResult ParseTextModel(std::string_view text);
 // The model in the text form; parsing it gives back a model that saves to the same bytes.
 std::string FormatTextModel(const SchemeModel& model);
 
+// The kind's word in the text form ("linear", "inverter", ...); empty for BlockKind::None.
+std::string_view BlockKindWord(BlockKind kind);
+
 // Node from its name ("A0".."K9", no J; letter case aside), 0 when it is not a node name.
 int NodeFromName(std::string_view name);
 

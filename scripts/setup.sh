@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libpng-dev libcairo2-dev zlib1g-dev console-setup-linux clang-format
           dpkg-dev file xvfb clang libclang-rt-dev libnlopt-cxx-dev
-          libeigen3-dev)
+          libeigen3-dev nlohmann-json3-dev octave octave-control python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

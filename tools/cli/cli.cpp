@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analysis/roots.h"
 #include "core/state.h"
 #include "core/structure_file.h"
-#include "core/text_model.h"
 #include "tools/cli/cli_boundary.h"
 #include "tools/cli/cli_curves.h"
+#include "tools/cli/cli_export.h"
 #include "tools/cli/cli_fit.h"
+#include "tools/cli/cli_json.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_prints.h"
 #include "tools/cli/cli_stability.h"
@@ -22,18 +24,19 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: vorelin-cli import MODEL.txt OUT.mod\n"
     "       vorelin-cli export FILE.mod\n"
-    "       vorelin-cli tf FILE\n"
-    "       vorelin-cli roots FILE\n"
-    "       vorelin-cli locus FILE --coef B:num:K --from A --to B\n"
-    "       vorelin-cli routh FILE\n"
+    "       vorelin-cli export FILE --to octave|python|json\n"
+    "       vorelin-cli tf FILE [--json]\n"
+    "       vorelin-cli roots FILE [--json]\n"
+    "       vorelin-cli locus FILE --coef B:num:K --from A --to B [--json]\n"
+    "       vorelin-cli routh FILE [--json]\n"
     "       vorelin-cli boundary FILE --x B:num|den:K --y B:num|den:K --xfrom A --xto B\n"
     "                            --yfrom C --yto D\n"
-    "       vorelin-cli freq FILE --kind K --from A --to B\n"
-    "       vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n"
+    "       vorelin-cli freq FILE --kind K --from A --to B [--json]\n"
+    "       vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json]\n"
     "       vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
     "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
     "                            --method rosenbrock|simplex|gauss --steps N --desired POINTS\n"
-    "                            [--out OUT.mod]\n"
+    "                            [--out OUT.mod] [--json]\n"
     "       vorelin-cli prints STREAM DIR\n";
 
 // Coefficients from the constant term up.
@@ -55,24 +58,22 @@ int Import(const std::string& source, const std::string& target, std::ostream& e
     return kCliOk;
 }
 
-int Export(const std::string& path, std::ostream& out, std::ostream& err) {
-    const auto model = ReadModelFile(path, err);
-    if (!model)
-        return kCliFileError;
-    out << FormatTextModel(*model);
-    return kCliOk;
-}
-
-int PrintTransferFunction(const std::string& path, std::ostream& out, std::ostream& err) {
+int PrintTransferFunction(const std::string& path, std::ostream& out, std::ostream& err,
+                          bool json) {
     const TransformOutcome t = ReadAndTransform(path, err);
     if (!t.tf)
         return t.status;
+    if (json) {
+        PrintJson(out, {{"num", DescendingCoefficients(t.tf->Num, t.tf->NumDeg)},
+                        {"den", DescendingCoefficients(t.tf->Den, t.tf->DenDeg)}});
+        return kCliOk;
+    }
     PrintAscending(out, "num", t.tf->Num, t.tf->NumDeg);
     PrintAscending(out, "den", t.tf->Den, t.tf->DenDeg);
     return kCliOk;
 }
 
-int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err) {
+int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err, bool json) {
     const TransformOutcome t = ReadAndTransform(path, err);
     if (!t.tf)
         return t.status;
@@ -80,6 +81,8 @@ int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err) {
     // A denominator that is zero throughout has no roots, not DenDeg roots at 0.
     if (std::all_of(tf.Den.begin(), tf.Den.begin() + tf.DenDeg + 1,
                     [](double c) { return c == 0.0; })) {
+        if (json)
+            PrintJson(out, {{"roots", Json::array()}});
         return kCliOk;
     }
     const RootSet roots = FindRoots(tf.Den, tf.DenDeg);
@@ -87,9 +90,28 @@ int PrintRoots(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "vorelin-cli: a root lies beyond the range of real numbers\n";
         return kCliRefused;
     }
+    if (json) {
+        Json list = Json::array();
+        for (int i = 1; i <= tf.DenDeg; ++i)
+            list.push_back(JsonRoot(roots.RootRe[i], roots.RootIm[i]));
+        PrintJson(out, {{"roots", list}});
+        return kCliOk;
+    }
     for (int i = 1; i <= tf.DenDeg; ++i)
         out << Number(roots.RootRe[i]) << ' ' << Number(roots.RootIm[i]) << '\n';
     return kCliOk;
+}
+
+// The command's words without "--json"; json tells whether it was there.
+std::vector<std::string> WithoutJsonFlag(std::span<const std::string> args, bool& json) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i >= 1 && args[i] == "--json")
+            json = true;
+        else
+            rest.push_back(args[i]);
+    }
+    return rest;
 }
 
 }  // namespace
@@ -99,22 +121,24 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     const std::string command = args.empty() ? "" : args[0];
     if (command == "import" && args.size() == 3)
         return Import(args[1], args[2], err);
-    if (command == "export" && args.size() == 2)
-        return Export(args[1], out, err);
-    if (command == "tf" && args.size() == 2)
-        return PrintTransferFunction(args[1], out, err);
-    if (command == "roots" && args.size() == 2)
-        return PrintRoots(args[1], out, err);
-    if (command == "locus" || command == "routh")
-        return RunStabilityCommand(args, out, err);
+    if (command == "export")
+        return RunExportCommand(args, out, err);
     if (command == "boundary")
         return RunBoundaryCommand(args, out, err);
     if (command == "prints" && args.size() == 3)
         return PrintSheets(args[1], args[2], out, err);
+    bool json = false;
+    const std::vector<std::string> rest = WithoutJsonFlag(args, json);
+    if (command == "tf" && rest.size() == 2)
+        return PrintTransferFunction(rest[1], out, err, json);
+    if (command == "roots" && rest.size() == 2)
+        return PrintRoots(rest[1], out, err, json);
+    if (command == "locus" || command == "routh")
+        return RunStabilityCommand(rest, out, err, json);
     if (command == "freq" || command == "step")
-        return RunCurveCommand(args, out, err, errIsTerminal);
+        return RunCurveCommand(rest, out, err, errIsTerminal, json);
     if (command == "fit")
-        return RunFitCommand(args, out, err);
+        return RunFitCommand(rest, out, err, json);
     err << kUsage;
     return kCliFileError;
 }

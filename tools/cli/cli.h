@@ -4,6 +4,7 @@
 //
 //   vorelin-cli import MODEL.txt OUT.mod   text model -> model file
 //   vorelin-cli export FILE.mod            model file -> text model on standard output
+//   vorelin-cli export FILE --to FORM      an Octave, Python or JSON form (tools/cli/cli_export.h)
 //   vorelin-cli tf FILE                    equivalent transfer function, ascending powers
 //   vorelin-cli roots FILE                 roots of its denominator, one "re im" a line
 //   vorelin-cli freq, step                 curves as rows of numbers (tools/cli/cli_curves.h)
@@ -16,6 +17,8 @@
 //   vorelin-cli prints STREAM DIR          a printer stream as A4 pages, PNG and PDF
 //                                          (tools/cli/cli_prints.h)
 //
+// --json after the command's words (tf, roots, locus, routh, freq, step, fit) prints one JSON
+// document with the same numbers instead of the text lines (tools/cli/cli_json.h).
 // FILE is a model or structure file, or a text model when its name ends in ".txt".
 // Exit status: 0 done; 1 the scheme was refused (its message on standard error); 2 a file could
 // not be read, parsed or written, or the command line is wrong.

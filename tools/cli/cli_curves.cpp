@@ -9,6 +9,7 @@
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/cli_json.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_options.h"
 
@@ -16,14 +17,15 @@ namespace vorelin {
 
 namespace {
 
-constexpr std::string_view kFreqUsage = "usage: vorelin-cli freq FILE --kind K --from A --to B\n";
+constexpr std::string_view kFreqUsage =
+    "usage: vorelin-cli freq FILE --kind K --from A --to B [--json]\n";
 constexpr std::string_view kStepUsage =
-    "usage: vorelin-cli step FILE --input I --time T --step H [--max-steps N]\n";
+    "usage: vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json]\n";
 
 constexpr int kFrequencyKinds = 6;
 constexpr int kInputKinds = 5;
 
-int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool json) {
     static constexpr std::array<OptionName, 3> kOptions = {{{"--kind"}, {"--from"}, {"--to"}}};
     const auto line = ParseNamedOptions(args, kOptions, kFreqUsage, err);
     if (!line)
@@ -53,6 +55,19 @@ int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream
     CurveTable curve;
     ComputeFrequencyResponse(tf, settings, curve);
     const bool withFrequency = *kind == static_cast<int>(FrequencyKind::AmplitudePhase);
+    if (json) {
+        Json x = Json::array(), y = Json::array(), w = Json::array();
+        for (int i = 1; i <= kFrequencyPoints; ++i) {
+            x.push_back(JsonNumber(curve[i].X));
+            y.push_back(JsonNumber(curve[i].Y));
+            w.push_back(JsonNumber(curve[i].Freq));
+        }
+        Json document = {{"kind", *kind}, {"from", *from}, {"to", *to}, {"x", x}, {"y", y}};
+        if (withFrequency)
+            document["w"] = w;
+        PrintJson(out, document);
+        return kCliOk;
+    }
     for (int i = 1; i <= kFrequencyPoints; ++i) {
         out << Number(curve[i].X) << ' ' << Number(curve[i].Y);
         if (withFrequency)
@@ -110,7 +125,7 @@ class ProgressObserver : public TransientObserver {
 };
 
 int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-         bool errIsTerminal) {
+         bool errIsTerminal, bool json) {
     static constexpr std::array<OptionName, 4> kOptions = {
         {{"--input"}, {"--time"}, {"--step"}, {"--max-steps", false}}};
     const auto line = ParseNamedOptions(args, kOptions, kStepUsage, err);
@@ -178,9 +193,24 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
         ProgressObserver observer(err, errIsTerminal, *time);
         outcome = ComputeTransient(tf, settings, curve, observer);
     }
-    for (int i = 1; i <= outcome.CurvePointCount; ++i)
-        out << Number(curve[i].X) << ' ' << Number(curve[i].Y) << '\n';
-    if (outcome.end == TransientEnd::Diverged) {
+    const bool diverged = outcome.end == TransientEnd::Diverged;
+    if (json) {
+        Json t = Json::array(), y = Json::array();
+        for (int i = 1; i <= outcome.CurvePointCount; ++i) {
+            t.push_back(JsonNumber(curve[i].X));
+            y.push_back(JsonNumber(curve[i].Y));
+        }
+        PrintJson(out, {{"input", *input},
+                        {"time", *time},
+                        {"step", *step},
+                        {"t", t},
+                        {"y", y},
+                        {"diverged", diverged}});
+    } else {
+        for (int i = 1; i <= outcome.CurvePointCount; ++i)
+            out << Number(curve[i].X) << ' ' << Number(curve[i].Y) << '\n';
+    }
+    if (diverged) {
         err << "vorelin-cli: the response leaves the range of real numbers; the rows end at the "
                "last finite one\n";
     }
@@ -190,10 +220,10 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
 }  // namespace
 
 int RunCurveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                    bool errIsTerminal) {
+                    bool errIsTerminal, bool json) {
     if (!args.empty() && args[0] == "freq")
-        return Frequency(args, out, err);
-    return Step(args, out, err, errIsTerminal);
+        return Frequency(args, out, err, json);
+    return Step(args, out, err, errIsTerminal, json);
 }
 
 }  // namespace vorelin

@@ -20,7 +20,8 @@ namespace vorelin {
 
 // args are the words after the program name, starting with "freq" or "step". errIsTerminal:
 // a long run tells its progress on err.
+// json: one document instead of the rows.
 int RunCurveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                    bool errIsTerminal = false);
+                    bool errIsTerminal = false, bool json = false);
 
 }  // namespace vorelin

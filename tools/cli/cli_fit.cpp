@@ -13,6 +13,7 @@
 #include "analysis/transient_response.h"
 #include "core/structure_file.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/cli_json.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_options.h"
 
@@ -25,7 +26,7 @@ constexpr std::string_view kFitUsage =
     "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
     "                            --method rosenbrock|simplex|gauss|subplex --steps N\n"
     "                            --desired POINTS\n"
-    "                            [--out OUT.mod]\n";
+    "                            [--out OUT.mod] [--json]\n";
 
 // The amplitude-phase characteristic (kind 1) has no single ordinate to fit.
 constexpr int kFirstFittedKind = 2;
@@ -247,7 +248,7 @@ void TunedPointFailed(std::ostream& err, TrialFailure failure) {
     }
 }
 
-int Fit(const FitLine& line, std::ostream& out, std::ostream& err) {
+int Fit(const FitLine& line, std::ostream& out, std::ostream& err, bool json) {
     const auto model = ReadAnyModel(line.file, err);
     if (!model)
         return kCliFileError;
@@ -288,10 +289,19 @@ int Fit(const FitLine& line, std::ostream& out, std::ostream& err) {
         TunedPointFailed(err, objective.Failure());
         return kCliRefused;
     }
-    for (int i = 1; i <= problem.count; ++i)
-        out << CoefName(params[i]) << ' ' << Number(result.best[i]) << '\n';
-    out << "deviation " << Number(result.deviation) << '\n';
-    out << "evaluations " << result.evaluations << '\n';
+    if (json) {
+        Json coefs = Json::array();
+        for (int i = 1; i <= problem.count; ++i)
+            coefs.push_back({{"coef", CoefName(params[i])}, {"value", JsonNumber(result.best[i])}});
+        PrintJson(out, {{"coefs", coefs},
+                        {"deviation", JsonNumber(result.deviation)},
+                        {"evaluations", result.evaluations}});
+    } else {
+        for (int i = 1; i <= problem.count; ++i)
+            out << CoefName(params[i]) << ' ' << Number(result.best[i]) << '\n';
+        out << "deviation " << Number(result.deviation) << '\n';
+        out << "evaluations " << result.evaluations << '\n';
+    }
     if (line.out && !SaveStructure(objective.Model(), *line.out)) {
         FileError(err, *line.out, "cannot be written");
         return kCliFileError;
@@ -301,11 +311,12 @@ int Fit(const FitLine& line, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                  bool json) {
     const auto line = ParseFitLine(args, err);
     if (!line)
         return kCliFileError;
-    return Fit(*line, out, err);
+    return Fit(*line, out, err, json);
 }
 
 }  // namespace vorelin

@@ -27,6 +27,8 @@
 namespace vorelin {
 
 // args are the words after the program name, starting with "fit".
-int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// json: one document instead of the lines.
+int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                  bool json = false);
 
 }  // namespace vorelin

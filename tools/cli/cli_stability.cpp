@@ -8,6 +8,7 @@
 #include "analysis/root_locus.h"
 #include "analysis/routh.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/cli_json.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_options.h"
 
@@ -16,10 +17,10 @@ namespace vorelin {
 namespace {
 
 constexpr std::string_view kLocusUsage =
-    "usage: vorelin-cli locus FILE --coef B:num:K --from A --to B\n";
-constexpr std::string_view kRouthUsage = "usage: vorelin-cli routh FILE\n";
+    "usage: vorelin-cli locus FILE --coef B:num:K --from A --to B [--json]\n";
+constexpr std::string_view kRouthUsage = "usage: vorelin-cli routh FILE [--json]\n";
 
-int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool json) {
     // locus FILE and three options in any order.
     static constexpr std::array<OptionName, 3> kOptions = {{{"--coef"}, {"--from"}, {"--to"}}};
     const auto options = ParseNamedOptions(args, kOptions, kLocusUsage, err);
@@ -45,7 +46,18 @@ int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& er
     if (!Transform(*model, err))
         return kCliRefused;
     const RootLocusResult result = ComputeRootLocus(*model, *param, *pmin, *pmax);
-    for (int k = 1; k <= kRootSteps; ++k) {
+    if (json) {
+        Json steps = Json::array();
+        for (int k = 1; k <= kRootSteps; ++k) {
+            const RootSet& roots = result.locus.RootLocusTable[k];
+            Json list = Json::array();
+            for (int j = 1; j <= result.locus.RootCount[k]; ++j)
+                list.push_back(JsonRoot(roots.RootRe[j], roots.RootIm[j]));
+            steps.push_back({{"p", JsonNumber(result.values[k])}, {"roots", list}});
+        }
+        PrintJson(out, {{"coef", coef}, {"steps", steps}});
+    }
+    for (int k = 1; !json && k <= kRootSteps; ++k) {
         out << "p " << Number(result.values[k]) << '\n';
         const RootSet& roots = result.locus.RootLocusTable[k];
         for (int j = 1; j <= result.locus.RootCount[k]; ++j)
@@ -59,7 +71,7 @@ int Locus(std::span<const std::string> args, std::ostream& out, std::ostream& er
     return kCliOk;
 }
 
-int Routh(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int Routh(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool json) {
     if (args.size() != 2) {
         err << kRouthUsage;
         return kCliFileError;
@@ -70,16 +82,21 @@ int Routh(std::span<const std::string> args, std::ostream& out, std::ostream& er
     const auto tf = Transform(*model, err);
     if (!tf)
         return kCliRefused;
-    out << (RouthStable(tf->Den, tf->DenDeg) ? "stable" : "unstable") << '\n';
+    const bool stable = RouthStable(tf->Den, tf->DenDeg);
+    if (json)
+        PrintJson(out, {{"stable", stable}});
+    else
+        out << (stable ? "stable" : "unstable") << '\n';
     return kCliOk;
 }
 
 }  // namespace
 
-int RunStabilityCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunStabilityCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                        bool json) {
     if (!args.empty() && args[0] == "locus")
-        return Locus(args, out, err);
-    return Routh(args, out, err);
+        return Locus(args, out, err, json);
+    return Routh(args, out, err, json);
 }
 
 }  // namespace vorelin

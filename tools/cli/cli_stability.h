@@ -18,6 +18,8 @@
 namespace vorelin {
 
 // args are the words after the program name, starting with "locus" or "routh".
-int RunStabilityCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// json: one document instead of the lines.
+int RunStabilityCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                        bool json = false);
 
 }  // namespace vorelin
