@@ -32,8 +32,7 @@ constexpr int kListLeft = 488;
 constexpr int kListRight = kPanelLeft + kPanelWidth;
 constexpr auto kStatusLabels = "          F10:          ↑↓→←:          F9:           Esc:"_cp866;
 // The labels with what they do, as the status line shows them, for finding a click.
-constexpr auto kStatusLine =
-    "          F10:Помощь    ↑↓→←:Маркер    F9:Очистка    Esc:Конец"_cp866;
+constexpr auto kStatusLine = "          F10:Помощь    ↑↓→←:Маркер    F9:Очистка    Esc:Конец"_cp866;
 constexpr int kStatusX = 8;
 constexpr int kStatusY = 330;
 

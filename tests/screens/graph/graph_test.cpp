@@ -61,7 +61,8 @@ TEST(ScaleLayoutTest, XExponentAndLabels) {
         {6, -1, 3, 1, {" 0.100", nullptr, nullptr, nullptr, "1000.071"}},
     };
     for (const XLabelCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " x " << c.xMin << ".." << c.xMax);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.kind << " x " << c.xMin << ".." << c.xMax);
         const ScaleLayout layout = ComputeScaleLayout(c.kind, c.xMin, -1, c.xMax, 1);
         EXPECT_EQ(layout.exponentX, c.exponent);
         for (std::size_t i = 0; i < c.labels.size(); ++i) {
