@@ -1,9 +1,13 @@
 #include "app/program.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/share_folder.h"
+#include "core/file_io.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "screens/analysis/analysis_screens.h"
@@ -27,20 +31,32 @@ enum class MenuChoice {
 
 inline constexpr int kMenuMessageShift = 80;
 
-void StartUp(State& state, const std::filesystem::path& structureFile) {
+// What start-up found in vorelin.str.
+struct StartOutcome {
+    // A file that could not be read stays as it is: it is neither replaced nor put aside.
+    bool keepStructureFile = false;
+    FileFault reason = FileFault::None;
+};
+
+StartOutcome StartUp(State& state, const std::filesystem::path& structureFile) {
     InitialiseState(state);
     state.model.InputNode = 0;
     state.model.OutputNode = 0;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(structureFile, error))
-        return;
-    // A refused file leaves the model empty and the program runs on. The exit saves the model
-    // over vorelin.str, so the refused file is first put aside where the person can find it.
-    if (LoadStructure(state.model, structureFile) == LoadStatus::Malformed) {
+    FileFault reason = FileFault::None;
+    const LoadStatus status = LoadStructure(state.model, structureFile, &reason);
+    if (status == LoadStatus::Malformed) {
+        // A refused file leaves the model empty and the program runs on. The exit saves the
+        // model over vorelin.str, so the refused file is first put aside where the person can
+        // find it, beside any put aside before.
         std::filesystem::path refused = structureFile;
         refused += kRefusedSuffix;
-        std::filesystem::rename(structureFile, refused, error);
+        std::filesystem::path given;
+        if (RenameAside(structureFile, refused, given) != FileFault::None)
+            return {true, FileFault::Other};
     }
+    if (status == LoadStatus::Unreadable && reason != FileFault::NotFound)
+        return {true, reason};
+    return {};
 }
 
 // The main menu lists the analysis screens in their own order, after the model editor.
@@ -49,14 +65,35 @@ AnalysisScreen AnalysisScreenOf(MenuChoice choice) {
                                        static_cast<int>(MenuChoice::ModelEditor));
 }
 
-// Returns when the person chooses "Выход".
-void MainLoop(ScreenContext& ctx) {
+// The exit's save: false when vorelin.str could not be written.
+bool SaveAtExit(ScreenContext& ctx, const std::filesystem::path& structureFile,
+                bool keepStructureFile, FileFault& error) {
+    if (keepStructureFile) {
+        error = FileFault::None;
+        return false;
+    }
+    error = SaveStructure(ctx.state.model, structureFile).error;
+    return error == FileFault::None;
+}
+
+// Returns when the person chooses "Выход" and the model is saved (or was not to be saved).
+void MainLoop(ScreenContext& ctx, const std::filesystem::path& structureFile,
+              bool keepStructureFile) {
     ScreenState& screen = ctx.screen;
     for (;;) {
         MainMenu(ctx, screen.MainMenuDrawn ? MainMenuMode::KeysOnly : MainMenuMode::DrawAndRun);
         const auto choice = static_cast<MenuChoice>(screen.MainChoice);
-        if (choice == MenuChoice::Exit)
-            return;
+        if (choice == MenuChoice::Exit) {
+            FileFault error = FileFault::None;
+            if (SaveAtExit(ctx, structureFile, keepStructureFile, error) || keepStructureFile)
+                return;
+            // The model stays in memory, and the menu with it, for another way to keep it.
+            screen.SaveFailed = true;
+            ShowMessageAndWait(ctx, MessageId::FileNotWritten, kMenuMessageShift,
+                               FileFailureDetail(kStructureFileName, error));
+            SetWriteMode(ctx.gfx, WriteMode::Xor);
+            continue;
+        }
         if (choice == MenuChoice::ModelEditor) {
             ModelEditor(ctx);
         } else if (!ctx.state.Transformed) {
@@ -76,21 +113,40 @@ int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& wor
     const std::filesystem::path structureFile = workDir / kStructureFileName;
     OfferExampleModels(workDir, shareFolder);
     auto state = std::make_unique<State>();
-    StartUp(*state, structureFile);
+    const StartOutcome start = StartUp(*state, structureFile);
 
     OpenGraphics(gfx, 1);
     ShowPage(gfx, 1);
     ScreenContext ctx{*state, gfx, host, workDir, shareFolder};
+    bool saved = false;
     try {
-        MainLoop(ctx);
+        if (start.keepStructureFile) {
+            MainMenu(ctx, MainMenuMode::DrawOnly);
+            ShowPage(gfx, 0);
+            ctx.screen.MainMenuDrawn = 1;
+            ShowMessageAndWait(ctx, MessageId::StructureFileNotRead, kMenuMessageShift,
+                               FileFaultText(start.reason));
+            SetWriteMode(gfx, WriteMode::Xor);
+        }
+        MainLoop(ctx, structureFile, start.keepStructureFile);
+        saved = !start.keepStructureFile;
     } catch (const QuitRequest&) {
-        // The same exit as "Выход": the model is saved below.
+        // The same exit as "Выход"; nobody is left to read a message on the screen.
+        FileFault error = FileFault::None;
+        saved = SaveAtExit(ctx, structureFile, start.keepStructureFile, error);
+        if (!saved && !start.keepStructureFile) {
+            std::fprintf(stderr, "vorelin: could not write %s: %s; the model of this run is lost\n",
+                         structureFile.c_str(), std::string(FileFaultWords(error)).c_str());
+        }
     }
-
-    // A failed save is not reported; the previous file stays whole.
-    SaveStructure(state->model, structureFile);
+    if (start.keepStructureFile) {
+        std::fprintf(stderr,
+                     "vorelin: %s could not be read at start (%s) and was left as it was; the "
+                     "model of this run is not saved there\n",
+                     structureFile.c_str(), std::string(FileFaultWords(start.reason)).c_str());
+    }
     CloseGraphics(gfx);
-    return 0;
+    return saved && !ctx.screen.SaveFailed ? 0 : kWorkNotSavedStatus;
 }
 
 }  // namespace vorelin

@@ -12,14 +12,19 @@
 namespace vorelin {
 
 inline constexpr char kStructureFileName[] = "vorelin.str";
-// A structure file refused at start-up is kept under its name with this suffix.
+// A structure file refused at start-up is kept under its name with this suffix (and a number
+// after it when that name is taken).
 inline constexpr char kRefusedSuffix[] = ".bad";
+// The exit status of a run whose work could not all be written (a save or a backup failed,
+// or the model was not saved because vorelin.str could not be read at start-up).
+inline constexpr int kWorkNotSavedStatus = 3;
 
 // Runs the whole program on the given kernel and host, with its files in workDir. Leaving
 // through the menu's "Выход" or a quit request from the host (window closed, SIGTERM, end of a
 // key script) saves the model. shareFolder is the installed share folder (empty when none): the
 // help file is read from there when workDir has none, and a first start in an empty workDir
-// gets its example models. Returns the exit status, 0.
+// gets its example models. Returns the exit status: 0, or kWorkNotSavedStatus (each failure
+// was shown in the message panel, and the one at the very end is also told on stderr).
 int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir,
                const std::filesystem::path& shareFolder = {});
 

@@ -1,7 +1,9 @@
 #include "core/help_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
+
+#include "core/file_io.h"
 
 namespace vorelin {
 
@@ -17,17 +19,23 @@ std::vector<std::string> ReadHelpTopic(const std::filesystem::path& helpFile, in
     std::vector<std::string> lines;
     if (firstRecord < 1)
         return lines;
-    std::ifstream in(helpFile, std::ios::binary);
-    if (!in)
+    // Only as far as the topic can reach, and only from a regular file: a pipe or a device
+    // under the help file's name is not waited on.
+    const std::size_t start = static_cast<std::size_t>(firstRecord - 1) * kHelpRecordBytes;
+    std::vector<std::uint8_t> bytes;
+    std::uintmax_t fileSize = 0;
+    if (ReadFileStart(helpFile, start + kHelpTopicLines * kHelpRecordBytes, bytes, fileSize) !=
+        FileFault::None) {
         return lines;
-    in.seekg(static_cast<std::streamoff>(firstRecord - 1) * kHelpRecordBytes);
-    HelpRecord record{};
-    while (static_cast<int>(lines.size()) < kHelpTopicLines &&
-           in.read(record.data(), kHelpRecordBytes)) {
-        if (record[1] == kHelpTopicEnd)
+    }
+    for (std::size_t at = start;
+         static_cast<int>(lines.size()) < kHelpTopicLines && at + kHelpRecordBytes <= bytes.size();
+         at += kHelpRecordBytes) {
+        if (bytes[at + 1] == static_cast<std::uint8_t>(kHelpTopicEnd))
             break;
-        const int length = std::min<int>(static_cast<unsigned char>(record[0]), kHelpLineChars);
-        lines.emplace_back(record.data() + 1, static_cast<std::size_t>(length));
+        const int length = std::min<int>(bytes[at], kHelpLineChars);
+        lines.emplace_back(reinterpret_cast<const char*>(bytes.data()) + at + 1,
+                           static_cast<std::size_t>(length));
     }
     return lines;
 }

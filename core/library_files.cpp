@@ -54,7 +54,7 @@ std::array<double, kMacroRecordCount> MacroRecords(const EquivalentTF& tf) {
     return records;
 }
 
-bool SaveMacroFile(const EquivalentTF& tf, const std::filesystem::path& path) {
+WriteOutcome SaveMacroFile(const EquivalentTF& tf, const std::filesystem::path& path) {
     const auto records = MacroRecords(tf);
     return WriteRealRecords(path, records);
 }

@@ -26,7 +26,7 @@ std::string_view LibraryExtension(LibraryKind kind);
 std::array<double, kMacroRecordCount> MacroRecords(const EquivalentTF& tf);
 
 // Writes the macro file through a safe replace: a failed write leaves any earlier file whole.
-bool SaveMacroFile(const EquivalentTF& tf, const std::filesystem::path& path);
+WriteOutcome SaveMacroFile(const EquivalentTF& tf, const std::filesystem::path& path);
 
 // Fills block `block`'s numerator row from records 1..6 and its denominator row from records
 // 22..27; higher powers are dropped. A file that cannot be read or holds fewer than 42 records

@@ -32,7 +32,8 @@ inline constexpr auto kTransformedOrderAbove20Text =
     "Порядок преобразованной модели больше 20"_cp866;
 
 // The printer file prn refused or failed (the printer reports).
-inline constexpr auto kPrinterNotAFileText = " Принтер недоступен: prn - не обычный файл"_cp866;
+inline constexpr auto kPrinterNotAFileText =
+    "Принтер недоступен: prn - не обычный файл или ссылка"_cp866;
 inline constexpr auto kPrinterWriteFailedText = "     Ошибка записи в файл печати prn"_cp866;
 inline constexpr auto kPrinterPictureFailedText = "     Не записана картинка печати"_cp866;
 
@@ -44,12 +45,26 @@ inline constexpr auto kResponseDivergedText =
     "Решение расходится: показано до последней точки"_cp866;
 inline constexpr auto kLongCalculationText = "Расчет займет много времени"_cp866;
 
+inline constexpr auto kFileNotWrittenText = "Файл не записан, модель осталась в памяти"_cp866;
+inline constexpr auto kBackupNotWrittenText = "Нет копии для отмены: клавиша не выполнена"_cp866;
+inline constexpr auto kStructureFileNotReadText =
+    "Файл vorelin.str не прочитан и не будет перезаписан"_cp866;
+
+inline constexpr auto kNotFoundText = "нет такого файла"_cp866;
+inline constexpr auto kNoAccessText = "нет доступа"_cp866;
+inline constexpr auto kNoSpaceText = "нет места на диске"_cp866;
+inline constexpr auto kReadOnlyText = "диск только для чтения"_cp866;
+inline constexpr auto kNotAFileText = "не обычный файл"_cp866;
+inline constexpr auto kTooLargeText = "слишком большой файл"_cp866;
+inline constexpr auto kIoErrorText = "ошибка ввода-вывода"_cp866;
+inline constexpr auto kOtherErrorText = "ошибка файловой системы"_cp866;
+
 // The column that centres a text in the panel (x 8..472).
 constexpr int Centred(std::string_view text) {
     return 240 - 4 * static_cast<int>(text.size());
 }
 
-inline constexpr std::array<MessageEntry, 25> kMessages = {{
+inline constexpr std::array<MessageEntry, 28> kMessages = {{
     {MessageId::InputOrOutputNotSet, kInputOrOutputNotSetText.view(), 96},
     {MessageId::WrongFrequencyRange, kWrongFrequencyRangeText.view(), 96},
     {MessageId::WrongSchemeInput, kWrongSchemeInputText.view(), 96},
@@ -68,7 +83,7 @@ inline constexpr std::array<MessageEntry, 25> kMessages = {{
     {MessageId::WrongBlockCoefficients, kWrongBlockCoefficientsText.view(), 88},
     {MessageId::ModelNotTransformable, kModelNotTransformableText.view(), 88},
     {MessageId::TransformedOrderAbove20, kTransformedOrderAbove20Text.view(), 88},
-    {MessageId::PrinterNotAFile, kPrinterNotAFileText.view(), 96},
+    {MessageId::PrinterNotAFile, kPrinterNotAFileText.view(), Centred(kPrinterNotAFileText.view())},
     {MessageId::PrinterWriteFailed, kPrinterWriteFailedText.view(), 96},
     {MessageId::PrinterPictureFailed, kPrinterPictureFailedText.view(), 96},
     {MessageId::StepTooLargeForEuler, kStepTooLargeForEulerText.view(),
@@ -78,6 +93,11 @@ inline constexpr std::array<MessageEntry, 25> kMessages = {{
     {MessageId::ResponseDiverged, kResponseDivergedText.view(),
      Centred(kResponseDivergedText.view())},
     {MessageId::LongCalculation, kLongCalculationText.view(), Centred(kLongCalculationText.view())},
+    {MessageId::FileNotWritten, kFileNotWrittenText.view(), Centred(kFileNotWrittenText.view())},
+    {MessageId::BackupNotWritten, kBackupNotWrittenText.view(),
+     Centred(kBackupNotWrittenText.view())},
+    {MessageId::StructureFileNotRead, kStructureFileNotReadText.view(),
+     Centred(kStructureFileNotReadText.view())},
 }};
 
 }  // namespace
@@ -93,6 +113,36 @@ const MessageEntry* FindMessage(MessageId id) {
 std::string_view MessageText(MessageId id) {
     const MessageEntry* message = FindMessage(id);
     return message ? message->text : std::string_view{};
+}
+
+std::string_view FileFaultText(FileFault error) {
+    switch (error) {
+        case FileFault::NotFound:
+            return kNotFoundText.view();
+        case FileFault::NoAccess:
+            return kNoAccessText.view();
+        case FileFault::NoSpace:
+            return kNoSpaceText.view();
+        case FileFault::ReadOnly:
+            return kReadOnlyText.view();
+        case FileFault::NotAFile:
+            return kNotAFileText.view();
+        case FileFault::TooLarge:
+            return kTooLargeText.view();
+        case FileFault::IoError:
+            return kIoErrorText.view();
+        case FileFault::None:
+        case FileFault::Other:
+            break;
+    }
+    return kOtherErrorText.view();
+}
+
+std::string FileFailureDetail(std::string_view fileName, FileFault error) {
+    std::string detail(fileName);
+    detail += ": ";
+    detail += FileFaultText(error);
+    return detail;
 }
 
 }  // namespace vorelin

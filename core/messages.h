@@ -3,7 +3,10 @@
 // The numbered messages the program shows in its message panel, in code page 866. The CLI
 // prints the same texts in UTF-8.
 
+#include <string>
 #include <string_view>
+
+#include "core/file_io.h"
 
 namespace vorelin {
 
@@ -36,6 +39,11 @@ enum class MessageId : int {
     CalculationInterrupted = 27,
     ResponseDiverged = 28,
     LongCalculation = 29,
+    // A file of the model that could not be written or read (the detail line names the file
+    // and the reason).
+    FileNotWritten = 30,
+    BackupNotWritten = 31,
+    StructureFileNotRead = 32,
 };
 
 struct MessageEntry {
@@ -48,5 +56,10 @@ struct MessageEntry {
 const MessageEntry* FindMessage(MessageId id);
 // The text of a message (code page 866); empty for a number without a text.
 std::string_view MessageText(MessageId id);
+
+// Why a file failed, as a message's detail line says it (code page 866, lower case).
+std::string_view FileFaultText(FileFault error);
+// The detail line "NAME: reason" (code page 866) of a file that failed.
+std::string FileFailureDetail(std::string_view fileName, FileFault error);
 
 }  // namespace vorelin

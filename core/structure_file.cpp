@@ -1,7 +1,6 @@
 #include "core/structure_file.h"
 
 #include <cstdint>
-#include <system_error>
 
 #include "core/real6.h"
 #include "core/record_file.h"
@@ -95,26 +94,25 @@ LoadStatus ApplyStructureRecords(SchemeModel& model, std::span<const double> rec
     return LoadStatus::Loaded;
 }
 
-LoadStatus LoadStructure(SchemeModel& model, const std::filesystem::path& path) {
-    // The size decides before anything is read, so that no file larger than a model of 100
-    // blocks is ever taken into memory.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return LoadStatus::Unreadable;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return LoadStatus::Unreadable;
-    if (size % kRecordBytes != 0 ||
-        size > static_cast<std::uintmax_t>(kRecordBytes) * StructureRecordCount(kMaxBlocks)) {
+LoadStatus LoadStructure(SchemeModel& model, const std::filesystem::path& path, FileFault* reason) {
+    // The file is read through one descriptor, no further than a model of 100 blocks, so that
+    // a file replaced meanwhile gives one whole version and a huge file is never taken in.
+    std::vector<std::uint8_t> bytes;
+    const FileFault error = ReadFileBytes(
+        path, static_cast<std::size_t>(kRecordBytes) * StructureRecordCount(kMaxBlocks), bytes);
+    if (error == FileFault::TooLarge)
         return LoadStatus::Malformed;
-    }
-    const auto records = ReadRealRecords(path);
-    if (!records)
+    if (error != FileFault::None) {
+        if (reason)
+            *reason = error;
         return LoadStatus::Unreadable;
-    return ApplyStructureRecords(model, *records);
+    }
+    if (bytes.size() % kRecordBytes != 0)
+        return LoadStatus::Malformed;
+    return ApplyStructureRecords(model, DecodeRealRecords(bytes));
 }
 
-bool SaveStructure(const SchemeModel& model, const std::filesystem::path& path) {
+WriteOutcome SaveStructure(const SchemeModel& model, const std::filesystem::path& path) {
     return WriteRealRecords(path, StructureRecords(model));
 }
 

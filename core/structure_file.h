@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/file_io.h"
 #include "core/state.h"
 
 namespace vorelin {
@@ -32,11 +33,13 @@ std::vector<double> StructureRecords(const SchemeModel& model);
 LoadStatus ApplyStructureRecords(SchemeModel& model, std::span<const double> records);
 
 // Reads a structure file into the model (see ApplyStructureRecords); on Unreadable or Malformed
-// the model is untouched.
-LoadStatus LoadStructure(SchemeModel& model, const std::filesystem::path& path);
+// the model is untouched. Why a file was Unreadable goes to *reason when given (NotFound when
+// there is none).
+LoadStatus LoadStructure(SchemeModel& model, const std::filesystem::path& path,
+                         FileFault* reason = nullptr);
 
 // Writes the model through a safe replace; false when the file could not be written, in which
 // case any earlier file of that name is left as it was.
-bool SaveStructure(const SchemeModel& model, const std::filesystem::path& path);
+WriteOutcome SaveStructure(const SchemeModel& model, const std::filesystem::path& path);
 
 }  // namespace vorelin

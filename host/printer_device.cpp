@@ -66,12 +66,14 @@ PrintOutcome PrinterDevice::Print(std::span<const std::uint8_t> job) {
 PrintOutcome PrinterDevice::Append(std::span<const std::uint8_t> job) {
     const std::filesystem::path path = dir_ / kPrinterFileName;
     // Non-blocking, so that a pipe nobody reads is refused at once instead of waiting for a
-    // reader; appending only, so that nothing printed before is ever overwritten.
+    // reader; appending only, so that nothing printed before is ever overwritten; never through
+    // a link, so that a link planted as prn cannot take the jobs elsewhere.
     FileDescriptor file(calls_.open(
-        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+        kNewFileMode));
     if (file.Get() < 0) {
-        // A directory, or a pipe without a reader.
-        if (errno == EISDIR || errno == ENXIO)
+        // A directory, a pipe without a reader, or a link.
+        if (errno == EISDIR || errno == ENXIO || errno == ELOOP)
             return PrintOutcome::NotAFile;
         return PrintOutcome::WriteFailed;
     }

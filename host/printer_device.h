@@ -6,7 +6,7 @@
 //
 // Earlier jobs are never touched: the file is opened for appending only, and a job whose write
 // fails is cut off again, so prn holds whole jobs only. A prn that is not a regular file
-// (a directory, a pipe, a device) is refused without waiting on it.
+// (a directory, a pipe, a device, a link) is refused without waiting on it.
 
 #include <sys/types.h>
 
@@ -21,7 +21,7 @@ inline constexpr char kPrinterFileName[] = "prn";
 
 enum class PrintOutcome {
     Printed,        // the job is in prn and its picture beside it
-    NotAFile,       // prn is a directory, a pipe or a device: nothing written
+    NotAFile,       // prn is a directory, a pipe, a device or a link: nothing written
     WriteFailed,    // prn could not be opened or written: it holds what it held before
     PictureFailed,  // the job is in prn, but its picture could not be written
 };

@@ -40,6 +40,7 @@ struct ScreenState {
     std::string SelectedFile;
     SchemeEditorState schemeEditor;
     PlotScale plotScale;
+    bool SaveFailed = false;  // a file of the person's work could not be written this run
 };
 
 }  // namespace vorelin

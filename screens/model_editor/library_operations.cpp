@@ -85,7 +85,40 @@ void PutModelInPlace(ScreenContext& ctx, const SchemeModel& model) {
     ctx.screen.schemeEditor.PrevPos = kFirstNode;
 }
 
+// The message panel names the file and says why it failed; the run's exit status will say so.
+void ReportWriteFailure(ScreenContext& ctx, MessageId message, const std::filesystem::path& path,
+                        FileFault error) {
+    ctx.screen.SaveFailed = true;
+    ShowMessageAndWait(ctx, message, 0, FileFailureDetail(path.filename().string(), error));
+}
+
+void WriteModelFile(ScreenContext& ctx) {
+    const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Models);
+    // What an overwrite would lose stays within reach: the file beside it, its model for
+    // Ctrl+Z. Without them the overwrite does not happen.
+    SchemeModel overwritten;
+    if (LoadStructure(overwritten, path) == LoadStatus::Loaded && !BackUpModel(ctx, overwritten))
+        return;
+    std::filesystem::path kept = path;
+    kept += "~";
+    if (const WriteOutcome copied = KeepOverwrittenFile(path); !copied) {
+        ReportWriteFailure(ctx, MessageId::BackupNotWritten, kept, copied.error);
+        return;
+    }
+    if (const WriteOutcome saved = SaveStructure(ctx.state.model, path); !saved)
+        ReportWriteFailure(ctx, MessageId::FileNotWritten, path, saved.error);
+}
+
 }  // namespace
+
+bool BackUpModel(ScreenContext& ctx, const SchemeModel& model) {
+    const WriteOutcome saved = SaveModelBackup(model, ctx.workDir);
+    if (!saved) {
+        ReportWriteFailure(ctx, MessageId::BackupNotWritten, kModelBackupFileName, saved.error);
+        return false;
+    }
+    return true;
+}
 
 void SaveModel(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
@@ -97,17 +130,11 @@ void SaveModel(ScreenContext& ctx) {
     SetColor(gfx, 0);
     FrameRect(gfx, 124, 152, 376, 198);
     NameEntry(ctx, NameKind::Model, 0, 7, 14, 248, 170);
-    if (!ctx.screen.EntryText.empty()) {
-        const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Models);
-        // What an overwrite would lose stays within reach: the file beside it, its model for
-        // Ctrl+Z.
-        SchemeModel overwritten;
-        if (LoadStructure(overwritten, path) == LoadStatus::Loaded)
-            SaveModelBackup(overwritten, ctx.workDir);
-        KeepOverwrittenFile(path);
-        SaveStructure(ctx.state.model, path);
-    }
     RestoreArea(gfx, kModelNameBox);
+    if (!ctx.screen.EntryText.empty()) {
+        WriteModelFile(ctx);
+        SetWriteMode(gfx, WriteMode::Replace);
+    }
     SetColor(gfx, 15);
     SetBackground(gfx, 4);
 }
@@ -120,8 +147,10 @@ void LoadModel(ScreenContext& ctx) {
     if (LoadStructure(loaded, ctx.workDir / ctx.screen.SelectedFile) != LoadStatus::Loaded) {
         return;
     }
-    if (!IsEmptyModel(ctx.state.model))
-        SaveModelBackup(ctx.state.model, ctx.workDir);
+    if (!IsEmptyModel(ctx.state.model) && !BackUpModel(ctx, ctx.state.model)) {
+        SetWriteMode(ctx.gfx, WriteMode::Replace);
+        return;
+    }
     PutModelInPlace(ctx, loaded);
     SetWriteMode(ctx.gfx, WriteMode::Replace);
 }
@@ -139,11 +168,17 @@ bool RestoreModelBackup(ScreenContext& ctx) {
 void SaveMacro(ScreenContext& ctx) {
     AskMacroName(ctx);
     RestoreArea(ctx.gfx, kMacroNameBox);
-    if (!ctx.screen.EntryText.empty()) {
-        const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Macros);
-        KeepOverwrittenFile(path);
-        SaveMacroFile(ctx.state.tf, path);
+    if (ctx.screen.EntryText.empty())
+        return;
+    const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Macros);
+    std::filesystem::path kept = path;
+    kept += "~";
+    if (const WriteOutcome copied = KeepOverwrittenFile(path); !copied) {
+        ReportWriteFailure(ctx, MessageId::BackupNotWritten, kept, copied.error);
+        return;
     }
+    if (const WriteOutcome saved = SaveMacroFile(ctx.state.tf, path); !saved)
+        ReportWriteFailure(ctx, MessageId::FileNotWritten, path, saved.error);
 }
 
 void LoadMacro(ScreenContext& ctx, int block) {

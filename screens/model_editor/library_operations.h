@@ -7,8 +7,13 @@
 
 namespace vorelin {
 
+// Before a destructive key: the model goes to vorelin.bak. When it cannot be written the message
+// panel says why and the result is false: the key then does nothing.
+bool BackUpModel(ScreenContext& ctx, const SchemeModel& model);
+
 // Asks for a name and saves the model as NAME.mod in the working directory. An existing
-// NAME.mod is kept as NAME.mod~ and its model in vorelin.bak first.
+// NAME.mod is kept as NAME.mod~ and its model in vorelin.bak first; when either cannot be
+// written, nothing is saved. Every failure is shown in the message panel.
 void SaveModel(ScreenContext& ctx);
 
 // Lets the person choose a model from the library and puts it in place of the current one:
@@ -22,7 +27,7 @@ void LoadModel(ScreenContext& ctx);
 bool RestoreModelBackup(ScreenContext& ctx);
 
 // Asks for a name and saves the equivalent transfer function as NAME.mac; an existing
-// NAME.mac is kept as NAME.mac~ first.
+// NAME.mac is kept as NAME.mac~ first. A failure is shown in the message panel.
 void SaveMacro(ScreenContext& ctx);
 
 // Asks for a macro name and loads that macro into block `block`'s coefficient rows; when no

@@ -62,10 +62,8 @@ class ParameterStepRunner {
                     MoveSelection(NextSelectableBlock(model_, selected_));
                     break;
                 case ScanCode::F9:
-                    if (!InBindingMode()) {
-                        SaveModelBackup(model_, ctx_.workDir);
+                    if (!InBindingMode() && BackUpModel(ctx_, model_))
                         ClearCoefficients(model_, model_.BlockCount);
-                    }
                     break;
                 case ScanCode::F10:
                     if (!InBindingMode())

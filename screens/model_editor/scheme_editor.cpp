@@ -250,7 +250,11 @@ class Editor {
     }
 
     void Clear() {
-        SaveModelBackup(model_, ctx_.workDir);
+        if (!BackUpModel(ctx_, model_)) {
+            SetWriteMode(gfx_, WriteMode::Xor);
+            SetColor(gfx_, 15);
+            return;
+        }
         DrawAllBlocks(ctx_);
         if (model_.InputNode != 0)
             DrawNodeMark(ctx_, NodeMark::Input);

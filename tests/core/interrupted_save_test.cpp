@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/library_files.h"
+#include "core/model_backup.h"
 #include "core/structure_file.h"
 #include "tests/support/scratch_dir.h"
 
@@ -153,6 +154,61 @@ TEST_F(InterruptedSaveTest, MacroFileIsTheOldOrTheNewFunction) {
     EXPECT_EQ(run.brokenFiles, 0);
     std::cout << "macro file: " << run.killPoints << " kill points\n";
     EXPECT_EQ(ListLibrary(dir_, LibraryKind::Macros), std::vector<std::string>{"lag.mac"});
+}
+
+// The copy kept of an overwritten model file is written as safely as the file itself: a kill
+// between or during the two never leaves it empty or cut off.
+TEST_F(InterruptedSaveTest, TheKeptCopyOfAnOverwrittenFileIsAlwaysWhole) {
+    const fs::path target = dir_ / "mine.mod";
+    const fs::path kept = dir_ / "mine.mod~";
+    const SchemeModel models[2] = {ChainModel(60, 1.5), ChainModel(2, 3.0)};
+    const auto save = [&](int which) {
+        return KeepOverwrittenFile(target) && SaveStructure(models[which], target);
+    };
+    ASSERT_TRUE(SaveStructure(models[1], target));
+    // After save(0) the copy holds version 1, after save(1) version 0.
+    std::vector<char> contents[2];
+    ASSERT_NO_FATAL_FAILURE(SaveBoth(kept, save, contents));
+    ASSERT_NE(contents[0], contents[1]);
+    const KillRun run = KillWhileSaving(kept, save, contents, kKillsPerFile, kMaxDelay, 2312);
+    EXPECT_EQ(run.brokenFiles, 0);
+}
+
+// Two copies of the program saving in one directory at the same time: every load meanwhile
+// reads one whole model, and the file left at the end is one of the two.
+TEST_F(InterruptedSaveTest, TwoCopiesSavingInOneDirectoryNeverMixTheirModels) {
+    const fs::path target = dir_ / "vorelin.str";
+    const SchemeModel models[2] = {ChainModel(3, 2.0), ChainModel(99, 5.0)};
+    ASSERT_TRUE(SaveStructure(models[0], target));
+    pid_t children[2] = {};
+    for (int which = 0; which < 2; ++which) {
+        children[which] = ::fork();
+        if (children[which] == 0) {
+            for (;;)
+                SaveStructure(models[which], target);
+        }
+        ASSERT_GT(children[which], 0);
+    }
+    int loads = 0;
+    int bad = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+        SchemeModel loaded;
+        ++loads;
+        if (LoadStructure(loaded, target) != LoadStatus::Loaded ||
+            (loaded != models[0] && loaded != models[1])) {
+            ++bad;
+        }
+    }
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(bad, 0) << "of " << loads << " loads";
+    SchemeModel last;
+    ASSERT_EQ(LoadStructure(last, target), LoadStatus::Loaded);
+    EXPECT_TRUE(last == models[0] || last == models[1]);
 }
 
 }  // namespace

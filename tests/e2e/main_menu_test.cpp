@@ -145,6 +145,11 @@ TEST(MainMenuE2E, AMalformedStructureFileLeavesTheModelEmptyAndIsKeptAside) {
     EXPECT_EQ(HighlightedItem(ws.Shot("title.png")), 1);
     EXPECT_EQ(ws.ReadFile("vorelin.str")->size(), 54u);
     EXPECT_EQ(ws.ReadFile("vorelin.str.bad"), "not a model");
+    // A second refused file goes beside the first.
+    ws.WriteFile("vorelin.str", "nor this");
+    ASSERT_EQ(ws.Run("").exitCode, 0);
+    EXPECT_EQ(ws.ReadFile("vorelin.str.bad"), "not a model");
+    EXPECT_EQ(ws.ReadFile("vorelin.str.bad.1"), "nor this");
 }
 
 TEST(MainMenuE2E, AQuitRequestDuringTheMessageStillSavesTheModel) {

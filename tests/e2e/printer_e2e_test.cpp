@@ -168,6 +168,8 @@ TEST(PrinterE2E, GraphTableAndSchemeArePrintedInOrderAndDeclinedPrintoutsLeaveNo
     EXPECT_EQ(stopped->height, 3 * 60 + 40);
 }
 
+constexpr auto kPrnRefused = "Принтер недоступен: prn - не обычный файл или ссылка"_cp866;
+
 TEST(PrinterE2E, APrnDirectoryIsReportedAndTheScreenGoesOn) {
     e2e::Workspace ws;
     ws.InstallHelpFile();
@@ -178,11 +180,9 @@ TEST(PrinterE2E, APrnDirectoryIsReportedAndTheScreenGoesOn) {
         ws.Run("Enter F3 Enter F5 Space shot message.png Enter shot back.png F7\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const DisplayFrame message = ws.Shot("message.png");
-    EXPECT_TRUE(
-        e2e::TextShownAt(message, 96, 145, " Принтер недоступен: prn - не обычный файл"_cp866, 15));
+    EXPECT_TRUE(e2e::TextShownAt(message, 32, 145, kPrnRefused, 15));
     const DisplayFrame back = ws.Shot("back.png");
-    EXPECT_FALSE(
-        e2e::TextShownAt(back, 96, 145, " Принтер недоступен: prn - не обычный файл"_cp866, 15));
+    EXPECT_FALSE(e2e::TextShownAt(back, 32, 145, kPrnRefused, 15));
     EXPECT_TRUE(std::filesystem::is_directory(ws.PathOf("prn")));
     EXPECT_FALSE(ws.Exists("prn-001.png"));
 }

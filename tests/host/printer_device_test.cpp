@@ -82,7 +82,7 @@ TEST_F(PrinterDeviceTest, JobsAreAppendedUnchangedWithAPictureEach) {
     EXPECT_EQ(device.LastPicture(), dir_ / "prn-004.png");
 }
 
-TEST_F(PrinterDeviceTest, ADirectoryOrAPipeNobodyReadsIsRefusedAtOnce) {
+TEST_F(PrinterDeviceTest, ADirectoryAPipeNobodyReadsOrALinkIsRefusedAtOnce) {
     std::filesystem::create_directory(Prn());
     std::ofstream(Prn() / "inside") << "kept";
     PrinterDevice device(dir_);
@@ -102,6 +102,19 @@ TEST_F(PrinterDeviceTest, ADirectoryOrAPipeNobodyReadsIsRefusedAtOnce) {
     char buffer[16];
     EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
     ::close(reader);
+    EXPECT_FALSE(Exists("prn-001.png"));
+
+    // A link, to a file or to nowhere, takes no job to where it points.
+    std::filesystem::remove(Prn());
+    const std::filesystem::path elsewhere = dir_ / "elsewhere";
+    std::ofstream(elsewhere) << "kept";
+    for (const bool dangling : {false, true}) {
+        std::filesystem::remove(Prn());
+        std::filesystem::create_symlink(dangling ? dir_ / "nowhere" : elsewhere, Prn());
+        EXPECT_EQ(device.Print(AllByteValues()), PrintOutcome::NotAFile) << dangling;
+    }
+    EXPECT_EQ(testing::FileContents(elsewhere), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere"));
     EXPECT_FALSE(Exists("prn-001.png"));
 }
 

@@ -277,8 +277,28 @@ TEST_F(ElementsTest, MessageTable) {
               "Порядок преобразованной модели больше 20"_cp866.view());
     EXPECT_EQ(MessageText(MessageId::WrongIntegrationTime),
               "Неправильно задано время интегрирования"_cp866.view());
-    for (int unused : {0, 8, 11, 15, 19, 30})
+    for (int unused : {0, 8, 11, 15, 19, 33})
         EXPECT_TRUE(MessageText(static_cast<MessageId>(unused)).empty()) << unused;
+}
+
+// Every text stays inside the panel's frame (x 16..464), and so does the longest detail line
+// a failed file gives: the longest name the program writes with the longest reason.
+TEST_F(ElementsTest, EveryMessageFitsThePanel) {
+    for (int id = 1; id < 64; ++id) {
+        const MessageEntry* message = FindMessage(static_cast<MessageId>(id));
+        if (message == nullptr)
+            continue;
+        EXPECT_GE(message->column, 16) << id;
+        EXPECT_LE(message->column + 8 * static_cast<int>(message->text.size()), 464) << id;
+    }
+    std::size_t longestReason = 0;
+    for (FileFault fault :
+         {FileFault::NotFound, FileFault::NoAccess, FileFault::NoSpace, FileFault::ReadOnly,
+          FileFault::NotAFile, FileFault::TooLarge, FileFault::IoError, FileFault::Other}) {
+        longestReason = std::max(longestReason, FileFaultText(fault).size());
+    }
+    const std::string detail = FileFailureDetail("12345678.mod~", FileFault::Other);
+    EXPECT_LE(std::max(detail.size(), std::string("12345678.mod~: ").size() + longestReason), 56u);
 }
 
 TEST_F(ElementsTest, AMessageWithoutTextShowsAnEmptyPanel) {
