@@ -76,7 +76,7 @@ bool HeadlessHost::KeyWaiting() {
     if (!keyBuffer_.empty())
         return true;
     if (script_.empty())
-        return false;
+        return endAsQuit_;
     const auto* key = std::get_if<ScriptKey>(&script_.front());
     if (key == nullptr || key->timing != KeyTiming::WhileBusy)
         return false;

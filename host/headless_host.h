@@ -38,6 +38,11 @@ class HeadlessHost : public Host {
     // A picture of the displayed page, taken when the program next waits for a key.
     void QueueShot(std::filesystem::path path);
 
+    // From now on the end of the script is seen by KeyWaiting too, as a closed window is: a
+    // long computation polling the keys then stops and reaches the ReadKey that ends the run.
+    // Without it a computation the script leaves running runs to its end.
+    void SeeTheEndOfTheScriptWhileBusy() { endAsQuit_ = true; }
+
     // Throws QuitRequest once the script holds nothing more to read.
     int ReadKey() override;
     bool KeyWaiting() override;
@@ -72,6 +77,7 @@ class HeadlessHost : public Host {
     const Display& display_;
     std::deque<ScriptEntry> script_;
     std::deque<std::uint8_t> keyBuffer_;  // bytes pressed but not yet read
+    bool endAsQuit_ = false;
     double nowMs_ = 0;
     std::vector<ToneEvent> tones_;
     std::vector<int> pauses_;

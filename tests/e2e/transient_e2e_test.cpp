@@ -151,6 +151,19 @@ TEST_F(TransientE2E, AVeryLongRunIsAnnouncedWithItsDuration) {
     EXPECT_TRUE(MessageShown(ws.Shot("interrupted.png"), MessageId::CalculationInterrupted, 145));
 }
 
+// The script ends while the confirmed long run computes: the run stops at its next look at the
+// keys, as when the window is closed, and the model is saved.
+TEST_F(TransientE2E, AScriptThatEndsDuringALongRunEndsTheProgram) {
+    Install(kFeedback);
+    const std::string script =
+        std::string(kLoadTransformAndOpen) + Settings("1e6", "1e-5") + "Enter\n";
+    const e2e::RunResult run = ws.Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SchemeModel saved;
+    EXPECT_EQ(LoadStructure(saved, ws.PathOf("vorelin.str")), LoadStatus::Loaded);
+    EXPECT_GT(saved.BlockCount, 0);
+}
+
 TEST_F(TransientE2E, AStepLostAgainstTheTimeIsRefused) {
     Install(kFeedback);
     const std::string script = std::string(kLoadTransformAndOpen) + Settings("1e20", "1") +

@@ -160,7 +160,8 @@ TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
     // The result panel says why the run ended.
     EXPECT_TRUE(TextShownAt(stopped, 240, 118, "прервано Esc"_cp866, 14));
 
-    ASSERT_EQ(ws.Run(keys + "Enter\n").exitCode, 0);
+    // The shot after the run keeps the script from ending while it runs.
+    ASSERT_EQ(ws.Run(keys + "Enter shot tuned.png\n").exitCode, 0);
     EXPECT_NE(StoredGain(), 2);
 }
 

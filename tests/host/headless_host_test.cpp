@@ -94,6 +94,20 @@ TEST_F(HeadlessHostTest, KeyWaitingSeesOnlyKeysPressedWhileBusy) {
     EXPECT_THROW(host_.ReadKey(), QuitRequest);
 }
 
+// vorelin-replay's host: a computation the script leaves running finds a key waiting, the
+// quit request, as it would when the window is closed.
+TEST_F(HeadlessHostTest, TheEndOfTheScriptCanBeSeenWhileBusy) {
+    host_.SeeTheEndOfTheScriptWhileBusy();
+    host_.QueueKey({kEnter});
+    host_.QueueShot(dir_ / "last.png");
+    EXPECT_FALSE(host_.KeyWaiting());
+    EXPECT_EQ(host_.ReadKey(), kEnter);
+    EXPECT_FALSE(host_.KeyWaiting()) << "a shot is still to come";
+    EXPECT_THROW(host_.ReadKey(), QuitRequest);
+    EXPECT_TRUE(host_.KeyWaiting());
+    EXPECT_THROW(host_.ReadKey(), QuitRequest);
+}
+
 TEST_F(HeadlessHostTest, UnreadKeysComeBackFirstInTheirOrder) {
     host_.QueueBusyKey({'a'});
     host_.QueueKey({kEnter});

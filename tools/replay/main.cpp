@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
             PrintUsage(std::cout);
             return 0;
         }
+        if (arg == "--version") {
+            std::cout << "vorelin-replay " VORELIN_VERSION "\n";
+            return 0;
+        }
         if (arg == "--dir" && i + 1 < argc) {
             workDir = argv[++i];
         } else if (arg == "--report") {
@@ -80,6 +84,8 @@ int main(int argc, char** argv) {
 
     vorelin::GraphicsKernel kernel;
     vorelin::HeadlessHost host(kernel);
+    // A computation left running when the script ends stops, as when a window is closed.
+    host.SeeTheEndOfTheScriptWhileBusy();
     vorelin::QueueScript(host, script.steps, workDir);
     const int status = vorelin::RunProgram(kernel, host, workDir, vorelin::InstalledShareFolder());
     if (report) {
