@@ -124,13 +124,15 @@ int ShownExponent(double v) {
     if (mantissa >= 1.000001 && mantissa < 9.99999)
         return static_cast<int>(e);
     const std::string shown = FormatScientific(v, 12);
-    return std::atoi(shown.c_str() + shown.find('E') + 1);
+    const std::size_t exponent = shown.find('E');
+    return exponent == std::string::npos ? 0 : std::atoi(shown.c_str() + exponent + 1);
 }
 
 void NormalisePair(PolyCoefs& num, int numDeg, PolyCoefs& den, int denDeg) {
     const double maxN = LargestCoefficient(num, numDeg);
     const double maxD = LargestCoefficient(den, denDeg);
-    if (maxN <= 1 || maxD <= 1)
+    // An infinite pair has no power of ten to divide by.
+    if (!(maxN > 1 && maxD > 1) || !std::isfinite(std::min(maxN, maxD)))
         return;
     const int e = ShownExponent(std::min(maxN, maxD));
     const double scale = std::pow(10.0, e);
@@ -138,6 +140,19 @@ void NormalisePair(PolyCoefs& num, int numDeg, PolyCoefs& den, int denDeg) {
         num[i] /= scale;
     for (int i = 1; i <= denDeg + 1; ++i)
         den[i] /= scale;
+}
+
+void DropLeadingZeros(PolyCoefs& coefs, std::int16_t& degree) {
+    int leading = 0;
+    while (leading < degree && coefs[leading + 1] == 0.0)
+        ++leading;
+    if (leading == 0)
+        return;
+    for (int i = 1; i <= degree + 1 - leading; ++i)
+        coefs[i] = coefs[i + leading];
+    for (int i = degree + 2 - leading; i <= degree + 1; ++i)
+        coefs[i] = 0.0;
+    degree = static_cast<std::int16_t>(degree - leading);
 }
 
 }  // namespace vorelin

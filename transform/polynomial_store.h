@@ -54,4 +54,8 @@ class PolynomialStore {
 // width 12. Nothing changes when either largest coefficient is at most 1.
 void NormalisePair(PolyCoefs& num, int numDeg, PolyCoefs& den, int denDeg);
 
+// Drops highest-power coefficients that are exactly zero (stored first), lowering the degree,
+// so that a sum whose top terms cancelled has the degree it really has; degree 0 stays.
+void DropLeadingZeros(PolyCoefs& coefs, std::int16_t& degree);
+
 }  // namespace vorelin

@@ -454,6 +454,8 @@ void Reduction::FormResult(TransformResult& result) const {
         tf.Den[i] = den.c[i];
     tf.NumDeg = num.degree;
     tf.DenDeg = den.degree;
+    DropLeadingZeros(tf.Num, tf.NumDeg);
+    DropLeadingZeros(tf.Den, tf.DenDeg);
     NormalisePair(tf.Num, tf.NumDeg, tf.Den, tf.DenDeg);
 }
 
@@ -463,6 +465,8 @@ TransformResult Reduction::FromNodeEquations(TransformResult result) const {
     switch (direct.status) {
         case NodeEquationsStatus::Ok:
             result.tf = direct.tf;
+            DropLeadingZeros(result.tf.Num, result.tf.NumDeg);
+            DropLeadingZeros(result.tf.Den, result.tf.DenDeg);
             NormalisePair(result.tf.Num, result.tf.NumDeg, result.tf.Den, result.tf.DenDeg);
             result.status = TransformStatus::Ok;
             result.method = TransformMethod::NodeEquations;

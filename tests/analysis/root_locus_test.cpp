@@ -222,5 +222,20 @@ TEST(RootLocus, ANodeEquationsSchemeWhoseStructureChangesWithTheValue) {
     ExpectTheTransformationsRoots(m, DenOfBlock(first, 1), -9, 15);
 }
 
+// Values far beyond what the sampling of the node equations can hold: the locus ends, each
+// step with finite roots or none.
+TEST(RootLocus, ANodeEquationsSchemeAtHugeValuesEndsWithFiniteRoots) {
+    const SchemeModel ladder = testing::LagLadder(27);
+    const CoefRef gain{static_cast<std::int16_t>(NumeratorRow(5)), 1};
+    const RootLocus locus = ComputeRootLocus(ladder, gain, 1e30, 1e31).locus;
+    for (int k = 1; k <= kRootSteps; ++k) {
+        for (int j = 1; j <= locus.RootCount[k]; ++j) {
+            EXPECT_TRUE(std::isfinite(locus.RootLocusTable[k].RootRe[j]) &&
+                        std::isfinite(locus.RootLocusTable[k].RootIm[j]))
+                << "step " << k << " root " << j;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorelin

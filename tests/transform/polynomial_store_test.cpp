@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST_F(PolynomialStoreTest, ScratchIsApartFromTheBlockSlots) {
 }
 
 TEST(NormalisePair, DividesByOnePowerOfTen) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     const struct {
         std::vector<double> num, den;
         std::vector<double> numAfter, denAfter;
@@ -140,6 +142,9 @@ TEST(NormalisePair, DividesByOnePowerOfTen) {
         {{200}, {1, 5000}, {2}, {0.01, 50}},
         {{999999.7}, {5e6}, {0.9999997}, {5}},  // shown as 1.00000E+06: e = 6
         {{1.5}, {3}, {1.5}, {3}},               // M = 1.5 is shown with exponent 0
+        // Infinite coefficients have no exponent to show: the pair stays as it is.
+        {{kInf, 2}, {kInf}, {kInf, 2}, {kInf}},
+        {{kInf}, {5e6}, {kInf / 1e6}, {5}},
     };
     for (const auto& c : cases) {
         PolyCoefs num;

@@ -280,6 +280,15 @@ std::optional<NodeEquationsForm> NodeEquationsForm::Build(const SchemeModel& mod
     std::vector<std::vector<Coefficient>> denCoefs;
     std::vector<std::vector<Coefficient>> numCoefs;
     TermCoefficients(corners, radii, count, shared, denCoefs, numCoefs);
+    // Samples beyond the floating range leave a term without coefficients up to the degree: no
+    // form can be built from them.
+    const auto reaches = [](const std::vector<std::vector<Coefficient>>& coefs, int degree) {
+        return std::all_of(coefs.begin(), coefs.end(), [degree](const auto& term) {
+            return static_cast<int>(term.size()) > degree;
+        });
+    };
+    if (!reaches(denCoefs, form.degree_) || !reaches(numCoefs, form.numDegree_))
+        return std::nullopt;
     if (!ZeroOutsideStructure(model, params, own, shared, denCoefs, numCoefs))
         return std::nullopt;
 
