@@ -225,6 +225,10 @@ int NodeFromName(std::string_view name) {
 }
 
 TextModelResult ParseTextModel(std::string_view text) {
+    // A byte-order mark, which some editors put before UTF-8 text, is no part of the model.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     return Parser().Run(text);
 }
 

@@ -45,6 +45,15 @@ TEST(TextModel, ParsesTheFeedbackExample) {
     EXPECT_EQ(m.Coef[DenominatorRow(2)][3], 0);
 }
 
+// Editors that save UTF-8 with a byte-order mark put it before the first word; a mark
+// anywhere else is no word of the format.
+TEST(TextModel, AByteOrderMarkBeforeTheTextIsSkipped) {
+    const TextModelResult marked = ParseTextModel(std::string("\xEF\xBB\xBF") + kFeedback);
+    ASSERT_TRUE(marked.model) << marked.errorLine << ": " << marked.error;
+    EXPECT_EQ(*marked.model, *ParseTextModel(kFeedback).model);
+    EXPECT_FALSE(ParseTextModel(std::string("input A0\n\xEF\xBB\xBFoutput C0\n")).model);
+}
+
 TEST(TextModel, OptionalPartsAndKinds) {
     const TextModelResult r = ParseTextModel(
         "block k9 a0 longline\r\n"

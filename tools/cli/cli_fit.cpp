@@ -1,6 +1,5 @@
 #include "tools/cli/cli_fit.h"
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -181,11 +180,10 @@ std::optional<FitLine> ParseFitLine(std::span<const std::string> args, std::ostr
 
 // "i y" lines, i = 1..101, "#" to the end of a line a comment; nullopt after a message.
 std::optional<DesiredCurve> ReadDesired(const std::string& path, std::ostream& err) {
-    std::ifstream in(path);
-    if (!in) {
-        FileError(err, path, "cannot be read");
+    const std::optional<std::string> contents = ReadTextFile(path, err);
+    if (!contents)
         return std::nullopt;
-    }
+    std::istringstream in(*contents);
     DesiredCurve desired;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -205,10 +203,6 @@ std::optional<DesiredCurve> ReadDesired(const std::string& path, std::ostream& e
         // Only the mark matters: the row is compared by its index.
         desired.DesiredX[*i] = 0;
         desired.DesiredY[*i] = *y;
-    }
-    if (in.bad()) {
-        FileError(err, path, "cannot be read");
-        return std::nullopt;
     }
     return desired;
 }
@@ -262,6 +256,10 @@ int Fit(const FitLine& line, std::ostream& out, std::ostream& err, bool json) {
         const auto ref = ParseCoefficient(option.ref, *model, err);
         if (!ref)
             return Usage(err);
+        for (int j = 1; j < i; ++j) {
+            if (params[j] == *ref)
+                return Usage(err, "coefficient tuned twice: --coef " + option.ref);
+        }
         params[i] = *ref;
         problem.ranges[i] = option.range;
         problem.start[i] = model->Coef[ref->row][ref->index];

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "core/cp866.h"
+#include "core/file_io.h"
 #include "core/messages.h"
 #include "core/scheme_checks.h"
 #include "core/structure_file.h"
@@ -34,16 +35,25 @@ void FileError(std::ostream& err, const std::string& path, std::string_view what
     err << "vorelin-cli: " << path << ": " << what << '\n';
 }
 
-std::optional<SchemeModel> ReadTextModel(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in)
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    const FileFault fault = ReadFileBytes(path, kMaxTextFileBytes, bytes, ReadKind::AnyStream);
+    if (fault == FileFault::TooLarge) {
+        FileError(err, path, "cannot be read: longer than 1 MiB");
+        return std::nullopt;
+    }
+    if (fault != FileFault::None) {
         FileError(err, path, "cannot be read");
         return std::nullopt;
     }
-    TextModelResult parsed = ParseTextModel(text);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<SchemeModel> ReadTextModel(const std::string& path, std::ostream& err) {
+    const std::optional<std::string> text = ReadTextFile(path, err);
+    if (!text)
+        return std::nullopt;
+    TextModelResult parsed = ParseTextModel(*text);
     if (!parsed.model) {
         err << "vorelin-cli: " << path << ':' << parsed.errorLine << ": " << parsed.error << '\n';
     }

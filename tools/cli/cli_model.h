@@ -17,6 +17,10 @@
 namespace vorelin {
 
 void FileError(std::ostream& err, const std::string& path, std::string_view what);
+// The bytes of a text file (a pipe too), at most kMaxTextFileBytes; nullopt after its message
+// on err.
+inline constexpr std::size_t kMaxTextFileBytes = 1u << 20;
+std::optional<std::string> ReadTextFile(const std::string& path, std::ostream& err);
 // A text model; nullopt after its message (with the line) on err.
 std::optional<SchemeModel> ReadTextModel(const std::string& path, std::ostream& err);
 // A model or structure file; nullopt after its message on err.

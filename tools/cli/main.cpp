@@ -8,5 +8,14 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        // The usage a wrong command line gets on stderr, asked for: on stdout, and no error.
+        vorelin::RunCli({}, std::cout, std::cout, false);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "vorelin-cli " VORELIN_VERSION "\n";
+        return 0;
+    }
     return vorelin::RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -92,6 +92,21 @@ TEST_F(CliFitTest, EveryMethodRecoversAKnownGain) {
     EXPECT_EQ(ParseFitOutput(out_.str()).evaluations, 37);
 }
 
+// A coefficient named twice (in any spelling of its block number) would be tuned twice, each
+// within other limits; the command line is refused naming it. A desired file that never ends
+// is refused after its first mebibyte.
+TEST_F(CliFitTest, ACoefficientTunedTwiceAndAnEndlessDesiredFileAreRefused) {
+    std::vector<std::string> twice = FitArgs(Lag(), "simplex", DesiredAmplitude());
+    twice.insert(twice.end(), {"--coef", "01:num:0:-1e308:1e308:1e308"});
+    EXPECT_EQ(Run(twice), kCliFileError);
+    EXPECT_NE(err_.str().find("--coef 01:num:0"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+
+    EXPECT_EQ(Run(FitArgs(Lag(), "simplex", "/dev/zero")), kCliFileError);
+    EXPECT_NE(err_.str().find("/dev/zero: cannot be read: longer than 1 MiB"), std::string::npos)
+        << err_.str();
+}
+
 TEST_F(CliFitTest, SubplexConvergesBeforeItsBudget) {
     // K and a of K / (p + a), both free, from K = 1 and a = 3 towards the amplitude of 2 / (p + 3).
     ASSERT_EQ(Run({"fit", Lag(), "--target", "freq:4:0:10", "--coef", "1:num:0:0.1:10:0.5",

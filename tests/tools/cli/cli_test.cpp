@@ -120,6 +120,39 @@ TEST_F(CliTest, UnreducibleSchemeIsMessageTwentyOne) {
     EXPECT_EQ(out_.str(), "");
 }
 
+// Two parallel paths whose highest powers cancel, 1 + p^3 and p - p^3, in a unit negative
+// loop: (1 + p) / (2 + p), of degree 1, whose one root is -2; the cancelled powers are no
+// roots at 0.
+TEST_F(CliTest, PowersThatCancelExactlyLeaveTheFunctionOfTheLowerDegree) {
+    const std::string cancelled = Write("cancel.txt",
+                                        "input A0\noutput C0\nblock A0 B0 shortline\n"
+                                        "block B0 C0 linear num 1 0 0 1 den 1\n"
+                                        "block B0 B1 linear num 0 1 0 -1 den 1\n"
+                                        "block B1 C1 shortline\nblock C1 C0 shortline\n"
+                                        "block C0 C2 inverter\nblock C2 B2 shortline\n"
+                                        "block B2 A2 shortline\nblock A2 A1 shortline\n"
+                                        "block A1 B0 shortline\n");
+    ASSERT_EQ(Run({"tf", cancelled}), kCliOk) << err_.str();
+    EXPECT_EQ(out_.str(), "num: 1 1\nden: 2 1\n");
+    ASSERT_EQ(Run({"roots", cancelled}), kCliOk) << err_.str();
+    EXPECT_EQ(out_.str(), "-2 0\n");
+}
+
+// Text that never ends, or is far longer than any model, is refused after its first mebibyte
+// instead of filling the memory; a byte-order mark before a text model is no part of it.
+TEST_F(CliTest, EndlessOrHugeTextModelsAreRefusedAndAByteOrderMarkIsSkipped) {
+    const std::string huge = Write("huge.txt", std::string(kFeedback) + std::string(1u << 20, '#'));
+    const std::string endless = Path("zero.txt");
+    fs::create_symlink("/dev/zero", endless);
+    for (const std::string& file : {endless, huge}) {
+        EXPECT_EQ(Run({"tf", file}), kCliFileError) << file;
+        EXPECT_EQ(err_.str(), "vorelin-cli: " + file + ": cannot be read: longer than 1 MiB\n");
+    }
+    const std::string marked = Write("marked.txt", std::string("\xEF\xBB\xBF") + kFeedback);
+    ASSERT_EQ(Run({"tf", marked}), kCliOk) << err_.str();
+    EXPECT_EQ(out_.str(), "num: 2\nden: 5 6 1\n");
+}
+
 TEST_F(CliTest, FileErrorsNameTheFile) {
     const std::string bad = Write("bad.txt", "input A0\n\nblock A0 J1 linear\n");
     EXPECT_EQ(Run({"import", bad, Path("out.mod")}), kCliFileError);

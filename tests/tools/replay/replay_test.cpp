@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/e2e/e2e_support.h"
 
 namespace vorelin {
@@ -41,6 +43,27 @@ TEST(ReplayTool, AShotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("title.png"), std::string::npos) << run.err;
     EXPECT_TRUE(ws.Exists("vorelin.str"));
+}
+
+// Each program answers --help with its usage and --version with its version, on stdout and
+// with status 0; vorelin does so before it looks for a display.
+TEST(Programs, EveryProgramAnswersHelpAndVersion) {
+    const struct {
+        const char* name;
+        const char* binary;
+    } programs[] = {{"vorelin", VORELIN_PROGRAM_BINARY},
+                    {"vorelin-cli", VORELIN_CLI_BINARY},
+                    {"vorelin-replay", VORELIN_REPLAY_BINARY}};
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        const e2e::RunResult help = e2e::RunBinary(program.binary, {"--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: ") + program.name + " ", 0), 0u) << help.out;
+        EXPECT_EQ(help.err, "");
+        const e2e::RunResult version = e2e::RunBinary(program.binary, {"--version"});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, std::string(program.name) + " " VORELIN_VERSION "\n");
+    }
 }
 
 }  // namespace
