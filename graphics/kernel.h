@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "graphics/colours.h"
 #include "graphics/display.h"
 
 namespace vorelin {
@@ -148,6 +149,9 @@ void OpenGraphics(GraphicsKernel& k, int mode);
 void CloseGraphics(GraphicsKernel& k);
 void SetWriteMode(GraphicsKernel& k, WriteMode mode);
 void SetColor(GraphicsKernel& k, int colour);
+inline void SetColor(GraphicsKernel& k, Colour colour) {
+    SetColor(k, ColourIndex(colour));
+}
 void MoveTo(GraphicsKernel& k, int x, int y);
 void DrawLine(GraphicsKernel& k, int x, int y);
 void LineTo(GraphicsKernel& k, int x, int y);
@@ -157,6 +161,13 @@ void FrameRect(GraphicsKernel& k, int x0, int y0, int x1, int y1);
 void FloodFill(GraphicsKernel& k, int x, int y);
 void SetLineStyle(GraphicsKernel& k, int pattern);  // -1 solid
 void SetBackground(GraphicsKernel& k, int colour);  // negative: transparent
+inline void SetBackground(GraphicsKernel& k, Colour colour) {
+    SetBackground(k, ColourIndex(colour));
+}
+// Text and patterns leave the pixels under their background as they are.
+inline void SetTransparentBackground(GraphicsKernel& k) {
+    SetBackground(k, -1);
+}
 void OutText(GraphicsKernel& k, std::string_view cp866Text);
 void SetPages(GraphicsKernel& k, int readPage, int writePage);
 void ShowPage(GraphicsKernel& k, int page);

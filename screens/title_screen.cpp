@@ -33,10 +33,10 @@ void DrawBar(GraphicsKernel& k, int item) {
 // Who made the program and which version it is, at the left under the title panel.
 void DrawIdentification(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
-    SetBackground(k, -1);
-    SetColor(k, 14);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::Yellow);
     TextAt(ctx, 56, 200, "   В О Р Е Л И Н"_cp866);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     TextAt(ctx, 56, 214, "     версия 2.1"_cp866);
     TextAt(ctx, 56, 236, "Анализ линейных систем"_cp866);
     TextAt(ctx, 56, 250, "автоматического"_cp866);
@@ -45,9 +45,9 @@ void DrawIdentification(ScreenContext& ctx) {
 
 void DrawTitleScreen(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, kFullScreen.x1, kFullScreen.y1, kFullScreen.x2, kFullScreen.y2);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 300, 157, 550, 320);
     FillRect(k, 90, 20, 550, 130);
     Bevel(ctx, BevelStyle::Raised, 90, 20, 550, 130);
@@ -58,20 +58,20 @@ void DrawTitleScreen(ScreenContext& ctx) {
     for (int i = 1; i <= kItemCount; ++i) {
         Bevel(ctx, BevelStyle::Raised, 323, ItemTop(i), 528, ItemTop(i) + 14);
     }
-    SetBackground(k, 7);
-    SetColor(k, 0);
+    SetBackground(k, Colour::LightGrey);
+    SetColor(k, Colour::Black);
     for (int i = 1; i <= kItemCount; ++i) {
         TextAt(ctx, 332, ItemTop(i), kItems[static_cast<std::size_t>(i - 1)]);
     }
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     TextAt(ctx, 160, 30, "  Анализ и оптимизация линейных систем"_cp866);
     TextAt(ctx, 160, 45, "       автоматического управления"_cp866);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     TextAt(ctx, 240, 68, "<< В О Р Е Л И Н >>"_cp866);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     TextAt(ctx, 130, 90, "Программа для персонального компьютера IBM PC/AT"_cp866);
     TextAt(ctx, 270, 105, "Версия 2.1"_cp866);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     SetWriteMode(k, WriteMode::Xor);
     DrawBar(k, ctx.screen.MainChoice);
 }
@@ -87,7 +87,7 @@ void RunKeys(ScreenContext& ctx) {
     const PointerScope pointerScope(ctx.host, pointer);
     // The bar is exclusive-or; callers leave that mode set, this makes sure of it.
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     for (;;) {
         const Key key = ReadKey(ctx.host);
         if (key.Is(KeyByte::Enter))
@@ -115,14 +115,14 @@ void ReturnToMainMenu(ScreenContext& ctx) {
     SetPages(k, 1, 1);
     MainMenu(ctx, MainMenuMode::DrawOnly);
     SetPages(k, 0, 0);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     CurtainClose(ctx, kFullScreen);
 }
 
 void Bevel(ScreenContext& ctx, BevelStyle style, int x1, int y1, int x2, int y2) {
     GraphicsKernel& k = ctx.gfx;
-    const int light = style == BevelStyle::Raised ? 15 : 8;
-    const int dark = style == BevelStyle::Raised ? 8 : 15;
+    const Colour light = style == BevelStyle::Raised ? Colour::White : Colour::DarkGrey;
+    const Colour dark = style == BevelStyle::Raised ? Colour::DarkGrey : Colour::White;
     SetColor(k, dark);
     FillRect(k, x2 + 1, y1 - 4, x2 + 6, y2);
     FillRect(k, x1 - 5, y2 + 1, x2 + 6, y2 + 4);

@@ -67,7 +67,7 @@ void CalculateFrequencyResponse(ScreenContext& ctx) {
     ComputeFrequencyResponse(state.tf, state.settings, state.results.curve);
     PlotCurve(ctx, state.settings.FreqKind, kFrequencyPoints);
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
 }
 
 TransientOutcome CalculateTransient(ScreenContext& ctx) {
@@ -78,7 +78,7 @@ TransientOutcome CalculateTransient(ScreenContext& ctx) {
     if (state.ResultsReady)
         PlotField(ctx);
     DrawInfoPanel(ctx, InfoPanel::Calculation);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     PresetLimits(limits);
 
     CalculationReadOut readOut(ctx);
@@ -86,21 +86,21 @@ TransientOutcome CalculateTransient(ScreenContext& ctx) {
         ComputeTransient(state.tf, state.settings, state.results.curve, readOut);
     state.results.CurvePointCount = outcome.CurvePointCount;
 
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     Rectangle(k, 525, 235, 635, 315, true);
     const bool drawn = outcome.CurvePointCount > 0;
     if (drawn) {
         PlotCurve(ctx, kPlainGraph, outcome.CurvePointCount);
         if (const auto band = SettlingBand(state.tf, state.settings.InputKind, limits)) {
             SetWriteMode(k, WriteMode::Xor);
-            SetColor(k, 4);
+            SetColor(k, Colour::Red);
             Rectangle(k, 55, MapY(ctx.screen.plotScale, band->first), 520,
                       MapY(ctx.screen.plotScale, band->second), true);
         }
     }
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     return outcome;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 inline constexpr int kValueWidth = 11;
 // The fields: foreground blue on the grey box, ended also by Up and Down.
-inline constexpr int kFieldFg = 1;
-inline constexpr int kFieldBg = 7;
+inline constexpr Colour kFieldFg = Colour::Blue;
+inline constexpr Colour kFieldBg = Colour::LightGrey;
 inline constexpr int kFieldMode = 1;
 // The range form's second row (label at y = 85) begins here; above it is the first.
 inline constexpr int kSecondFieldRowTop = 85;
@@ -64,20 +64,20 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
         kind = 1;
 
     SetWriteMode(k, WriteMode::Replace);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     MoveTo(k, 350, 51);
     BlockStore(k, 279, 113, kStoreArea, BlockDirection::Save);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 365, 149, 624, 161);
     FillRect(k, 607, 61, 624, 148);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 350, 51, 606, 148);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 350, 51, 606, 148);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     for (int i = 1; i <= 6; ++i)
         TextAt(ctx, 360, 40 + 15 * i, FrequencyKindName(i));
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
     DrawKindBar(k, kind);
 
@@ -101,7 +101,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
             }
             DrawKindBar(k, kind);
         } else if (key.Is(KeyByte::Enter)) {
-            SetBackground(k, 0);
+            SetBackground(k, Colour::Black);
             SetWriteMode(k, WriteMode::Replace);
             // Wipe the tail of a longer old title and mend the frame line under it.
             TextAt(ctx, 312, 0, std::string(25, ' '));
@@ -120,7 +120,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
     MoveTo(k, 350, 51);
     BlockStore(k, 279, 113, kStoreArea, BlockDirection::Restore);
     SetWriteMode(k, WriteMode::Xor);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
 }
 
 void RangeForm(ScreenContext& ctx, int form) {
@@ -129,19 +129,19 @@ void RangeForm(ScreenContext& ctx, int form) {
     const ScreenState& screen = ctx.screen;
 
     SetWriteMode(k, WriteMode::Replace);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     MoveTo(k, 420, 66);
     BlockStore(k, 205, 53, kStoreArea, BlockDirection::Save);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 435, 76, 622, 117);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 420, 66, 606, 106);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 420, 66, 606, 106);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     TextAt(ctx, 432, 70, fields.firstLabel);
     TextAt(ctx, 432, 85, fields.secondLabel);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     TextAt(ctx, 496, 72, FormatScientific(*fields.first, kValueWidth));
     TextAt(ctx, 496, 87, FormatScientific(*fields.second, kValueWidth));
 
@@ -179,8 +179,8 @@ void RangeForm(ScreenContext& ctx, int form) {
     MoveTo(k, 420, 66);
     BlockStore(k, 205, 53, kStoreArea, BlockDirection::Restore);
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

@@ -47,9 +47,9 @@ int MenuPanelBottom(AnalysisScreen screen) {
 }
 
 void DrawPlotArea(GraphicsKernel& k, bool withGrid) {
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     FillRect(k, 55, 15, 520, 315);
-    SetColor(k, 11);
+    SetColor(k, Colour::LightCyan);
     for (int i = 1; i <= 7; ++i) {
         MoveTo(k, 55 + 58 * i, 315);
         DrawLine(k, 55 + 58 * i, 317);
@@ -60,7 +60,7 @@ void DrawPlotArea(GraphicsKernel& k, bool withGrid) {
     }
     // The stability regions are flood-filled later, which grid lines would stop.
     if (withGrid) {
-        SetColor(k, 0);
+        SetColor(k, Colour::Black);
         for (int i = 1; i <= 7; ++i) {
             MoveTo(k, 55 + 58 * i, 14);
             DrawLine(k, 55 + 58 * i, 315);
@@ -70,7 +70,7 @@ void DrawPlotArea(GraphicsKernel& k, bool withGrid) {
             DrawLine(k, 520, 15 + 43 * i);
         }
     }
-    SetColor(k, 11);
+    SetColor(k, Colour::LightCyan);
     FrameRect(k, 54, 14, 521, 316);
 }
 
@@ -89,10 +89,10 @@ std::string FrequencyTitle(int kind) {
 void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 0, 5, 639, 349);
     // The opaque title covers the frame's top line beneath it.
-    SetBackground(k, 0);
+    SetBackground(k, Colour::Black);
     if (screen == AnalysisScreen::Frequency) {
         TextAt(ctx, 200, 0, FrequencyTitle(ctx.state.settings.FreqKind));
     } else {
@@ -102,26 +102,26 @@ void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
     DrawPlotArea(k, screen != AnalysisScreen::Stability);
 
     const int panelBottom = MenuPanelBottom(screen);
-    SetColor(k, 4);
+    SetColor(k, Colour::Red);
     FillRect(k, 525, 14, 635, panelBottom);
     FillRect(k, 90, 332, 500, 347);
-    SetColor(k, 6);
+    SetColor(k, Colour::Brown);
     FillRect(k, 525, 14, 635, 30);
-    SetColor(k, 11);
+    SetColor(k, Colour::LightCyan);
     FrameRect(k, 525, 14, 635, panelBottom);
     FrameRect(k, 525, 14, 635, 30);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 87, 332, 503, 347);
 
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     TextAt(ctx, 538, 15, "   Меню"_cp866);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     TextAt(ctx, 110, 333, "Масштаб по оси X           Масштаб по оси Y"_cp866);
     const MenuTable& menu = AnalysisMenu(screen);
     for (int item = 1; item <= menu.ItemCount(); ++item)
         TextAt(ctx, 543, 23 + 15 * item, menu.Item(item).text);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

@@ -45,8 +45,10 @@ constexpr int kPanelBottom = 315;
 
 // The colours of the steps in the all-steps view, first to last, as they show on the blue plot
 // area (the marks are drawn in exclusive-or over its colour 1): cool to warm.
-constexpr std::array<int, 10> kStepColoursShown = {11, 3, 10, 2, 14, 6, 12, 4, 13, 5};
-constexpr int kPlotAreaColour = 1;
+constexpr std::array<Colour, 10> kStepColoursShown = {
+    Colour::LightCyan, Colour::Cyan,     Colour::LightGreen, Colour::Green,        Colour::Yellow,
+    Colour::Brown,     Colour::LightRed, Colour::Red,        Colour::LightMagenta, Colour::Magenta};
+constexpr Colour kPlotAreaColour = Colour::Blue;
 
 // Root j's mark: a 7 x 5 box in colour 16 - j (mod 16), drawn in the current write mode.
 void DrawMarks(ScreenContext& ctx, int step) {
@@ -64,7 +66,7 @@ void DrawMarks(ScreenContext& ctx, int step) {
 int StepColour(int step) {
     const std::size_t shade = static_cast<std::size_t>(step - 1) * kStepColoursShown.size() /
                               static_cast<std::size_t>(kRootSteps);
-    return kStepColoursShown[shade] ^ kPlotAreaColour;
+    return ColourIndex(kStepColoursShown[shade]) ^ ColourIndex(kPlotAreaColour);
 }
 
 // A step's roots as 3 x 3 boxes in the step's colour, in exclusive-or. A multiple root is
@@ -97,16 +99,16 @@ void ToggleAllSteps(ScreenContext& ctx) {
 void DrawStrip(ScreenContext& ctx, bool allSteps) {
     GraphicsKernel& gfx = ctx.gfx;
     SetWriteMode(gfx, WriteMode::Replace);
-    SetColor(gfx, 1);
+    SetColor(gfx, Colour::Blue);
     FillRect(gfx, kStripLeft, kStripTop, kStripRight, kStripBottom);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     FrameRect(gfx, kStripLeft, kStripTop, kStripRight, kStripBottom);
-    SetBackground(gfx, -1);
+    SetTransparentBackground(gfx);
     TextAt(ctx, kStripTextX, kNameY,
            BindingShortText(ctx.state.model, ctx.state.results.locus.Param));
-    SetColor(gfx, 11);
+    SetColor(gfx, Colour::LightCyan);
     TextAt(ctx, kStripTextX, kViewKeyY, allSteps ? "Пробел:Шаг"_cp866 : "Пробел:Все"_cp866);
-    SetBackground(gfx, 7);
+    SetBackground(gfx, Colour::LightGrey);
 }
 
 void DrawCommonScale(ScreenContext& ctx) {
@@ -123,7 +125,7 @@ void TogglePicture(ScreenContext& ctx) {
 }
 
 void WriteValue(ScreenContext& ctx) {
-    SetColor(ctx.gfx, 1);
+    SetColor(ctx.gfx, Colour::Blue);
     TextAt(ctx, kValueX, kValueY,
            FormatScientific(ctx.state.results.locus.RootParamValue, kValueWidth));
 }
@@ -137,12 +139,12 @@ void Compute(ScreenContext& ctx) {
     MoveTo(gfx, kProgressX, kProgressY);
     BlockStore(gfx, kProgressWidth, kProgressRows, kStoreArea, BlockDirection::Save);
     SetWriteMode(gfx, WriteMode::Replace);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     FillRect(gfx, 167, 150, 409, 191);
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FillRect(gfx, 183, 168, 393, 183);
     TextAt(ctx, 234, 152, "Расчет корней"_cp866);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     MoveTo(gfx, 184, 169);
     const RootLocusResult result =
         ComputeRootLocus(state.model, state.bindings.RootParam, state.settings.RootPmin,
@@ -230,11 +232,11 @@ void Browse(ScreenContext& ctx) {
     if (allSteps)
         ToggleAllSteps(ctx);
     SetWriteMode(gfx, WriteMode::Replace);
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FillRect(gfx, kStripLeft, kStripTop, 635, 315);
     SetWriteMode(gfx, WriteMode::Xor);
-    SetColor(gfx, 15);
-    SetBackground(gfx, -1);
+    SetColor(gfx, Colour::White);
+    SetTransparentBackground(gfx);
 }
 
 }  // namespace

@@ -104,15 +104,15 @@ void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMo
         ComposeAndOpen(ctx, screen);
         ctx.state.ResultsReady = false;
         SetWriteMode(k, WriteMode::Xor);
-        SetColor(k, 15);
+        SetColor(k, Colour::White);
         DrawMenuBar(k, shared.MenuItem);
     } else {
         // The editor's curtain left this screen on page 1; the next one brings it back.
         CurtainOpen(ctx, kFullScreen);
     }
     shared.ScreenId = static_cast<std::int16_t>(AnalysisMenu(screen).helpGroup);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 void RetransformScheme(ScreenContext& ctx) {

@@ -15,9 +15,9 @@ namespace vorelin {
 
 namespace {
 
-constexpr int kBorderColour = 14;
-constexpr int kStableColour = 10;
-constexpr int kUnstableColour = 8;
+constexpr Colour kBorderColour = Colour::Yellow;
+constexpr Colour kStableColour = Colour::LightGreen;
+constexpr Colour kUnstableColour = Colour::DarkGrey;
 constexpr int kCoordinateWidth = 10;
 
 // The two bound coefficients named in the frame's top line, on both sides of the title, as the
@@ -25,27 +25,27 @@ constexpr int kCoordinateWidth = 10;
 constexpr int kAxisNameY = 0;
 constexpr int kXAxisNameX = 60;
 constexpr int kYAxisNameX = 432;
-constexpr int kAxisNameColour = 11;
+constexpr Colour kAxisNameColour = Colour::LightCyan;
 
 void DrawAxisNames(ScreenContext& ctx) {
     const SchemeModel& model = ctx.state.model;
     const ParameterBindings& b = ctx.state.bindings;
     SetWriteMode(ctx.gfx, WriteMode::Replace);
     SetColor(ctx.gfx, kAxisNameColour);
-    SetBackground(ctx.gfx, 0);
+    SetBackground(ctx.gfx, Colour::Black);
     TextAt(ctx, kXAxisNameX, kAxisNameY, " X: " + BindingShortText(model, b.StabParam1) + " ");
     TextAt(ctx, kYAxisNameX, kAxisNameY, " Y: " + BindingShortText(model, b.StabParam2) + " ");
-    SetBackground(ctx.gfx, -1);
+    SetTransparentBackground(ctx.gfx);
 }
 
 // Takes away the legend, the tick labels, the exponents and the regions of a previous picture.
 void ClearPreviousRegion(GraphicsKernel& gfx) {
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FillRect(gfx, 525, 190, 635, 222);
     ClearScaleLabels(gfx);
-    SetColor(gfx, 1);
+    SetColor(gfx, Colour::Blue);
     FillRect(gfx, 55, 15, 520, 315);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
 }
 
 // Draws the scan's points and the border on the screen as the trace reports them, and answers
@@ -55,7 +55,7 @@ class ScreenTraceSink final : public TraceSink {
     explicit ScreenTraceSink(ScreenContext& ctx) : ctx_(ctx) {}
 
     void ShowPoint(double p1, double p2) override {
-        SetColor(ctx_.gfx, 1);
+        SetColor(ctx_.gfx, Colour::Blue);
         TextAt(ctx_, 546, 260, FormatScientific(p1, kCoordinateWidth));
         TextAt(ctx_, 546, 275, FormatScientific(p2, kCoordinateWidth));
     }
@@ -93,7 +93,7 @@ class ScreenTraceSink final : public TraceSink {
 
 void FillAndLegend(ScreenContext& ctx, const FillSeed& seed) {
     GraphicsKernel& gfx = ctx.gfx;
-    const int colour = seed.stable ? kStableColour : kUnstableColour;
+    const Colour colour = seed.stable ? kStableColour : kUnstableColour;
     SetColor(gfx, colour);
     // With a step below a pixel the test point falls on the area's outermost column or row,
     // where a border running along that side of the rectangle is drawn; filling from there
@@ -101,9 +101,9 @@ void FillAndLegend(ScreenContext& ctx, const FillSeed& seed) {
     const int x = std::clamp(MapX(ctx.screen.plotScale, seed.p1), kPlotLeft + 1, kPlotRight - 1);
     const int y = std::clamp(MapY(ctx.screen.plotScale, seed.p2), kPlotTop + 1, kPlotBottom - 1);
     FloodFill(gfx, x, y);
-    SetBackground(gfx, 0);
+    SetBackground(gfx, Colour::Black);
     FillRect(gfx, 525, 210, 635, 220);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     if (seed.stable)
         TextAt(ctx, 536, 195, " Устойчива"_cp866);
     else
@@ -127,16 +127,16 @@ void StabilityRegion(ScreenContext& ctx) {
     DrawAxisNames(ctx);
 
     DrawInfoPanel(ctx, InfoPanel::Coordinates);
-    SetColor(gfx, 1);
+    SetColor(gfx, Colour::Blue);
     ScreenTraceSink sink(ctx);
     const TraceOutcome outcome = TraceBoundary(
         rect, [&evaluator](double p1, double p2) { return evaluator.Stable(p1, p2); }, sink);
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FillRect(gfx, 525, 235, 635, 315);
     if (outcome.fill)
         FillAndLegend(ctx, *outcome.fill);
-    SetColor(gfx, 15);
-    SetBackground(gfx, -1);
+    SetColor(gfx, Colour::White);
+    SetTransparentBackground(gfx);
 
     // The equivalent function: the nominal model's, with the denominator of the last point
     // tested (until the screen transforms the model again on leaving).

@@ -6,7 +6,7 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kCurveColour = 14;
+inline constexpr Colour kCurveColour = Colour::Yellow;
 
 // Rescans the rows over the preset limits, which can only widen them, and opens an empty range
 // by one each way so that the scale has a span to divide.

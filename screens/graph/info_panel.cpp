@@ -28,20 +28,20 @@ void WriteTitle(ScreenContext& ctx, InfoPanel panel) {
 void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 7);
-    SetBackground(k, -1);
+    SetColor(k, Colour::LightGrey);
+    SetTransparentBackground(k);
     FillRect(k, 525, 235, 635, 315);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     FillRect(k, 525, 235, 635, 250);
     // The parameter panel keeps its two key hints in a larger foot.
     if (panel == InfoPanel::Parameter)
         FillRect(k, 525, 270, 635, 315);
     else
         FillRect(k, 525, 300, 635, 315);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 525, 235, 635, 315);
 
-    SetColor(k, 11);
+    SetColor(k, Colour::LightCyan);
     TextAt(ctx, 544, 300, "Esc-Выход"_cp866);
     WriteTitle(ctx, panel);
     if (panel == InfoPanel::Parameter) {
@@ -49,7 +49,7 @@ void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel) {
         TextAt(ctx, 532, 287, "←:Уменьш.пар"_cp866);
     }
 
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     switch (panel) {
         case InfoPanel::Locator:
         case InfoPanel::Coordinates:
@@ -64,7 +64,7 @@ void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel) {
             break;
     }
     // Values written later replace the previous ones.
-    SetBackground(k, 7);
+    SetBackground(k, Colour::LightGrey);
 }
 
 }  // namespace vorelin

@@ -15,8 +15,8 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kValueColour = 1;
-inline constexpr int kMarkColour = 14;
+inline constexpr Colour kValueColour = Colour::Blue;
+inline constexpr Colour kMarkColour = Colour::Yellow;
 inline constexpr int kValueWidth = 10;
 
 class Locator {
@@ -46,11 +46,11 @@ class Locator {
             ShowPointer(ctx_.gfx, cursor_.px, cursor_.py);
         }
         HidePointer(ctx_.gfx);
-        SetColor(ctx_.gfx, 0);
+        SetColor(ctx_.gfx, Colour::Black);
         FillRect(ctx_.gfx, 525, 235, 635, 315);
-        SetColor(ctx_.gfx, 15);
+        SetColor(ctx_.gfx, Colour::White);
         SetWriteMode(ctx_.gfx, WriteMode::Xor);
-        SetBackground(ctx_.gfx, -1);
+        SetTransparentBackground(ctx_.gfx);
     }
 
   private:

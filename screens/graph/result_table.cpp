@@ -21,7 +21,7 @@ inline constexpr int kRootsKind = 7;
 inline constexpr int kTransientKind = 8;
 inline constexpr int kRowsPerPage = 25;
 inline constexpr int kFrequencyRows = 101;
-inline constexpr int kRowColour = 14;
+inline constexpr Colour kRowColour = Colour::Yellow;
 
 inline constexpr int kWindowLeft = 136;
 inline constexpr int kWindowRight = 439;
@@ -143,7 +143,7 @@ void TurnPages(ScreenContext& ctx, int kind) {
         if (next == page)
             continue;
         page = next;
-        SetColor(ctx.gfx, 0);
+        SetColor(ctx.gfx, Colour::Black);
         FillRect(ctx.gfx, 137, 14, 438, 330);
         SetColor(ctx.gfx, kRowColour);
         WritePage(ctx, kind, page);
@@ -156,14 +156,14 @@ void ShowTable(ScreenContext& ctx, int kind) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
     SetPages(k, 1, 1);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, kWindowLeft, 0, kWindowRight, kWindowBottom);
-    SetBackground(k, 7);
+    SetBackground(k, Colour::LightGrey);
     WriteHeader(ctx, kind);
     WriteFoot(ctx, kind);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, kWindowLeft, 0, kWindowRight, kWindowBottom);
-    SetBackground(k, 0);
+    SetBackground(k, Colour::Black);
     SetColor(k, kRowColour);
     if (kind == kRootsKind)
         WriteRoots(ctx);
@@ -178,8 +178,8 @@ void ShowTable(ScreenContext& ctx, int kind) {
         TurnPages(ctx, kind);
     CurtainClose(ctx, kWindowLeft, 0, kCurtainRight, kWindowBottom);
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

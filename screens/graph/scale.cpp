@@ -11,8 +11,8 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kLabelColour = 11;
-inline constexpr int kAxisColour = 15;
+inline constexpr Colour kLabelColour = Colour::LightCyan;
+inline constexpr Colour kAxisColour = Colour::White;
 inline constexpr int kSmallFont = 8;
 inline constexpr int kTextFont = 14;
 inline constexpr int kNoAxes = 2;
@@ -57,7 +57,7 @@ int MapY(const PlotScale& scale, double y) {
 void DrawScale(ScreenContext& ctx, int kind, int axesMode, double xMin, double yMin, double xMax,
                double yMax) {
     GraphicsKernel& k = ctx.gfx;
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     SelectRomFont(k, kSmallFont, 1);
     SetColor(k, kLabelColour);
 
@@ -76,7 +76,7 @@ void DrawScale(ScreenContext& ctx, int kind, int axesMode, double xMin, double y
         DrawLine(k, kPlotRight, row);
     }
     SelectRomFont(k, kTextFont, 1);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

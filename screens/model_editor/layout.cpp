@@ -22,7 +22,7 @@ bool InBindingMode(const ScreenContext& ctx) {
 }
 
 void DrawNodeDots(GraphicsKernel& gfx) {
-    SetColor(gfx, 8);
+    SetColor(gfx, Colour::DarkGrey);
     for (int node = 1; node <= kNodeCount; ++node) {
         const PixelPos at = NodePosition(node);
         FillRect(gfx, at.x - 3, at.y - 2, at.x + 3, at.y + 2);
@@ -47,16 +47,16 @@ void DrawGridNames(ScreenContext& ctx) {
 
 void EditorLayout(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
-    SetColor(gfx, 1);
+    SetColor(gfx, Colour::Blue);
     FillRect(gfx, 0, 0, 480, 320);
     FillRect(gfx, 485, 0, 638, 16);
     FillRect(gfx, 485, 140, 638, 156);
-    SetColor(gfx, 7);
+    SetColor(gfx, Colour::LightGrey);
     FillRect(gfx, 485, 17, 638, 130);
     FillRect(gfx, 485, 157, 638, 320);
-    SetColor(gfx, 4);
+    SetColor(gfx, Colour::Red);
     FillRect(gfx, 0, 324, 639, 349);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     FrameRect(gfx, 0, 0, 480, 320);
     FrameRect(gfx, 1, 1, 479, 319);
     FrameRect(gfx, 485, 0, 638, 130);
@@ -64,7 +64,7 @@ void EditorLayout(ScreenContext& ctx) {
     FrameRect(gfx, 485, 0, 638, 16);
     FrameRect(gfx, 485, 140, 638, 156);
     FrameRect(gfx, 0, 324, 639, 349);
-    SetBackground(gfx, -1);
+    SetTransparentBackground(gfx);
     // The "p" of both panel titles is the Latin letter.
     if (InBindingMode(ctx)) {
         TextAt(ctx, 510, 1, "Вар.Паpаметpы"_cp866);
@@ -73,12 +73,12 @@ void EditorLayout(ScreenContext& ctx) {
     }
     TextAt(ctx, 526, 141, "Паpаметpы"_cp866);
     if (InBindingMode(ctx)) {
-        SetColor(gfx, 0);
+        SetColor(gfx, Colour::Black);
         TextAt(ctx, 496, 20, "Bxод Выход Парам"_cp866);  // Latin B and x
         TextAt(ctx, 488, 34, "------------------"_cp866);
     }
     DrawNodeDots(gfx);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     if (InBindingMode(ctx)) {
         DrawGridNames(ctx);
         const BindingLines lines = BindingsShownFor(ctx.state.bindings);
@@ -92,44 +92,44 @@ void BindingLine(ScreenContext& ctx, CoefRef ref, int line) {
     const std::string text = BindingText(ctx.state.model, ref);
     if (text.empty())
         return;
-    SetColor(ctx.gfx, 1);
-    SetBackground(ctx.gfx, 7);
+    SetColor(ctx.gfx, Colour::Blue);
+    SetBackground(ctx.gfx, Colour::LightGrey);
     TextAt(ctx, 502, 34 + 13 * line, text);
-    SetBackground(ctx.gfx, -1);
+    SetTransparentBackground(ctx.gfx);
 }
 
 void DrawEditorMenu(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetWriteMode(gfx, WriteMode::Replace);
-    SetColor(gfx, 4);
+    SetColor(gfx, Colour::Red);
     FillRect(gfx, 2, 326, 637, 347);
-    SetBackground(gfx, -1);
-    SetColor(gfx, 11);
+    SetTransparentBackground(gfx);
+    SetColor(gfx, Colour::LightCyan);
     TextAt(ctx, kEditorMenuX, kEditorMenuY, kEditorMenuLabels.view());
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     TextAt(ctx, 16, 330,
            "   Структур     Параметр     Загруз     Сохран     Принт     Выход     Аборт"_cp866);
 }
 
 void DrawCoefficientLabels(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
-    SetBackground(gfx, 7);
-    SetColor(gfx, 1);
+    SetBackground(gfx, Colour::LightGrey);
+    SetColor(gfx, Colour::Blue);
     for (int k = 1; k <= kCoefsPerRow; ++k) {
         TextAt(ctx, kLabelColumn, 160 + 13 * (k - 1), "P" + std::to_string(k - 1) + "=");
     }
-    SetColor(gfx, 4);
+    SetColor(gfx, Colour::Red);
     for (int k = 1; k <= kCoefsPerRow; ++k) {
         TextAt(ctx, kLabelColumn, 238 + 13 * (k - 1), "Q" + std::to_string(k - 1) + "=");
     }
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
 }
 
 void RaiseCoefficientLabels(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetPages(gfx, 1, 1);
-    SetColor(gfx, 7);
-    SetBackground(gfx, 7);
+    SetColor(gfx, Colour::LightGrey);
+    SetBackground(gfx, Colour::LightGrey);
     FillRect(gfx, 485, 157, 638, 320);
     DrawCoefficientLabels(ctx);
     RisePanelIntoView(ctx, kPanelLeft, kPanelTop, kPanelWidth, kPanelRows);
@@ -137,8 +137,8 @@ void RaiseCoefficientLabels(ScreenContext& ctx) {
 
 void DrawSelectionBar(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
-    SetColor(gfx, 11);
-    SetBackground(gfx, 4);
+    SetColor(gfx, Colour::LightCyan);
+    SetBackground(gfx, Colour::Red);
     // While parameters are bound, help (F10) and clearing (F9) do nothing, so the bar leaves
     // their keys out.
     const bool binding = InBindingMode(ctx);
@@ -151,7 +151,7 @@ void DrawSelectionBar(ScreenContext& ctx) {
             ctx, 8, 330,
             "  F10:          ←,→:           Enter:                F9:            F2:       "_cp866);
     }
-    SetColor(gfx, 14);
+    SetColor(gfx, Colour::Yellow);
     if (!binding) {
         TextAt(ctx, 56, 330, "Помощь"_cp866);
         TextAt(ctx, 456, 330, "Очистка"_cp866);
@@ -159,24 +159,24 @@ void DrawSelectionBar(ScreenContext& ctx) {
     TextAt(ctx, 168, 330, "Маркер"_cp866);
     TextAt(ctx, 304, 330, "Выбор_блока"_cp866);
     TextAt(ctx, 576, 330, "Конец"_cp866);
-    SetBackground(gfx, 7);
-    SetColor(gfx, 15);
+    SetBackground(gfx, Colour::LightGrey);
+    SetColor(gfx, Colour::White);
     SetWriteMode(gfx, WriteMode::Xor);
 }
 
 void DrawEntryBar(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
-    SetColor(gfx, 11);
-    SetBackground(gfx, 4);
+    SetColor(gfx, Colour::LightCyan);
+    SetBackground(gfx, Colour::Red);
     TextAt(ctx, 8, 330,
            "         ↑,↓,Enter:                                Esc:                       "_cp866);
-    SetColor(gfx, 14);
+    SetColor(gfx, Colour::Yellow);
     TextAt(ctx, 160, 330, "Маркер"_cp866);
     TextAt(ctx, 448, 330, "Конец_ввода"_cp866);
     if (InBindingMode(ctx)) {
-        SetColor(gfx, 11);
+        SetColor(gfx, Colour::LightCyan);
         TextAt(ctx, 256, 330, "F1:"_cp866);
-        SetColor(gfx, 14);
+        SetColor(gfx, Colour::Yellow);
         TextAt(ctx, 280, 330, "Выбор_пар"_cp866);
     }
 }

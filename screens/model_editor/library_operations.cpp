@@ -42,11 +42,11 @@ void AskMacroName(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetWriteMode(gfx, WriteMode::Replace);
     SaveArea(gfx, kMacroNameBox);
-    SetColor(gfx, 7);
+    SetColor(gfx, Colour::LightGrey);
     FillRect(gfx, 100, 100, 385, 160);
-    SetColor(gfx, 1);
+    SetColor(gfx, Colour::Blue);
     FrameRect(gfx, 105, 104, 380, 156);
-    NameEntry(ctx, NameKind::Macro, 0, 7, 14, 240, 125);
+    NameEntry(ctx, NameKind::Macro, Colour::Black, Colour::LightGrey, Colour::Yellow, 240, 125);
 }
 
 std::filesystem::path LibraryPath(const ScreenContext& ctx, LibraryKind kind) {
@@ -76,7 +76,7 @@ bool IsEmptyModel(const SchemeModel& model) {
 // parameter bindings are cleared and the marker returns to node A0. Leaves write mode 3.
 void PutModelInPlace(ScreenContext& ctx, const SchemeModel& model) {
     SetWriteMode(ctx.gfx, WriteMode::Xor);
-    SetColor(ctx.gfx, 15);
+    SetColor(ctx.gfx, Colour::White);
     DrawModelPicture(ctx);  // erases the old picture
     ctx.state.model = model;
     DrawModelPicture(ctx);
@@ -123,20 +123,20 @@ bool BackUpModel(ScreenContext& ctx, const SchemeModel& model) {
 void SaveModel(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetWriteMode(gfx, WriteMode::Replace);
-    SetBackground(gfx, 7);
+    SetBackground(gfx, Colour::LightGrey);
     SaveArea(gfx, kModelNameBox);
-    SetColor(gfx, 7);
+    SetColor(gfx, Colour::LightGrey);
     FillRect(gfx, 120, 150, 380, 200);
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FrameRect(gfx, 124, 152, 376, 198);
-    NameEntry(ctx, NameKind::Model, 0, 7, 14, 248, 170);
+    NameEntry(ctx, NameKind::Model, Colour::Black, Colour::LightGrey, Colour::Yellow, 248, 170);
     RestoreArea(gfx, kModelNameBox);
     if (!ctx.screen.EntryText.empty()) {
         WriteModelFile(ctx);
         SetWriteMode(gfx, WriteMode::Replace);
     }
-    SetColor(gfx, 15);
-    SetBackground(gfx, 4);
+    SetColor(gfx, Colour::White);
+    SetBackground(gfx, Colour::Red);
 }
 
 void LoadModel(ScreenContext& ctx) {
@@ -195,7 +195,7 @@ void LoadMacro(ScreenContext& ctx, int block) {
     if (!found && LibrarySelector(ctx, LibraryKind::Macros)) {
         LoadMacroIntoBlock(ctx.state.model, block, ctx.workDir / ctx.screen.SelectedFile);
     }
-    SetColor(ctx.gfx, 15);
+    SetColor(ctx.gfx, Colour::White);
     SetWriteMode(ctx.gfx, WriteMode::Xor);
 }
 

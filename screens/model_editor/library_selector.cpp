@@ -42,7 +42,7 @@ class Selector {
     bool Run() {
         DrawNames();
         SetWriteMode(gfx_, WriteMode::Xor);
-        SetColor(gfx_, 14);
+        SetColor(gfx_, Colour::Yellow);
         DrawBar(current_);
         const int count = static_cast<int>(names_.size());
         PointerKeys pointer([this](const PointerEvent& event) { return KeysFor(event); });
@@ -132,7 +132,7 @@ class Selector {
             current_ = next;
             DrawNames();
             SetWriteMode(gfx_, WriteMode::Xor);
-            SetColor(gfx_, 14);
+            SetColor(gfx_, Colour::Yellow);
             DrawBar(current_);
             return;
         }
@@ -145,10 +145,10 @@ class Selector {
     void DrawNames() {
         SetWriteMode(gfx_, WriteMode::Replace);
         if (LastRow() >= kLibraryVisibleRows) {
-            SetColor(gfx_, 0);
+            SetColor(gfx_, Colour::Black);
             FillRect(gfx_, 14, kNameY - 1, 464, kNameY + kRowStep * kLibraryVisibleRows);
         }
-        SetColor(gfx_, 14);
+        SetColor(gfx_, Colour::Yellow);
         const int count = static_cast<int>(names_.size());
         for (int j = firstRow_ * kLibraryColumns; j < count; ++j) {
             const int r = RowOf(j) - firstRow_;
@@ -223,11 +223,11 @@ int FirstRowInView(int firstRow, int current) {
 bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
     GraphicsKernel& gfx = ctx.gfx;
     SetWriteMode(gfx, WriteMode::Replace);
-    SetBackground(gfx, 0);
+    SetBackground(gfx, Colour::Black);
     SetPages(gfx, 1, 1);
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FillRect(gfx, 8, 95, 480, 320);
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     FrameRect(gfx, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
     if (kind == LibraryKind::Models) {
         TextAt(ctx, 200, 109, " Библиотека моделей "_cp866);
@@ -237,7 +237,7 @@ bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
     Beep(ctx, BeepKind::WindowOpens);
     SetPages(gfx, 0, 0);
     CurtainOpen(ctx, 8, 109, 464, 309);
-    SetColor(gfx, 14);
+    SetColor(gfx, Colour::Yellow);
 
     std::vector<std::string> names = ListLibrary(ctx.workDir, kind);
     bool chosen = false;

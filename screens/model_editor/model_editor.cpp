@@ -62,7 +62,7 @@ class ModelEditorScreen {
         BeginComposedPicture(ctx_);
         EditorLayout(ctx_);
         SetWriteMode(gfx_, WriteMode::Xor);
-        SetColor(gfx_, 15);
+        SetColor(gfx_, Colour::White);
         if (state_.model.BlockCount > 0)
             DrawAllBlocks(ctx_);
         if (state_.model.InputNode != 0)
@@ -123,9 +123,9 @@ class ModelEditorScreen {
         SchemeEditor(ctx_);
         EraseMarker(ctx_);
         SetWriteMode(gfx_, WriteMode::Replace);
-        SetColor(gfx_, 7);
+        SetColor(gfx_, Colour::LightGrey);
         FillRect(gfx_, 488, 18, 637, 129);
-        SetColor(gfx_, 15);
+        SetColor(gfx_, Colour::White);
     }
 
     MenuOutcome EditParameters() {

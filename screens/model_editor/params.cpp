@@ -170,14 +170,14 @@ class ParameterStepRunner {
         }
         DrawFrame(selected_);
         SetWriteMode(gfx_, WriteMode::Replace);
-        SetColor(gfx_, 7);
+        SetColor(gfx_, Colour::LightGrey);
         FillRect(gfx_, 488, 158, 637, 319);
         return true;
     }
 
     void ShowValues() {
-        SetColor(gfx_, 0);
-        SetBackground(gfx_, 7);
+        SetColor(gfx_, Colour::Black);
+        SetBackground(gfx_, Colour::LightGrey);
         for (int row = kFirstFieldRow; row <= kLastFieldRow; row += kFieldRowStep) {
             const CoefRef ref = CoefficientOfField(selected_, row);
             const double value = model_.Coef[ref.row][ref.index];
@@ -200,7 +200,8 @@ class ParameterStepRunner {
         });
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
-            NumberField(ctx_, 0, 7, 1, kValueColumn, row, NumberRange::ModelFile);
+            NumberField(ctx_, Colour::Black, Colour::LightGrey, 1, kValueColumn, row,
+                        NumberRange::ModelFile);
             const auto key = static_cast<EntryKeyCode>(screen.EntryKey);
             const CoefRef ref = CoefficientOfField(selected_, row);
             if (key == EntryKeyCode::Bind) {
@@ -220,7 +221,7 @@ class ParameterStepRunner {
                 break;
         }
         SetWriteMode(gfx_, WriteMode::Replace);
-        SetColor(gfx_, 7);
+        SetColor(gfx_, Colour::LightGrey);
         FillRect(gfx_, 535, 158, 637, 319);
         DrawSelectionBar(ctx_);
     }
@@ -251,7 +252,7 @@ int ReportLinearBlockWithZeroRow(ScreenContext& ctx) {
     }
     ShowMessageAndWait(ctx, MessageId::WrongBlockCoefficients, 0);
     SetWriteMode(ctx.gfx, WriteMode::Xor);
-    SetColor(ctx.gfx, 15);
+    SetColor(ctx.gfx, Colour::White);
     for (int i = 0; i < kFlashCount; ++i) {
         DrawBlockFrame(ctx, bad);
         Beep(ctx, BeepKind::Click);

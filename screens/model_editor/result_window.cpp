@@ -20,19 +20,19 @@ void DrawResultWindow(ScreenContext& ctx) {
     const EquivalentTF& tf = ctx.state.tf;
     SetPages(gfx, 1, 1);
     SetWriteMode(gfx, WriteMode::Replace);
-    SetColor(gfx, 0);
+    SetColor(gfx, Colour::Black);
     FillRect(gfx, 96, 0, 391, 349);
-    SetBackground(gfx, 0);
-    SetColor(gfx, 11);
+    SetBackground(gfx, Colour::Black);
+    SetColor(gfx, Colour::LightCyan);
     TextAt(ctx, 100, 5, " Эквивалентная передаточная функция "_cp866);
-    SetBackground(gfx, 7);
-    SetColor(gfx, 0);
+    SetBackground(gfx, Colour::LightGrey);
+    SetColor(gfx, Colour::Black);
     TextAt(ctx, 96, 25, "  Степень   Числитель   Знаменатель  "_cp866);
     TextAt(ctx, kKeyBarX, kKeyBarY, kKeyBar.view());
-    SetColor(gfx, 15);
+    SetColor(gfx, Colour::White);
     FrameRect(gfx, 96, 0, 391, 349);
-    SetBackground(gfx, 0);
-    SetColor(gfx, 14);
+    SetBackground(gfx, Colour::Black);
+    SetColor(gfx, Colour::Yellow);
     for (int i = 1; i <= kPolyCoefs; ++i) {
         TextAt(ctx, 128, 30 + 13 * i, FormatInteger(i - 1, 2));
     }
@@ -42,8 +42,8 @@ void DrawResultWindow(ScreenContext& ctx) {
     for (int i = 1; i <= tf.DenDeg + 1; ++i) {
         TextAt(ctx, 288, 30 + 13 * i, FormatScientific(tf.Den[tf.DenDeg + 2 - i], kCoefWidth));
     }
-    SetColor(gfx, 15);
-    SetBackground(gfx, -1);
+    SetColor(gfx, Colour::White);
+    SetTransparentBackground(gfx);
     SetPages(gfx, 0, 0);
 }
 

@@ -98,9 +98,9 @@ class Editor {
     void Enter() {
         RaiseSchemeKeyList(ctx_);
         DrawSchemeStatusLine(ctx_);
-        SetBackground(gfx_, -1);
+        SetTransparentBackground(gfx_);
         SetWriteMode(gfx_, WriteMode::Xor);
-        SetColor(gfx_, 15);
+        SetColor(gfx_, Colour::White);
         ed_.LongLinePending = 0;
         DrawMarkerBox(gfx_, ed_.MarkerPos);
     }
@@ -245,7 +245,7 @@ class Editor {
             ed_.LongLinePending = 0;
         }
         SetWriteMode(gfx_, WriteMode::Xor);
-        SetColor(gfx_, 15);
+        SetColor(gfx_, Colour::White);
         DrawMarkerBox(gfx_, ed_.MarkerPos);
     }
 
@@ -284,20 +284,20 @@ class Editor {
             }
             FlashNode(check.badNode);
         }
-        SetColor(gfx_, 15);
+        SetColor(gfx_, Colour::White);
         return false;
     }
 
     // An even number of exclusive-or boxes, so the picture ends as it began.
     void FlashNode(int node) {
         const PixelPos at = NodePosition(node);
-        SetColor(gfx_, 14);
+        SetColor(gfx_, Colour::Yellow);
         for (int i = 0; i < kFlashCount; ++i) {
             FillRect(gfx_, at.x - 10, at.y - 7, at.x + 10, at.y + 7);
             Beep(ctx_, BeepKind::Click);
             ctx_.host.Pause(kFlashPauseMs);
         }
-        SetColor(gfx_, 15);
+        SetColor(gfx_, Colour::White);
     }
 
     void DrawBlock(int index) {
@@ -322,14 +322,14 @@ void SchemeEditor(ScreenContext& ctx) {
 
 void EraseMarker(ScreenContext& ctx) {
     SetWriteMode(ctx.gfx, WriteMode::Xor);
-    SetColor(ctx.gfx, 15);
+    SetColor(ctx.gfx, Colour::White);
     DrawMarkerBox(ctx.gfx, ctx.screen.schemeEditor.MarkerPos);
 }
 
 void DrawAllBlocks(ScreenContext& ctx) {
     const SchemeModel& model = ctx.state.model;
     SetWriteMode(ctx.gfx, WriteMode::Xor);
-    SetColor(ctx.gfx, 15);
+    SetColor(ctx.gfx, Colour::White);
     for (int i = 1; i <= model.BlockCount; ++i) {
         const Block& b = model.Blocks[i];
         if (!IsNode(b.fromNode) || !IsNode(b.toNode))
@@ -344,13 +344,13 @@ void DrawNodeMark(ScreenContext& ctx, NodeMark which) {
     if (!IsNode(node))
         return;
     SetWriteMode(ctx.gfx, WriteMode::Xor);
-    SetColor(ctx.gfx, 14);
+    SetColor(ctx.gfx, Colour::Yellow);
     if (which == NodeMark::Input) {
         DrawInputMarkAt(ctx.gfx, NodePosition(node));
     } else {
         DrawOutputMarkAt(ctx.gfx, NodePosition(node));
     }
-    SetColor(ctx.gfx, 15);
+    SetColor(ctx.gfx, Colour::White);
 }
 
 }  // namespace vorelin

@@ -43,15 +43,15 @@ void ComposeKeyList(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetPages(gfx, 1, 1);
     SetWriteMode(gfx, WriteMode::Replace);
-    SetColor(gfx, 7);
+    SetColor(gfx, Colour::LightGrey);
     FillRect(gfx, 485, 17, 638, 130);
-    SetBackground(gfx, 7);
+    SetBackground(gfx, Colour::LightGrey);
     for (int i = 1; i <= 8; ++i) {
         const int y = kListTop + kListLineStep * (i - 1);
         const std::string keyName = "F" + std::to_string(i) + ":";
-        SetColor(gfx, 14);
+        SetColor(gfx, Colour::Yellow);
         TextAt(ctx, 490, y, keyName);
-        SetColor(gfx, 0);
+        SetColor(gfx, Colour::Black);
         TextAt(ctx, 514, y, kActions[static_cast<std::size_t>(i - 1)]);
     }
 }
@@ -65,10 +65,10 @@ void RaiseSchemeKeyList(ScreenContext& ctx) {
 
 void DrawSchemeStatusLine(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
-    SetBackground(gfx, 4);
-    SetColor(gfx, 11);
+    SetBackground(gfx, Colour::Red);
+    SetColor(gfx, Colour::LightCyan);
     TextAt(ctx, kStatusX, kStatusY, kStatusLabels.view());
-    SetColor(gfx, 14);
+    SetColor(gfx, Colour::Yellow);
     TextAt(ctx, 120, 330, "Помощь"_cp866);
     TextAt(ctx, 240, 330, "Маркер"_cp866);
     TextAt(ctx, 344, 330, "Очистка"_cp866);

@@ -68,12 +68,12 @@ bool PrinterReady(ScreenContext& ctx, int d) {
     SetWriteMode(k, WriteMode::Replace);
     MoveTo(k, 125 - d, 100);
     BlockStore(k, 320, 51, kStoreArea, BlockDirection::Save);
-    SetColor(k, 8);
+    SetColor(k, Colour::DarkGrey);
     FillRect(k, 125 - d, 100, 445 - d, 150);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 130 - d, 103, 440 - d, 147);
-    SetColor(k, 11);
-    SetBackground(k, -1);
+    SetColor(k, Colour::LightCyan);
+    SetTransparentBackground(k);
     TextAt(ctx, 145 - d, 110, "    ПОДГОТОВТЕ ПРИНТЕР К РАБОТЕ"_cp866);
     TextAt(ctx, 145 - d, 130, "Нажмите:    Esc-Выход  Любая-Печать"_cp866);
     // A click on the prompt is any key, one beside it Esc.
@@ -97,8 +97,8 @@ bool PrinterReady(ScreenContext& ctx, int d) {
 
 // A dotted grid over the graph in a colour that prints; it stays on the screen.
 void DrawPrintedGrid(GraphicsKernel& k) {
-    SetBackground(k, -1);
-    SetColor(k, 8);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::DarkGrey);
     SetLineStyle(k, 0x1010);
     for (int i = 1; i <= 7; ++i) {
         MoveTo(k, 55 + 58 * i, 16);
@@ -217,8 +217,8 @@ void PrintReport(ScreenContext& ctx, ReportSource source) {
         esc.GiveBack();
     }
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

@@ -27,23 +27,23 @@ void DesiredEditor(ScreenContext& ctx) {
     PlotCurve(ctx, CurveKindOf(state), CurveRowsOf(state));
 
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 525, 175, 635, 225);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 525, 175, 635, 225);
-    SetBackground(k, -1);
-    SetColor(k, 1);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::Blue);
     TextAt(ctx, 535, 187, "F2: Точка"_cp866);
     TextAt(ctx, 535, 202, "F3: Удалить"_cp866);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
 
     state.results.desired = DesiredCurve{};
     RunLocator(ctx, CurveKindOf(state), LocatorMode::PointStepping);
 
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 525, 175, 635, 225);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
 }
 

@@ -18,8 +18,8 @@ inline constexpr int kFirstRowY = 72;
 inline constexpr int kRowPitch = 14;
 inline constexpr int kParameterRows = 5;
 // The field: yellow on black, left by any arrow key, Enter or Esc.
-inline constexpr int kFieldFg = 14;
-inline constexpr int kFieldBg = 0;
+inline constexpr Colour kFieldFg = Colour::Yellow;
+inline constexpr Colour kFieldBg = Colour::Black;
 inline constexpr int kFieldMode = 2;
 // The window, where a click outside is Esc; the bottom is raised by d for the plot's table.
 inline constexpr int kWindowLeft = 112;
@@ -44,7 +44,7 @@ class Table {
         CurtainOpen(ctx_, 112, 50, 456, 161 - d_);
         Edit();
         CurtainClose(ctx_, 112, 50, 456, 161 - d_);
-        SetColor(k_, 15);
+        SetColor(k_, Colour::White);
         SetWriteMode(k_, WriteMode::Replace);
     }
 
@@ -52,15 +52,15 @@ class Table {
     void Compose() {
         SetPages(k_, 1, 1);
         SetWriteMode(k_, WriteMode::Replace);
-        SetColor(k_, 0);
+        SetColor(k_, Colour::Black);
         FillRect(k_, 112, 49, 464, 163 - d_);
-        SetColor(k_, 7);
+        SetColor(k_, Colour::LightGrey);
         FillRect(k_, 112, 49, 463, 64);
         FillRect(k_, 112, 146 - d_, 463, 162 - d_);
-        SetColor(k_, 15);
+        SetColor(k_, Colour::White);
         FrameRect(k_, 112, 49, 463, 162 - d_);
-        SetBackground(k_, -1);
-        SetColor(k_, 1);
+        SetTransparentBackground(k_);
+        SetColor(k_, Colour::Blue);
         TextAt(ctx_, 120, 51,
                kind_ == LimitsKind::Plot
                    ? "       Минимум      Максимум"_cp866.view()
@@ -68,20 +68,20 @@ class Table {
         TextAt(ctx_, 144, 148 - d_, "↑,↓,→,←: Маркер         Esc: Выход"_cp866);
         if (kind_ == LimitsKind::Plot) {
             const PlotLimits& limits = ctx_.state.results.limits;
-            SetColor(k_, 15);
+            SetColor(k_, Colour::White);
             TextAt(ctx_, 120, 72, "X");
             TextAt(ctx_, 120, 86, "Y");
-            SetColor(k_, 14);
+            SetColor(k_, Colour::Yellow);
             TextAt(ctx_, 160, 72, FormatScientific(limits.Xmin, kValueWidth));
             TextAt(ctx_, 264, 72, FormatScientific(limits.Xmax, kValueWidth));
             TextAt(ctx_, 160, 86, FormatScientific(limits.Ymin, kValueWidth));
             TextAt(ctx_, 264, 86, FormatScientific(limits.Ymax, kValueWidth));
             return;
         }
-        SetColor(k_, 15);
+        SetColor(k_, Colour::White);
         for (int i = 1; i <= kParameterRows; ++i)
             TextAt(ctx_, 128, 14 * i + 58, std::to_string(i));
-        SetColor(k_, 14);
+        SetColor(k_, Colour::Yellow);
         for (int i = 1; i <= rows_; ++i) {
             const ParamRange& r = ctx_.state.bindings.OptParamRange[i];
             TextAt(ctx_, 160, 14 * i + 58, FormatScientific(r.min, kValueWidth));

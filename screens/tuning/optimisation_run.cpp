@@ -45,23 +45,23 @@ class EscSeen {
 void DrawProgressPanel(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     FillRect(k, 525, 185, 635, 201);
-    SetBackground(k, -1);
-    SetColor(k, 11);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::LightCyan);
     TextAt(ctx, 558, 187, "Расчет"_cp866);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 525, 202, 635, 315);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 525, 185, 635, 315);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     TextAt(ctx, 530, 207, "К:"_cp866);
     TextAt(ctx, 530, 222, "Шагов:"_cp866);
     for (int i = 1; i <= kMaxOptParams; ++i)
         TextAt(ctx, 530, 222 + 15 * i, std::to_string(i) + ":");
     // The values replace each other in blue on the panel's grey.
-    SetColor(k, 1);
-    SetBackground(k, 7);
+    SetColor(k, Colour::Blue);
+    SetBackground(k, Colour::LightGrey);
 }
 
 // The panel's values as the search goes: each trial's parameters, each deviation and count.
@@ -114,7 +114,7 @@ void DrawResult(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     State& state = ctx.state;
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 525, 185, 635, 315);
     PlotField(ctx);
     if (state.OptTarget == kFrequencyTarget)
@@ -125,7 +125,7 @@ void DrawResult(ScreenContext& ctx) {
     const DesiredCurve& desired = state.results.desired;
     const PlotScale& scale = ctx.screen.plotScale;
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     for (int i = 1; i <= kDesiredPoints; ++i) {
         if (desired.DesiredX[i] == kNotSet)
             continue;
@@ -133,8 +133,8 @@ void DrawResult(ScreenContext& ctx) {
         const int py = MapY(scale, desired.DesiredY[i]);
         FillRect(k, px - 2, py - 1, px + 1, py + 1);
     }
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ void Parameters(ScreenContext& ctx) {
     CurtainOpen(ctx, 0, 0, 639, 349);
     ctx.state.bindings.ParamSelectMode = 0;
     ctx.screen.ScreenId = kOptimisationHelpGroup;
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 void Method(ScreenContext& ctx) {
@@ -100,46 +100,46 @@ void DrawItems(ScreenContext& ctx, std::span<const MenuEntry> items) {
 void Enter(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     DrawMenuBar(k, ctx.screen.MenuItem);
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 525, 165, 635, PanelBottom(ctx.state));
-    SetColor(k, 4);
+    SetColor(k, Colour::Red);
     FillRect(k, 525, 158, 635, 165);
-    SetColor(k, 11);
+    SetColor(k, Colour::LightCyan);
     FrameRect(k, 525, 14, 635, 165);
-    SetColor(k, 15);
-    SetBackground(k, 6);
+    SetColor(k, Colour::White);
+    SetBackground(k, Colour::Brown);
     TextAt(ctx, 538, 15, "Оптимизация"_cp866);
-    SetColor(k, 14);
-    SetBackground(k, 4);
+    SetColor(k, Colour::Yellow);
+    SetBackground(k, Colour::Red);
     DrawItems(ctx, kItems);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
 }
 
 void Leave(ScreenContext& ctx, std::span<const MenuEntry> analysisItems) {
     GraphicsKernel& k = ctx.gfx;
-    SetBackground(k, 6);
-    SetColor(k, 15);
+    SetBackground(k, Colour::Brown);
+    SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
     DrawMenuBar(k, kMenu.ItemCount());
     SetWriteMode(k, WriteMode::Replace);
     const int bottom = PanelBottom(ctx.state);
-    SetColor(k, 4);
+    SetColor(k, Colour::Red);
     FillRect(k, 525, 165, 635, bottom);
-    SetColor(k, 11);
+    SetColor(k, Colour::LightCyan);
     FrameRect(k, 525, 14, 635, bottom);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     TextAt(ctx, 538, 15, "   Меню     "_cp866);
-    SetColor(k, 14);
-    SetBackground(k, 4);
+    SetColor(k, Colour::Yellow);
+    SetBackground(k, Colour::Red);
     DrawItems(ctx, analysisItems);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     DrawMenuBar(k, ctx.screen.MenuItem);
 }
 

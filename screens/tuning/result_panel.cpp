@@ -54,34 +54,34 @@ void Compose(ScreenContext& ctx, const RunSummary& s) {
     const int bottom = Bottom(s.count);
     SetPages(k, 1, 1);
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, kLeft, kTop, kRight + 1, bottom + 1);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, kLeft, kTop, kRight, kTop + 15);
     FillRect(k, kLeft, bottom - kFootHeight, kRight, bottom);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, kLeft, kTop, kRight, bottom);
-    SetBackground(k, -1);
-    SetColor(k, 1);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::Blue);
     TextAt(ctx, kNameX, kTop + 2, "Параметр       Начало       Конец"_cp866);
     TextAt(ctx, 208, bottom - kFootHeight + 2, "Любая клавиша: Выход"_cp866);
 
     for (int i = 1; i <= s.count; ++i) {
         const int y = kFirstRowY + kRowPitch * (i - 1);
-        SetColor(k, 15);
+        SetColor(k, Colour::White);
         TextAt(ctx, kNameX, y, BindingText(ctx.state.model, ctx.state.bindings.OptParam[i]));
-        SetColor(k, 14);
+        SetColor(k, Colour::Yellow);
         TextAt(ctx, kStartX, y, FormatScientific(s.start[i], kValueWidth));
         TextAt(ctx, kEndX, y, FormatScientific(s.end[i], kValueWidth));
     }
     const int y = kFirstRowY + kRowPitch * s.count + kGap;
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     TextAt(ctx, kNameX, y,
            s.kind == DeviationKind::DesiredPoints ? "Отклонение"_cp866.view()
                                                   : "Нарушение"_cp866.view());
     TextAt(ctx, kNameX, y + kRowPitch, "Шагов"_cp866);
     TextAt(ctx, kNameX, y + 2 * kRowPitch, "Конец поиска"_cp866);
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     TextAt(
         ctx, kStartX, y,
         s.computed ? FormatScientific(s.deviation, kValueWidth) : std::string(kNotComputed.view()));
@@ -99,8 +99,8 @@ void ShowRunResult(ScreenContext& ctx, const RunSummary& summary) {
     CurtainOpen(ctx, kLeft, kTop, kRight + 1, bottom + 1);
     WaitForAnyKeyOrClick(ctx.host);
     CurtainClose(ctx, kLeft, kTop, kRight + 1, bottom + 1);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

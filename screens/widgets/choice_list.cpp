@@ -72,20 +72,20 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
         ctx.state.settings.OutputCancelled = 0;
 
     SetWriteMode(k, WriteMode::Replace);
-    SetBackground(k, 7);
+    SetBackground(k, Colour::LightGrey);
     MoveTo(k, 480, yOff + 51);
     BlockStore(k, 149, 100, kStoreArea, BlockDirection::Save);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 495, yOff + 61, 624, yOff + 146 + h);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 480, yOff + 51, 606, yOff + 133 + h);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 480, yOff + 51, 606, yOff + 133 + h);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     for (int i = 1; i <= count; ++i) {
         TextAt(ctx, 500, yOff + 55 + 15 * (i - 1), list.items[static_cast<std::size_t>(i - 1)]);
     }
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
 
     // A value outside the list (never set by the program) starts on the first item.
@@ -127,7 +127,7 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
     MoveTo(k, 480, yOff + 51);
     BlockStore(k, 149, 100, kStoreArea, BlockDirection::Restore);
     SetWriteMode(k, WriteMode::Xor);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     *list.variable = static_cast<std::int16_t>(choice);
 }
 

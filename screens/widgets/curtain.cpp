@@ -67,7 +67,7 @@ void BeginComposedPicture(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     SetPages(k, 1, 1);
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, kFullScreen.x1, kFullScreen.y1, kFullScreen.x2, kFullScreen.y2);
 }
 

@@ -76,7 +76,7 @@ enum class EntryKeyCode : std::int16_t {
 // coefficient), or a whole 16-bit count (ParseCount); any other is refused like a text that is
 // no number.
 enum class NumberRange { AnyReal, ModelFile, Count };
-void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y,
+void NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int y,
                  NumberRange range = NumberRange::AnyReal);
 
 // The one-value settings form beside the menu item that opened it: form 0 SimTime, 1 SimStep,

@@ -61,18 +61,18 @@ void HelpTopic(ScreenContext& ctx, int record) {
     GraphicsKernel& k = ctx.gfx;
     SetPages(k, 1, 1);
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 8);
+    SetColor(k, Colour::DarkGrey);
     FillRect(k, 0, 110, 639, 325);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 28, 127, 611, 315);
-    SetBackground(k, 8);
+    SetBackground(k, Colour::DarkGrey);
     TextAt(ctx, 490, 120, " Помощь "_cp866);
-    SetColor(k, 1);
-    SetBackground(k, 7);
+    SetColor(k, Colour::Blue);
+    SetBackground(k, Colour::LightGrey);
     TextAt(ctx, 32, 300,
            "                                             Возврат - любая клавиша    "_cp866);
-    SetColor(k, 14);
-    SetBackground(k, 8);
+    SetColor(k, Colour::Yellow);
+    SetBackground(k, Colour::DarkGrey);
     const std::vector<std::string> lines = ReadHelpTopic(HelpFilePath(ctx), record);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         TextAt(ctx, 40, 125 + 13 * static_cast<int>(i + 1), lines[i]);
@@ -81,9 +81,9 @@ void HelpTopic(ScreenContext& ctx, int record) {
     CurtainOpen(ctx, 16, 120, 616, 318);
     WaitForAnyKeyOrClick(ctx.host);
     CurtainClose(ctx, 16, 120, 616, 318);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

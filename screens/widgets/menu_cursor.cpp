@@ -28,15 +28,15 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
     std::int16_t& item = ctx.screen.MenuItem;
 
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     FillRect(k, 525, 332, 635, 347);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 525, 332, 635, 347);
-    SetColor(k, 11);
-    SetBackground(k, 1);
+    SetColor(k, Colour::LightCyan);
+    SetBackground(k, Colour::Blue);
     TextAt(ctx, kHelpKeyX, kHelpKeyY, kHelpKey.view());
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     if (!firstCall)
         DrawMenuBar(k, 1);
 
@@ -68,10 +68,10 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
     }
 
     SetWriteMode(k, WriteMode::Replace);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 525, 332, 635, 347);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
     SetWriteMode(k, WriteMode::Xor);
 }
 

@@ -40,7 +40,7 @@ void SweepPanel(ScreenContext& ctx, int shift) {
     }
     ctx.host.StopTone();
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ void ShowMessage(ScreenContext& ctx, MessageId id, int shift, std::string_view d
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
     SetPages(k, 1, 1);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, shift + 8, 125, shift + 472, 175);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, shift + 16, 130, shift + 464, 170);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     const int textRow = detail.empty() ? 145 : kTwoLineFirstRow;
     if (const MessageEntry* message = FindMessage(id)) {
         TextAt(ctx, shift + message->column, textRow, message->text);

@@ -20,7 +20,7 @@ constexpr int kLineHeight = 14;
 // "z": the lower-case letters are all names may use.
 inline constexpr std::uint8_t kLastNameCharacter = 'z';
 
-void DrawCursor(GraphicsKernel& gfx, int colour, int x, int y, int cell) {
+void DrawCursor(GraphicsKernel& gfx, Colour colour, int x, int y, int cell) {
     SetColor(gfx, colour);
     FillRect(gfx, x + kCell * cell, y + 12, x + kCell + kCell * cell, y + 13);
 }
@@ -31,8 +31,8 @@ bool IsNameCharacter(std::uint8_t code) {
     return code >= 34 && code <= kLastNameCharacter && code != '/' && code != '\\';
 }
 
-void NameEntry(ScreenContext& ctx, NameKind kind, int labelColour, int background, int textColour,
-               int x, int y) {
+void NameEntry(ScreenContext& ctx, NameKind kind, Colour labelColour, Colour background,
+               Colour textColour, int x, int y) {
     GraphicsKernel& gfx = ctx.gfx;
     std::string& text = ctx.screen.EntryText;
     SetBackground(gfx, background);

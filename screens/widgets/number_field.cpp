@@ -60,14 +60,15 @@ bool InRange(const std::string& text, NumberRange range) {
     return IsTypedNumber(text);
 }
 
-void DrawCursor(GraphicsKernel& k, int colour, int cx, int y) {
+void DrawCursor(GraphicsKernel& k, Colour colour, int cx, int y) {
     SetColor(k, colour);
     FillRect(k, cx, y + 12, cx + 8, y + 13);
 }
 
 }  // namespace
 
-void NumberField(ScreenContext& ctx, int fg, int bg, int mode, int x, int y, NumberRange range) {
+void NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int y,
+                 NumberRange range) {
     GraphicsKernel& k = ctx.gfx;
     std::string& text = ctx.screen.EntryText;
     std::int16_t& entryKey = ctx.screen.EntryKey;

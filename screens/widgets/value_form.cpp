@@ -12,8 +12,8 @@ namespace {
 
 inline constexpr int kValueWidth = 11;
 // The field: foreground blue on the grey box, ended also by Up and Down.
-inline constexpr int kFieldFg = 1;
-inline constexpr int kFieldBg = 7;
+inline constexpr Colour kFieldFg = Colour::Blue;
+inline constexpr Colour kFieldBg = Colour::LightGrey;
 inline constexpr int kFieldMode = 1;
 
 int ValueFormShift(int form) {
@@ -37,14 +37,14 @@ void ValueForm(ScreenContext& ctx, int form) {
     const int d = ValueFormShift(form);
 
     SetWriteMode(k, WriteMode::Replace);
-    SetBackground(k, -1);
+    SetTransparentBackground(k);
     MoveTo(k, 420, d + 66);
     BlockStore(k, 205, 38, kStoreArea, BlockDirection::Save);
-    SetColor(k, 0);
+    SetColor(k, Colour::Black);
     FillRect(k, 435, d + 76, 622, d + 102);
-    SetColor(k, 7);
+    SetColor(k, Colour::LightGrey);
     FillRect(k, 420, d + 66, 606, d + 90);
-    SetColor(k, 15);
+    SetColor(k, Colour::White);
     FrameRect(k, 420, d + 66, 606, d + 90);
 
     static constexpr auto kTimeLabel = "Время ="_cp866;
@@ -68,9 +68,9 @@ void ValueForm(ScreenContext& ctx, int form) {
         default:
             break;
     }
-    SetColor(k, 14);
+    SetColor(k, Colour::Yellow);
     TextAt(ctx, 432, d + 70, label);
-    SetColor(k, 1);
+    SetColor(k, Colour::Blue);
     TextAt(ctx, 496, d + 72,
            real ? FormatScientific(*real, kValueWidth) : std::to_string(settings.OptSteps));
 
@@ -97,8 +97,8 @@ void ValueForm(ScreenContext& ctx, int form) {
     MoveTo(k, 420, d + 66);
     BlockStore(k, 205, 38, kStoreArea, BlockDirection::Restore);
     SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, 15);
-    SetBackground(k, -1);
+    SetColor(k, Colour::White);
+    SetTransparentBackground(k);
 }
 
 }  // namespace vorelin

@@ -63,7 +63,8 @@ TEST(NameEntryTest, KeysBuildTheName) {
             }
         }
         s.ctx.screen.EntryText = "old";
-        NameEntry(s.ctx, NameKind::Model, 0, 7, 14, 248, 170);
+        NameEntry(s.ctx, NameKind::Model, Colour::Black, Colour::LightGrey, Colour::Yellow, 248,
+                  170);
         EXPECT_EQ(s.ctx.screen.EntryText, c.name) << c.what;
     }
 }
@@ -76,7 +77,7 @@ TEST(NameEntryTest, FieldShowsTheNameThenTheRemainingDots) {
     s.Enter();
     constexpr int x = 240;
     constexpr int y = 125;
-    NameEntry(s.ctx, NameKind::Macro, 0, 7, 14, x, y);
+    NameEntry(s.ctx, NameKind::Macro, Colour::Black, Colour::LightGrey, Colour::Yellow, x, y);
 
     TextPicture expected(x - 104, y, "Имя Макро  = ........[Test]"_cp866, 0, 7);
     SetColor(expected.gfx, 14);

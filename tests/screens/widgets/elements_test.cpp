@@ -510,7 +510,7 @@ TEST_F(ElementsTest, NumberFieldKeysAndLimits) {
             fresh.QueueKey(key);
         fresh.QueueKey({'9'});  // must be left for whoever reads next
         SetWriteMode(gfx, WriteMode::Replace);
-        NumberField(local, 0, 7, c.mode, 540, 160);
+        NumberField(local, Colour::Black, Colour::LightGrey, c.mode, 540, 160);
         // Every refusal beeps once: 300 Hz, then silence.
         int refusals = 0;
         for (const ToneEvent& tone : fresh.Tones())
@@ -531,7 +531,7 @@ TEST_F(ElementsTest, NumberFieldWipesTheOldValueDrawsTheTextAndRemovesItsCursor)
     TextAt(ctx, 540, 160, "1.00000E+00");
     Type("-1.5");
     Press(KeyByte::Enter);
-    NumberField(ctx, 0, 7, 1, 540, 160);
+    NumberField(ctx, Colour::Black, Colour::LightGrey, 1, 540, 160);
     Page shown = host.Snapshot(0);
     // The last character of the old value is gone; only the typed text remains.
     EXPECT_TRUE(TextOnPage(shown, 540, 160, "-1.5      ", 0));
