@@ -252,7 +252,7 @@ class Editor {
     void Clear() {
         if (!BackUpModel(ctx_, model_)) {
             SetWriteMode(gfx_, WriteMode::Xor);
-            SetColor(gfx_, 15);
+            SetColor(gfx_, Colour::White);
             return;
         }
         DrawAllBlocks(ctx_);
