@@ -1,6 +1,8 @@
 #include "host/desktop/speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -14,10 +16,36 @@ constexpr float kAmplitude = 0.2f;
 // How long the device keeps running after the last tone ended.
 constexpr double kRestAfterMs = 2000;
 
+// While it lives, what is written to stderr goes nowhere: the sound libraries under SDL print
+// their complaints about a machine without a sound device there, and a silent speaker is all
+// the person needs to know of it.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0)
+            return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
+
 }  // namespace
 
 Speaker::Speaker(std::chrono::steady_clock::time_point epoch) : epoch_(epoch) {
     // Audio is started on its own: a machine without sound still gets its window.
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     audioStarted_ = true;
@@ -39,6 +67,7 @@ Speaker::Speaker(std::chrono::steady_clock::time_point epoch) : epoch_(epoch) {
 }
 
 Speaker::~Speaker() {
+    const QuietStderr quiet;
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);
     if (audioStarted_)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/help_file.h"
 #include "core/model_backup.h"
 #include "core/structure_file.h"
 #include "tests/support/file_contents.h"
@@ -231,6 +232,20 @@ TEST_F(FileIoTest, ReadsRefuseWhatIsNoFileAndWhatIsTooLong) {
                 bytes.size() != c.size) {
                 ::_exit(1);
             }
+        }));
+    }
+}
+
+// A pipe or a device under the help file's name gives no topic and is not waited on (a pipe
+// without a writer would hold the program at F10 for ever).
+TEST_F(FileIoTest, AHelpFileThatIsNoFileGivesNoTopicAtOnce) {
+    const fs::path fifo = dir / "vorelin.hlp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& help : {fifo, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(help.string());
+        EXPECT_TRUE(ReturnsWithoutWaiting([&] {
+            if (!ReadHelpTopic(help, 1).empty())
+                ::_exit(1);
         }));
     }
 }

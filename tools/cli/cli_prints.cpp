@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +15,22 @@
 #include "tools/cli/cli_model.h"
 
 namespace vorelin {
+
+namespace {
+
+// Whether the directory holds a page-NNN.png or prints.pdf.
+bool HoldsPrints(const std::filesystem::path& dir) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == "prints.pdf" || (name.starts_with("page-") && name.ends_with(".png")))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int PrintSheets(const std::string& stream, const std::string& dir, std::ostream& out,
                 std::ostream& err) {
@@ -39,6 +56,12 @@ int PrintSheets(const std::string& stream, const std::string& dir, std::ostream&
     std::filesystem::create_directories(target, error);
     if (!std::filesystem::is_directory(target, error)) {
         FileError(err, dir, "cannot be made a directory");
+        return kCliFileError;
+    }
+    // Pages of an earlier run would stand among this run's and pass for them: such a directory
+    // is refused rather than mixed or emptied.
+    if (HoldsPrints(target)) {
+        FileError(err, dir, "holds pages printed before; name a new or empty directory");
         return kCliFileError;
     }
     for (std::size_t i = 0; i < sheets.size(); ++i) {

@@ -107,6 +107,16 @@ TEST_F(CliFitTest, ACoefficientTunedTwiceAndAnEndlessDesiredFileAreRefused) {
         << err_.str();
 }
 
+// Limits and a step at the end of the floating range put infinite coefficients into the trial
+// functions; the run still ends with a result or a refusal, every number on it finite or said
+// so (the sanitizer builds stop at any undefined step on the way).
+TEST_F(CliFitTest, LimitsAtTheEndOfTheFloatingRangeEndTheRun) {
+    std::vector<std::string> args = FitArgs(Lag(), "simplex", DesiredAmplitude());
+    args[5] = "1:num:0:-1e308:1e308:1e308";
+    const int status = Run(args);
+    EXPECT_TRUE(status == kCliOk || status == kCliRefused) << status << " " << err_.str();
+}
+
 TEST_F(CliFitTest, SubplexConvergesBeforeItsBudget) {
     // K and a of K / (p + a), both free, from K = 1 and a = 3 towards the amplitude of 2 / (p + 3).
     ASSERT_EQ(Run({"fit", Lag(), "--target", "freq:4:0:10", "--coef", "1:num:0:0.1:10:0.5",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/png_reader.h"
@@ -57,6 +58,23 @@ TEST_F(CliPrintsTest, AMissingStreamOrAnUnmakeableDirectoryIsRefused) {
     EXPECT_EQ(Run({"prints", prn, blocked}), 2);
     EXPECT_EQ(Run({"prints", prn}), 2);
     EXPECT_NE(err_.str().find("usage"), std::string::npos);
+}
+
+// A second run into the same directory would leave the first run's later pages beside its own:
+// the directory is refused and its pages stay as they were.
+TEST_F(CliPrintsTest, ADirectoryHoldingEarlierPagesIsRefused) {
+    std::string longer;
+    for (int i = 0; i < 150; ++i)
+        longer += "line\r\n";
+    ASSERT_EQ(Run({"prints", Write("prn", longer), Path("out")}), 0) << err_.str();
+    const std::string third = Read(Path("out/page-003.png"));
+    EXPECT_EQ(Run({"prints", Write("short", "x\r\n"), Path("out")}), 2);
+    EXPECT_NE(err_.str().find("holds pages printed before"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(Read(Path("out/page-003.png")), third);
+    std::filesystem::create_directory(Path("empty"));
+    std::ofstream(Path("empty/notes.txt")) << "other files do not matter";
+    EXPECT_EQ(Run({"prints", Write("short", "x\r\n"), Path("empty")}), 0) << err_.str();
 }
 
 }  // namespace
