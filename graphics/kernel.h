@@ -12,6 +12,7 @@
 
 #include "graphics/colours.h"
 #include "graphics/display.h"
+#include "graphics/screen_rect.h"
 
 namespace vorelin {
 
@@ -158,6 +159,12 @@ void LineTo(GraphicsKernel& k, int x, int y);
 void Rectangle(GraphicsKernel& k, int x0, int y0, int x1, int y1, bool filled);
 void FillRect(GraphicsKernel& k, int x0, int y0, int x1, int y1);
 void FrameRect(GraphicsKernel& k, int x0, int y0, int x1, int y1);
+inline void FillRect(GraphicsKernel& k, const ScreenRect& r) {
+    FillRect(k, r.left, r.top, r.right, r.bottom);
+}
+inline void FrameRect(GraphicsKernel& k, const ScreenRect& r) {
+    FrameRect(k, r.left, r.top, r.right, r.bottom);
+}
 void FloodFill(GraphicsKernel& k, int x, int y);
 void SetLineStyle(GraphicsKernel& k, int pattern);  // -1 solid
 void SetBackground(GraphicsKernel& k, int colour);  // negative: transparent

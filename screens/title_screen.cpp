@@ -46,7 +46,7 @@ void DrawIdentification(ScreenContext& ctx) {
 void DrawTitleScreen(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     SetColor(k, Colour::Black);
-    FillRect(k, kFullScreen.x1, kFullScreen.y1, kFullScreen.x2, kFullScreen.y2);
+    FillRect(k, kFullScreen);
     SetColor(k, Colour::LightGrey);
     FillRect(k, 300, 157, 550, 320);
     FillRect(k, 90, 20, 550, 130);

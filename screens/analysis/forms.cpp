@@ -8,6 +8,7 @@
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/pop_up.h"
 
 namespace vorelin {
 
@@ -65,15 +66,8 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
 
     SetWriteMode(k, WriteMode::Replace);
     SetTransparentBackground(k);
-    MoveTo(k, 350, 51);
-    BlockStore(k, 279, 113, kStoreArea, BlockDirection::Save);
-    SetColor(k, Colour::Black);
-    FillRect(k, 365, 149, 624, 161);
-    FillRect(k, 607, 61, 624, 148);
-    SetColor(k, Colour::LightGrey);
-    FillRect(k, 350, 51, 606, 148);
-    SetColor(k, Colour::White);
-    FrameRect(k, 350, 51, 606, 148);
+    const PopUp popUp(k, {350, 51, 629, 163});
+    popUp.DrawPanel({350, 51, 606, 148}, {{365, 149, 624, 161}, {607, 61, 624, 148}});
     SetColor(k, Colour::Blue);
     for (int i = 1; i <= 6; ++i)
         TextAt(ctx, 360, 40 + 15 * i, FrequencyKindName(i));
@@ -117,8 +111,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
     }
 
     SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, 350, 51);
-    BlockStore(k, 279, 113, kStoreArea, BlockDirection::Restore);
+    popUp.Close();
     SetWriteMode(k, WriteMode::Xor);
     SetTransparentBackground(k);
 }
@@ -130,14 +123,9 @@ void RangeForm(ScreenContext& ctx, int form) {
 
     SetWriteMode(k, WriteMode::Replace);
     SetTransparentBackground(k);
-    MoveTo(k, 420, 66);
-    BlockStore(k, 205, 53, kStoreArea, BlockDirection::Save);
-    SetColor(k, Colour::Black);
-    FillRect(k, 435, 76, 622, 117);
-    SetColor(k, Colour::LightGrey);
-    FillRect(k, 420, 66, 606, 106);
-    SetColor(k, Colour::White);
-    FrameRect(k, 420, 66, 606, 106);
+    const ScreenRect box{420, 66, 606, 106};
+    const PopUp popUp(k, {420, 66, 625, 118});
+    popUp.DrawPanel(box, {{435, 76, 622, 117}});
     SetColor(k, Colour::Yellow);
     TextAt(ctx, 432, 70, fields.firstLabel);
     TextAt(ctx, 432, 85, fields.secondLabel);
@@ -147,7 +135,7 @@ void RangeForm(ScreenContext& ctx, int form) {
 
     // A click on the other field's row goes there as Down or Up would, a click outside the
     // form is Esc; typing stays on the keyboard.
-    const ScreenArea formArea{420, 66, 606, 106};
+    const ScreenRect& formArea = box;
     int field = 1;
     PointerKeys pointer([&formArea, &field](const PointerEvent& event) {
         std::vector<std::uint8_t> keys = EscForClickOutside(formArea, event);
@@ -176,8 +164,7 @@ void RangeForm(ScreenContext& ctx, int form) {
     }
 
     SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, 420, 66);
-    BlockStore(k, 205, 53, kStoreArea, BlockDirection::Restore);
+    popUp.Close();
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, Colour::White);
     SetTransparentBackground(k);

@@ -15,6 +15,7 @@
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/pop_up.h"
 
 namespace vorelin {
 
@@ -23,10 +24,8 @@ namespace {
 constexpr int kValueX = 536;
 constexpr int kValueY = 254;
 constexpr int kValueWidth = 11;
-constexpr int kProgressX = 167;
-constexpr int kProgressY = 150;
-constexpr int kProgressWidth = 300;
-constexpr int kProgressRows = 50;
+// The progress box of the computation, kept off the picture it covers.
+constexpr ScreenRect kProgressBox{167, 150, 467, 199};
 
 // The strip above the browse panel: the varied coefficient and the key of the all-steps view.
 constexpr int kStripLeft = 525;
@@ -136,8 +135,7 @@ void Compute(ScreenContext& ctx) {
     if (state.ResultsReady)
         TogglePicture(ctx);
 
-    MoveTo(gfx, kProgressX, kProgressY);
-    BlockStore(gfx, kProgressWidth, kProgressRows, kStoreArea, BlockDirection::Save);
+    const PopUp popUp(gfx, kProgressBox);
     SetWriteMode(gfx, WriteMode::Replace);
     SetColor(gfx, Colour::White);
     FillRect(gfx, 167, 150, 409, 191);
@@ -158,8 +156,7 @@ void Compute(ScreenContext& ctx) {
     if (result.last.status == TransformStatus::Ok && result.last.OrderOverflow == 0)
         state.tf = result.last.tf;
 
-    MoveTo(gfx, kProgressX, kProgressY);
-    BlockStore(gfx, kProgressWidth, kProgressRows, kStoreArea, BlockDirection::Restore);
+    popUp.Close();
     TogglePicture(ctx);
 }
 

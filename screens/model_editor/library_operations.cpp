@@ -10,6 +10,7 @@
 #include "screens/model_editor/scheme_editor.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/name_entry.h"
+#include "screens/widgets/pop_up.h"
 
 namespace vorelin {
 
@@ -17,33 +18,15 @@ namespace {
 
 constexpr PixelPos kFirstNode{24, 18};
 
-// The rectangle under a pop-up box, kept in off-screen memory while the box is shown.
-struct SavedArea {
-    int x;
-    int y;
-    int width;
-    int rows;
-};
-constexpr SavedArea kModelNameBox{120, 150, 260, 51};
-constexpr SavedArea kMacroNameBox{100, 100, 285, 61};
+// The name boxes over the grid.
+constexpr ScreenRect kModelNameBox{120, 150, 380, 200};
+constexpr ScreenRect kMacroNameBox{100, 100, 385, 160};
 
-void SaveArea(GraphicsKernel& gfx, const SavedArea& area) {
-    MoveTo(gfx, area.x, area.y);
-    BlockStore(gfx, area.width, area.rows, kStoreArea, BlockDirection::Save);
-}
-
-void RestoreArea(GraphicsKernel& gfx, const SavedArea& area) {
-    MoveTo(gfx, area.x, area.y);
-    BlockStore(gfx, area.width, area.rows, kStoreArea, BlockDirection::Restore);
-}
-
-// The macro name box over the grid, with its name field.
+// The macro name box with its name field, in the pop-up that keeps what it covers.
 void AskMacroName(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
-    SetWriteMode(gfx, WriteMode::Replace);
-    SaveArea(gfx, kMacroNameBox);
     SetColor(gfx, Colour::LightGrey);
-    FillRect(gfx, 100, 100, 385, 160);
+    FillRect(gfx, kMacroNameBox);
     SetColor(gfx, Colour::Blue);
     FrameRect(gfx, 105, 104, 380, 156);
     NameEntry(ctx, NameKind::Macro, Colour::Black, Colour::LightGrey, Colour::Yellow, 240, 125);
@@ -124,13 +107,13 @@ void SaveModel(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
     SetWriteMode(gfx, WriteMode::Replace);
     SetBackground(gfx, Colour::LightGrey);
-    SaveArea(gfx, kModelNameBox);
+    const PopUp popUp(gfx, kModelNameBox);
     SetColor(gfx, Colour::LightGrey);
-    FillRect(gfx, 120, 150, 380, 200);
+    FillRect(gfx, kModelNameBox);
     SetColor(gfx, Colour::Black);
     FrameRect(gfx, 124, 152, 376, 198);
     NameEntry(ctx, NameKind::Model, Colour::Black, Colour::LightGrey, Colour::Yellow, 248, 170);
-    RestoreArea(gfx, kModelNameBox);
+    popUp.Close();
     if (!ctx.screen.EntryText.empty()) {
         WriteModelFile(ctx);
         SetWriteMode(gfx, WriteMode::Replace);
@@ -166,8 +149,10 @@ bool RestoreModelBackup(ScreenContext& ctx) {
 }
 
 void SaveMacro(ScreenContext& ctx) {
+    SetWriteMode(ctx.gfx, WriteMode::Replace);
+    const PopUp popUp(ctx.gfx, kMacroNameBox);
     AskMacroName(ctx);
-    RestoreArea(ctx.gfx, kMacroNameBox);
+    popUp.Close();
     if (ctx.screen.EntryText.empty())
         return;
     const std::filesystem::path path = LibraryPath(ctx, LibraryKind::Macros);
@@ -182,6 +167,8 @@ void SaveMacro(ScreenContext& ctx) {
 }
 
 void LoadMacro(ScreenContext& ctx, int block) {
+    SetWriteMode(ctx.gfx, WriteMode::Replace);
+    const PopUp popUp(ctx.gfx, kMacroNameBox);
     AskMacroName(ctx);
     bool found = false;
     if (!ctx.screen.EntryText.empty()) {
@@ -191,7 +178,7 @@ void LoadMacro(ScreenContext& ctx, int block) {
             LoadMacroIntoBlock(ctx.state.model, block, path);
         }
     }
-    RestoreArea(ctx.gfx, kMacroNameBox);
+    popUp.Close();
     if (!found && LibrarySelector(ctx, LibraryKind::Macros)) {
         LoadMacroIntoBlock(ctx.state.model, block, ctx.workDir / ctx.screen.SelectedFile);
     }

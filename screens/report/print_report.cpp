@@ -9,6 +9,7 @@
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/pop_up.h"
 
 namespace vorelin {
 
@@ -66,8 +67,7 @@ class EscWatch {
 bool PrinterReady(ScreenContext& ctx, int d) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, 125 - d, 100);
-    BlockStore(k, 320, 51, kStoreArea, BlockDirection::Save);
+    const PopUp popUp(k, {125 - d, 100, 445 - d, 150});
     SetColor(k, Colour::DarkGrey);
     FillRect(k, 125 - d, 100, 445 - d, 150);
     SetColor(k, Colour::White);
@@ -90,8 +90,7 @@ bool PrinterReady(ScreenContext& ctx, int d) {
     });
     const PointerScope pointerScope(ctx.host, pointer);
     const Key key = ReadKey(ctx.host);
-    MoveTo(k, 125 - d, 100);
-    BlockStore(k, 320, 51, kStoreArea, BlockDirection::Restore);
+    popUp.Close();
     return !key.Is(KeyByte::Esc);
 }
 

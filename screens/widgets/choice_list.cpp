@@ -6,6 +6,7 @@
 #include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/pop_up.h"
 
 namespace vorelin {
 
@@ -73,14 +74,8 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
 
     SetWriteMode(k, WriteMode::Replace);
     SetBackground(k, Colour::LightGrey);
-    MoveTo(k, 480, yOff + 51);
-    BlockStore(k, 149, 100, kStoreArea, BlockDirection::Save);
-    SetColor(k, Colour::Black);
-    FillRect(k, 495, yOff + 61, 624, yOff + 146 + h);
-    SetColor(k, Colour::LightGrey);
-    FillRect(k, 480, yOff + 51, 606, yOff + 133 + h);
-    SetColor(k, Colour::White);
-    FrameRect(k, 480, yOff + 51, 606, yOff + 133 + h);
+    const PopUp popUp(k, {480, yOff + 51, 629, yOff + 150});
+    popUp.DrawPanel({480, yOff + 51, 606, yOff + 133 + h}, {{495, yOff + 61, 624, yOff + 146 + h}});
     SetColor(k, Colour::Blue);
     for (int i = 1; i <= count; ++i) {
         TextAt(ctx, 500, yOff + 55 + 15 * (i - 1), list.items[static_cast<std::size_t>(i - 1)]);
@@ -124,8 +119,7 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
         }
     }
 
-    MoveTo(k, 480, yOff + 51);
-    BlockStore(k, 149, 100, kStoreArea, BlockDirection::Restore);
+    popUp.Close();
     SetWriteMode(k, WriteMode::Xor);
     SetTransparentBackground(k);
     *list.variable = static_cast<std::int16_t>(choice);

@@ -56,11 +56,11 @@ void CurtainClose(ScreenContext& ctx, int x1, int y1, int x2, int y2) {
 }
 
 void CurtainOpen(ScreenContext& ctx, const ScreenRect& area) {
-    CurtainOpen(ctx, area.x1, area.y1, area.x2, area.y2);
+    CurtainOpen(ctx, area.left, area.top, area.right, area.bottom);
 }
 
 void CurtainClose(ScreenContext& ctx, const ScreenRect& area) {
-    CurtainClose(ctx, area.x1, area.y1, area.x2, area.y2);
+    CurtainClose(ctx, area.left, area.top, area.right, area.bottom);
 }
 
 void BeginComposedPicture(ScreenContext& ctx) {
@@ -68,7 +68,7 @@ void BeginComposedPicture(ScreenContext& ctx) {
     SetPages(k, 1, 1);
     SetWriteMode(k, WriteMode::Replace);
     SetColor(k, Colour::Black);
-    FillRect(k, kFullScreen.x1, kFullScreen.y1, kFullScreen.x2, kFullScreen.y2);
+    FillRect(k, kFullScreen);
 }
 
 void OpenComposedPicture(ScreenContext& ctx, const ScreenRect& area) {

@@ -7,30 +7,17 @@
 #include <string_view>
 
 #include "core/messages.h"
+#include "graphics/screen_rect.h"
 #include "screens/screen_context.h"
 #include "screens/widgets/menu_table.h"
+#include "screens/widgets/store_areas.h"
 
 namespace vorelin {
-
-// Off-screen store areas of video memory used with BlockStore.
-inline constexpr int kStoreArea = 28000;
-inline constexpr int kStoreArea2 = 28256;
-inline constexpr int kStoreArea3 = 28512;
-inline constexpr int kStoreArea4 = 31328;
 
 void TextAt(ScreenContext& ctx, int x, int y, std::string_view cp866Text);
 
 enum class BeepKind { Refusal = 0, Click = 1, WindowOpens = 2, NoHelp = 3 };
 void Beep(ScreenContext& ctx, BeepKind kind);
-
-// A rectangle of the screen, its corners included.
-struct ScreenRect {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-};
-inline constexpr ScreenRect kFullScreen{0, 0, 639, 349};
 
 // Exchange a rectangle between page 1 and page 0 row by row, from the middle outwards (open)
 // or from the edges inwards (close). Both leave page 0 as the write page.

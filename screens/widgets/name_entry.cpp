@@ -48,7 +48,7 @@ void NameEntry(ScreenContext& ctx, NameKind kind, Colour labelColour, Colour bac
     DrawCursor(gfx, labelColour, x, y, n);
     SetColor(gfx, textColour);
     // A click outside the field's line is Esc; typing stays on the keyboard.
-    const ScreenArea line{x - kLabelWidth, y, x - kLabelWidth + kLineWidth - 1,
+    const ScreenRect line{x - kLabelWidth, y, x - kLabelWidth + kLineWidth - 1,
                           y + kLineHeight - 1};
     PointerKeys pointer(
         [line](const PointerEvent& event) { return EscForClickOutside(line, event); });

@@ -92,7 +92,7 @@ std::vector<std::uint8_t> KeyBarKeys(std::string_view cp866Bar, int barX, int ba
     return {};
 }
 
-std::vector<std::uint8_t> EscForClickOutside(const ScreenArea& area, const PointerEvent& event) {
+std::vector<std::uint8_t> EscForClickOutside(const ScreenRect& area, const PointerEvent& event) {
     std::vector<std::uint8_t> keys;
     if (event.action == PointerAction::Click && !area.Contains(event.x, event.y))
         AppendKey(keys, KeyByte::Esc);

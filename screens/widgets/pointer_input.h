@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/screen_rect.h"
 #include "host/host.h"
 #include "screens/widgets/keys.h"
 
@@ -55,19 +56,9 @@ Key WaitForAnyKeyOrClick(Host& host);
 std::vector<std::uint8_t> KeyBarKeys(std::string_view cp866Bar, int barX, int barY,
                                      const PointerEvent& event);
 
-// A rectangle of the screen, its edges included.
-struct ScreenArea {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
 // For a field whose typing stays on the keyboard: a click outside the area is Esc, anything
 // else (a click on it, a move, the wheel, the right button) nothing.
-std::vector<std::uint8_t> EscForClickOutside(const ScreenArea& area, const PointerEvent& event);
+std::vector<std::uint8_t> EscForClickOutside(const ScreenRect& area, const PointerEvent& event);
 
 // A column of menu items, item i (1..count) from (left, firstTop + pitch (i - 1)) to
 // (right, that + height - 1), whose cursor Up and Down move round and Enter chooses.

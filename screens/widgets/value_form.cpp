@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "screens/widgets/elements.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/pop_up.h"
 
 namespace vorelin {
 
@@ -38,14 +39,9 @@ void ValueForm(ScreenContext& ctx, int form) {
 
     SetWriteMode(k, WriteMode::Replace);
     SetTransparentBackground(k);
-    MoveTo(k, 420, d + 66);
-    BlockStore(k, 205, 38, kStoreArea, BlockDirection::Save);
-    SetColor(k, Colour::Black);
-    FillRect(k, 435, d + 76, 622, d + 102);
-    SetColor(k, Colour::LightGrey);
-    FillRect(k, 420, d + 66, 606, d + 90);
-    SetColor(k, Colour::White);
-    FrameRect(k, 420, d + 66, 606, d + 90);
+    const ScreenRect box{420, d + 66, 606, d + 90};
+    const PopUp popUp(k, {420, d + 66, 625, d + 103});
+    popUp.DrawPanel(box, {{435, d + 76, 622, d + 102}});
 
     static constexpr auto kTimeLabel = "Время ="_cp866;
     static constexpr auto kStepLabel = "  Шаг ="_cp866;
@@ -75,7 +71,7 @@ void ValueForm(ScreenContext& ctx, int form) {
            real ? FormatScientific(*real, kValueWidth) : std::to_string(settings.OptSteps));
 
     // A click outside the form is Esc; typing stays on the keyboard.
-    const ScreenArea formArea{420, d + 66, 606, d + 90};
+    const ScreenRect& formArea = box;
     PointerKeys pointer(
         [formArea](const PointerEvent& event) { return EscForClickOutside(formArea, event); });
     {
@@ -94,8 +90,7 @@ void ValueForm(ScreenContext& ctx, int form) {
     }
 
     SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, 420, d + 66);
-    BlockStore(k, 205, 38, kStoreArea, BlockDirection::Restore);
+    popUp.Close();
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, Colour::White);
     SetTransparentBackground(k);
