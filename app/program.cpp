@@ -14,7 +14,7 @@
 #include "screens/model_editor/model_editor.h"
 #include "screens/screen_context.h"
 #include "screens/title_screen.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/message_panel.h"
 
 namespace vorelin {
 

@@ -3,9 +3,11 @@
 #include <array>
 
 #include "core/cp866.h"
-#include "screens/widgets/elements.h"
+#include "graphics/screen_rect.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -11,7 +11,6 @@
 #include "host/headless_host.h"
 #include "screens/graph/graph.h"
 #include "screens/screen_context.h"
-#include "screens/widgets/elements.h"
 
 namespace vorelin {
 namespace {

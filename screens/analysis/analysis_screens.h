@@ -3,7 +3,6 @@
 // The four analysis screens: frame, menu, settings forms and the checks before computing.
 
 #include "screens/screen_context.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/menu_table.h"
 
 namespace vorelin {

@@ -4,7 +4,7 @@
 #include "host/key_poller.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

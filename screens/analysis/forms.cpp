@@ -4,11 +4,13 @@
 
 #include "core/cp866.h"
 #include "core/number_format.h"
+#include "graphics/screen_rect.h"
 #include "screens/analysis/screen_parts.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

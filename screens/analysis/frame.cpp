@@ -3,7 +3,8 @@
 
 #include "core/cp866.h"
 #include "screens/analysis/screen_parts.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/menu_table.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

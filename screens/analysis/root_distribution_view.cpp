@@ -10,12 +10,13 @@
 #include "analysis/root_locus.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
+#include "graphics/screen_rect.h"
 #include "screens/graph/graph.h"
 #include "screens/model_editor/binding.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -1,9 +1,16 @@
+#include "core/messages.h"
+#include "graphics/screen_rect.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/model_editor/model_editor.h"
 #include "screens/model_editor/result_window.h"
 #include "screens/report/print_report.h"
 #include "screens/title_screen.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/choice_list.h"
+#include "screens/widgets/curtain.h"
+#include "screens/widgets/menu_cursor.h"
+#include "screens/widgets/menu_table.h"
+#include "screens/widgets/message_panel.h"
+#include "screens/widgets/text.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {

@@ -6,6 +6,7 @@
 #include "screens/analysis/screen_parts.h"
 #include "screens/analysis/stability_view.h"
 #include "screens/graph/graph.h"
+#include "screens/widgets/value_form.h"
 
 namespace vorelin {
 

@@ -8,7 +8,7 @@
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
 #include "screens/model_editor/binding.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {

@@ -6,13 +6,17 @@
 #include "analysis/euler_step_limit.h"
 #include "analysis/transient_response.h"
 #include "core/cp866.h"
+#include "core/messages.h"
 #include "core/number_format.h"
 #include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
 #include "screens/tuning/tuning_screens.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/choice_list.h"
+#include "screens/widgets/menu_table.h"
+#include "screens/widgets/message_panel.h"
+#include "screens/widgets/value_form.h"
 
 namespace vorelin {
 

@@ -1,6 +1,6 @@
 #include "core/cp866.h"
 #include "screens/graph/graph.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -1,5 +1,5 @@
 #include "screens/graph/graph.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/store_areas.h"
 
 namespace vorelin {
 

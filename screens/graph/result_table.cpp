@@ -9,9 +9,10 @@
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/graph/scale.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -5,7 +5,7 @@
 #include "core/cp866.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -5,8 +5,8 @@
 #include "core/cp866.h"
 #include "screens/model_editor/binding.h"
 #include "screens/model_editor/selection.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/panel_rise.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -4,13 +4,16 @@
 #include <system_error>
 
 #include "core/library_files.h"
+#include "core/messages.h"
 #include "core/model_backup.h"
 #include "core/structure_file.h"
+#include "graphics/screen_rect.h"
 #include "screens/model_editor/library_selector.h"
 #include "screens/model_editor/scheme_editor.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/message_panel.h"
 #include "screens/widgets/name_entry.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "core/cp866.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -8,9 +8,10 @@
 #include "screens/model_editor/scheme_editor.h"
 #include "screens/report/print_report.h"
 #include "screens/title_screen.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

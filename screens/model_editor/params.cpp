@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/model_backup.h"
 #include "core/number_format.h"
 #include "core/real6.h"
@@ -14,9 +15,12 @@
 #include "screens/model_editor/layout.h"
 #include "screens/model_editor/library_operations.h"
 #include "screens/model_editor/selection.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/help_screen.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/message_panel.h"
+#include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -1,10 +1,13 @@
 #include "screens/model_editor/result_window.h"
 
 #include "core/cp866.h"
+#include "core/messages.h"
 #include "core/number_format.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/message_panel.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -3,15 +3,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/model_backup.h"
 #include "core/scheme_checks.h"
 #include "screens/model_editor/block_figures.h"
 #include "screens/model_editor/library_operations.h"
 #include "screens/model_editor/scheme_key_list.h"
 #include "screens/model_editor/scheme_table.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/help_screen.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/message_panel.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "core/cp866.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/panel_rise.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

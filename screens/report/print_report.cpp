@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "core/cp866.h"
+#include "core/messages.h"
 #include "host/printer_device.h"
 #include "screens/report/printer_job.h"
 #include "screens/report/report_texts.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/message_panel.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -1,7 +1,7 @@
 #include "core/cp866.h"
 #include "screens/graph/graph.h"
 #include "screens/tuning/tuning_screens.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

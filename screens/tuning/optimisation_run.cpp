@@ -8,7 +8,7 @@
 #include "screens/graph/graph.h"
 #include "screens/tuning/result_panel.h"
 #include "screens/tuning/tuning_screens.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -2,11 +2,17 @@
 
 #include "analysis/optimisation/optimisation_checks.h"
 #include "core/cp866.h"
+#include "core/messages.h"
 #include "core/scheme_checks.h"
 #include "screens/model_editor/model_editor.h"
 #include "screens/tuning/tuning_screens.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/choice_list.h"
+#include "screens/widgets/curtain.h"
+#include "screens/widgets/menu_cursor.h"
 #include "screens/widgets/menu_table.h"
+#include "screens/widgets/message_panel.h"
+#include "screens/widgets/text.h"
+#include "screens/widgets/value_form.h"
 
 namespace vorelin {
 

@@ -5,8 +5,9 @@
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/model_editor/binding.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "core/cp866.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/choice_list.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

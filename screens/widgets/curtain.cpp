@@ -1,5 +1,7 @@
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
+#include "graphics/screen_rect.h"
 #include "screens/widgets/pace.h"
+#include "screens/widgets/store_areas.h"
 
 namespace vorelin {
 

@@ -5,9 +5,11 @@
 
 #include "core/cp866.h"
 #include "core/help_file.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
+#include "screens/widgets/help_screen.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

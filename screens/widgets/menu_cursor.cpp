@@ -1,7 +1,10 @@
+#include "screens/widgets/menu_cursor.h"
 #include "core/cp866.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/help_screen.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/menu_table.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

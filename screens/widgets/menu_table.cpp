@@ -1,7 +1,7 @@
 #include "screens/widgets/menu_table.h"
 
 #include "graphics/drawing_state.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/menu_cursor.h"
 
 namespace vorelin {
 

@@ -1,10 +1,12 @@
 #include <array>
 
 #include "core/messages.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/message_panel.h"
 #include "screens/widgets/pace.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/store_areas.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

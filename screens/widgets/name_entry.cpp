@@ -3,9 +3,10 @@
 #include <string>
 
 #include "core/cp866.h"
-#include "screens/widgets/elements.h"
+#include "graphics/screen_rect.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -2,8 +2,9 @@
 
 #include "core/number_format.h"
 #include "core/real6.h"
-#include "screens/widgets/elements.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/number_field.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

@@ -1,7 +1,7 @@
 #include "screens/widgets/panel_rise.h"
 
-#include "screens/widgets/elements.h"
 #include "screens/widgets/pace.h"
+#include "screens/widgets/store_areas.h"
 
 namespace vorelin {
 

@@ -1,7 +1,7 @@
 #include <array>
 #include <span>
 
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 

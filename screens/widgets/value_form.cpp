@@ -3,9 +3,12 @@
 
 #include "core/cp866.h"
 #include "core/number_format.h"
-#include "screens/widgets/elements.h"
+#include "graphics/screen_rect.h"
+#include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/text.h"
+#include "screens/widgets/value_form.h"
 
 namespace vorelin {
 

@@ -10,7 +10,8 @@
 #include "core/help_file.h"
 #include "screens/analysis/analysis_screens.h"
 #include "screens/tuning/tuning_screens.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/help_screen.h"
+#include "screens/widgets/menu_table.h"
 
 namespace vorelin {
 namespace {

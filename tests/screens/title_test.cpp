@@ -8,7 +8,7 @@
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "screens/title_screen.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 
 namespace vorelin {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "core/cp866.h"
 #include "core/messages.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/value_form.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 #include "tests/screens/watching_host.h"
 

@@ -11,7 +11,6 @@
 #include "screens/analysis/analysis_screens.h"
 #include "screens/analysis/root_distribution_view.h"
 #include "screens/graph/graph.h"
-#include "screens/widgets/elements.h"
 #include "tests/screens/graph/graph_fixture.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/text.h"
 #include "tests/screens/graph/graph_fixture.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 

@@ -11,7 +11,6 @@
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
-#include "screens/widgets/elements.h"
 #include "tests/screens/graph/graph_fixture.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 

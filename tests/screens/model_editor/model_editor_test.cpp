@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "core/cp866.h"
+#include "core/messages.h"
 #include "core/number_format.h"
 #include "host/png_reader.h"
 #include "screens/model_editor/binding.h"
 #include "screens/model_editor/result_window.h"
 #include "screens/model_editor/selection.h"
 #include "screens/title_screen.h"
-#include "screens/widgets/elements.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 
 namespace vorelin {

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "host/png_reader.h"
 #include "screens/model_editor/block_figures.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/message_panel.h"
 #include "tests/screens/key_typing.h"
 #include "tests/support/scratch_dir.h"
 

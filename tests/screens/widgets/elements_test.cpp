@@ -13,13 +13,21 @@
 
 #include "core/cp866.h"
 #include "core/help_file.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "graphics/kernel.h"
 #include "host/headless_host.h"
 #include "screens/analysis/analysis_screens.h"
 #include "screens/graph/graph.h"
 #include "screens/title_screen.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/choice_list.h"
+#include "screens/widgets/curtain.h"
+#include "screens/widgets/help_screen.h"
+#include "screens/widgets/menu_cursor.h"
+#include "screens/widgets/menu_table.h"
+#include "screens/widgets/message_panel.h"
+#include "screens/widgets/number_field.h"
+#include "screens/widgets/text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorelin {

@@ -1,0 +1,18 @@
+#pragma once
+
+// The vertical menu cursor of the analysis screens.
+
+#include <span>
+
+#include "screens/screen_context.h"
+#include "screens/widgets/menu_table.h"
+
+namespace vorelin {
+
+// The vertical menu of an analysis screen; result in ctx.screen.MenuItem. F10 shows the help of
+// the item under the bar.
+void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> items);
+// The menu cursor's highlight bar over an item, in the caller's write mode.
+void DrawMenuBar(GraphicsKernel& k, int item);
+
+}  // namespace vorelin
