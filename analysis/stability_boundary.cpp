@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <unsupported/Eigen/Polynomials>
 
@@ -34,6 +35,8 @@ constexpr double kHighestFrequency = 1e9;
 // Branch ends closer than this (as a share of the rectangle) are one point.
 constexpr double kJoinDistance = 1e-9;
 constexpr int kBisections = 60;
+// A point is kept only where the polynomial is this small beside the sum of its terms' sizes.
+constexpr double kAcceptedResidual = 1e-10;
 
 Terms AscendingTerms(const BilinearCharPoly& form) {
     Terms t{};
@@ -336,25 +339,38 @@ void TraceCurve(const Plane& plane, const PointAt& at, BoundaryKind kind, double
     CurveTracer<PointAt>(plane, at, kind, out).Run(t0, t1);
 }
 
-// e0 + e1 x + e2 y + e3 x y = 0 inside the rectangle, every point with the frequency omega.
+// Whether e0 + e1 x + e2 y + e3 x y vanishes at the point beside the sizes of its terms.
+bool OnBilinearCurve(const std::array<double, 4>& e, const BoundaryPoint& p) {
+    const double value = e[0] + e[1] * p.x + e[2] * p.y + e[3] * p.x * p.y;
+    const double size = std::fabs(e[0]) + std::fabs(e[1] * p.x) + std::fabs(e[2] * p.y) +
+                        std::fabs(e[3] * p.x * p.y);
+    return std::fabs(value) <= kAcceptedResidual * size;
+}
+
+using PointCheck = std::function<bool(const BoundaryPoint&)>;
+
+// e0 + e1 x + e2 y + e3 x y = 0 inside the rectangle, every point with the frequency omega and
+// kept where accept holds (empty: where it solves that equation).
 void TraceBilinearCurve(const Plane& plane, const ParamRectangle& rect,
                         const std::array<double, 4>& e, double omega, BoundaryKind kind,
-                        std::vector<BoundaryBranch>& out) {
+                        const PointCheck& check, std::vector<BoundaryBranch>& out) {
+    const PointCheck accept =
+        check ? check : [&e](const BoundaryPoint& p) { return OnBilinearCurve(e, p); };
     const auto [e0, e1, e2, e3] = e;
     // x = -(e0 + e2 y) / (e1 + e3 y) along y, for a line x = constant.
     const auto vertical = [&](double xValue) {
-        const auto at = [xValue, omega](double t, BoundaryPoint& p) {
+        const auto at = [xValue, omega, &accept](double t, BoundaryPoint& p) {
             p = {omega, xValue, t};
-            return true;
+            return accept(p);
         };
         TraceCurve(plane, at, kind, rect.min2, rect.max2, out);
     };
     // y = -(e0 + e1 x) / (e2 + e3 x) along x.
     const auto graph = [&](double from, double to) {
-        const auto at = [&e, omega](double t, BoundaryPoint& p) {
+        const auto at = [&e, omega, &accept](double t, BoundaryPoint& p) {
             const double y = -(e[0] + e[1] * t) / (e[2] + e[3] * t);
             p = {omega, t, y};
-            return std::isfinite(y);
+            return std::isfinite(y) && accept(p);
         };
         TraceCurve(plane, at, kind, from, to, out);
     };
@@ -365,9 +381,9 @@ void TraceBilinearCurve(const Plane& plane, const ParamRectangle& rect,
             if (pole >= rect.min1 && pole <= rect.max1)
                 vertical(pole);
             const double yLine = -e1 / e3;
-            const auto at = [yLine, omega](double t, BoundaryPoint& p) {
+            const auto at = [yLine, omega, &accept](double t, BoundaryPoint& p) {
                 p = {omega, t, yLine};
-                return true;
+                return accept(p);
             };
             TraceCurve(plane, at, kind, rect.min1, rect.max1, out);
             return;
@@ -394,7 +410,24 @@ class ComplexCurves {
         for (std::size_t m = 0; m < 4; ++m) {
             a_[m] = EvenPart(terms[m], degree);
             b_[m] = OddPart(terms[m], degree);
+            aSize_[m] = Absolute(a_[m]);
+            bSize_[m] = Absolute(b_[m]);
         }
+    }
+
+    // Whether D(jW; x, y) vanishes beside the sum of the sizes of its terms.
+    bool OnAxis(double w, double x, double y) const {
+        const double u = w * w;
+        const std::array<double, 4> factor = {1, x, y, x * y};
+        double re = 0;
+        double im = 0;
+        double size = 0;
+        for (std::size_t m = 0; m < 4; ++m) {
+            re += factor[m] * Evaluate(a_[m], u);
+            im += factor[m] * Evaluate(b_[m], u);
+            size += std::fabs(factor[m]) * (Evaluate(aSize_[m], u) + w * Evaluate(bSize_[m], u));
+        }
+        return std::hypot(re, w * im) <= kAcceptedResidual * size;
     }
 
     // Whether Re and Im / W are proportional at every frequency (no curve of their own).
@@ -516,7 +549,7 @@ class ComplexCurves {
         if (!std::isfinite(x))
             return false;
         Polish(a, b, x, y);
-        return true;
+        return OnAxis(std::sqrt(u), x, y);
     }
 
   private:
@@ -554,6 +587,8 @@ class ComplexCurves {
 
     std::array<UPoly, 4> a_;
     std::array<UPoly, 4> b_;
+    std::array<UPoly, 4> aSize_;
+    std::array<UPoly, 4> bSize_;
     double frequencyScale_;
 };
 
@@ -643,8 +678,10 @@ void TraceComplex(const Plane& plane, const ParamRectangle& rect, const Terms& t
             TraceCurve(plane, at, BoundaryKind::Complex, cuts[i], cuts[i + 1], pieces);
     }
     for (double u : curves.SingularPoints()) {
-        TraceBilinearCurve(plane, rect, curves.SingularEquation(u), std::sqrt(u),
-                           BoundaryKind::Complex, pieces);
+        const double w = std::sqrt(u);
+        TraceBilinearCurve(
+            plane, rect, curves.SingularEquation(u), w, BoundaryKind::Complex,
+            [&curves, w](const BoundaryPoint& p) { return curves.OnAxis(w, p.x, p.y); }, pieces);
     }
     JoinBranches(pieces, rect);
     out.insert(out.end(), pieces.begin(), pieces.end());
@@ -674,12 +711,12 @@ std::vector<BoundaryBranch> TraceExactBoundary(const BilinearCharPoly& form,
     if (degree > 0)
         TraceComplex(plane, rect, terms, degree, branches);
     std::vector<BoundaryBranch> real;
-    TraceBilinearCurve(plane, rect, CoefficientOf(terms, 0), 0, BoundaryKind::Real, real);
+    TraceBilinearCurve(plane, rect, CoefficientOf(terms, 0), 0, BoundaryKind::Real, {}, real);
     JoinBranches(real, rect);
     branches.insert(branches.end(), real.begin(), real.end());
     if (degree > 0) {
         std::vector<BoundaryBranch> infinite;
-        TraceBilinearCurve(plane, rect, CoefficientOf(terms, degree), 0, BoundaryKind::Infinite,
+        TraceBilinearCurve(plane, rect, CoefficientOf(terms, degree), 0, BoundaryKind::Infinite, {},
                            infinite);
         JoinBranches(infinite, rect);
         branches.insert(branches.end(), infinite.begin(), infinite.end());

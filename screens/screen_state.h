@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 
@@ -29,6 +30,20 @@ struct PlotScale {
     std::int32_t OriginY = 0;
 };
 
+// A picture drawn over the stability region until it is taken away again: the plot area's
+// pixels beneath it, and the points of its curves as pixels with the frequency each reads
+// (negative: none).
+struct BoundaryOverlay {
+    struct Mark {
+        int x = 0;
+        int y = 0;
+        double omega = -1;
+    };
+    bool shown = false;
+    std::vector<std::uint8_t> under;
+    std::vector<Mark> marks;
+};
+
 struct ScreenState {
     std::int16_t MainChoice = 1;
     std::int16_t MainMenuDrawn = 0;  // the main menu's first-time flag
@@ -41,6 +56,7 @@ struct ScreenState {
     SchemeEditorState schemeEditor;
     PlotScale plotScale;
     bool SaveFailed = false;  // a file of the person's work could not be written this run
+    BoundaryOverlay boundaryOverlay;
 };
 
 }  // namespace vorelin

@@ -6,6 +6,8 @@
 #include "screens/analysis/screen_parts.h"
 #include "screens/analysis/stability_view.h"
 #include "screens/graph/graph.h"
+#include "screens/widgets/keys.h"
+#include "screens/widgets/text.h"
 #include "screens/widgets/value_form.h"
 
 namespace vorelin {
@@ -38,8 +40,17 @@ void Calculate(ScreenContext& ctx) {
         RefuseCalculation(ctx, message);
         return;
     }
+    ctx.screen.boundaryOverlay = BoundaryOverlay{};
     StabilityRegion(ctx);
     ctx.state.ResultsReady = true;
+}
+
+// Space draws the exact boundary over the computed region, and takes it away again.
+void OtherKey(ScreenContext& ctx, const Key& key) {
+    if (!key.IsChar(' '))
+        return;
+    if (!ctx.state.ResultsReady || !ToggleExactBoundary(ctx))
+        Beep(ctx, BeepKind::NoHelp);
 }
 
 void Limits(ScreenContext& ctx) {
@@ -48,8 +59,14 @@ void Limits(ScreenContext& ctx) {
 }
 
 void Locator(ScreenContext& ctx) {
-    if (ResultsAvailable(ctx))
+    if (!ResultsAvailable(ctx))
+        return;
+    if (ctx.screen.boundaryOverlay.shown) {
+        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor,
+                   [&ctx](int x, int y) { return ExactBoundaryNote(ctx, x, y); });
+    } else {
         RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
+    }
 }
 
 constexpr std::array<MenuEntry, 8> kItems = {{
@@ -69,7 +86,7 @@ static_assert(AllNineWide(kItems));
 
 // Leaving puts back the function of the nominal coefficients the trial values replaced.
 const AnalysisScreenTable& StabilityScreenTable() {
-    static constexpr AnalysisScreenTable kTable{{6, kItems}, RetransformScheme};
+    static constexpr AnalysisScreenTable kTable{{6, kItems, OtherKey}, RetransformScheme};
     return kTable;
 }
 

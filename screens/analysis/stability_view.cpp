@@ -1,10 +1,14 @@
 #include "screens/analysis/stability_view.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 
+#include "analysis/boundary_regions.h"
 #include "analysis/boundary_trace.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
+#include "graphics/drawing_state.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
 #include "screens/model_editor/binding.h"
@@ -19,6 +23,14 @@ constexpr Colour kBorderColour = Colour::Yellow;
 constexpr Colour kStableColour = Colour::LightGreen;
 constexpr Colour kUnstableColour = Colour::DarkGrey;
 constexpr int kCoordinateWidth = 10;
+constexpr int kExactBoundaryColour = 13;
+constexpr int kRegionCountColour = 15;
+// A pixel of the locator within this many of a boundary point reads its frequency.
+constexpr int kNoteReach = 2;
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 14;
+constexpr int kAreaWidth = kPlotRight - kPlotLeft + 1;
+constexpr int kAreaHeight = kPlotBottom - kPlotTop + 1;
 
 // The two bound coefficients named in the frame's top line, on both sides of the title, as the
 // title covers the line.
@@ -110,7 +122,98 @@ void FillAndLegend(ScreenContext& ctx, const FillSeed& seed) {
         TextAt(ctx, 536, 195, "Неустойчива"_cp866);
 }
 
+// The plot area's pixels into the buffer, or from it back onto the screen.
+void MoveArea(GraphicsKernel& gfx, std::vector<std::uint8_t>& pixels, KernelOp op) {
+    pixels.resize(static_cast<std::size_t>(kAreaWidth) * kAreaHeight);
+    const std::uint32_t handle = gfx.RegisterBuffer(std::span<std::uint8_t>(pixels));
+    MoveTo(gfx, kPlotLeft, kPlotTop);
+    KernelCommand c;
+    c.op = static_cast<std::int16_t>(op);
+    c.p[0] = kAreaWidth;
+    c.p[1] = kAreaHeight;
+    PutHandle(c, 2, handle);
+    gfx.Execute(c);
+    gfx.ReleaseBuffer(handle);
+}
+
+void DrawRegionCount(ScreenContext& ctx, const BoundaryRegion& region) {
+    const std::string text = std::to_string(region.unstableRoots);
+    const int width = kGlyphWidth * static_cast<int>(text.size());
+    // The text's cell, centred on the region's point, within its clearance.
+    if (region.unstableRoots < 0 || 2 * region.clearance - 1 < std::max(width, kGlyphHeight) + 2)
+        return;
+    const int x = MapX(ctx.screen.plotScale, region.x) - width / 2;
+    const int y = MapY(ctx.screen.plotScale, region.y) - kGlyphHeight / 2;
+    TextAt(ctx, x, y, text);
+}
+
 }  // namespace
+
+bool ToggleExactBoundary(ScreenContext& ctx) {
+    GraphicsKernel& gfx = ctx.gfx;
+    BoundaryOverlay& overlay = ctx.screen.boundaryOverlay;
+    const DrawingStateGuard drawingState(gfx);
+    SetWriteMode(gfx, WriteMode::Replace);
+    SetBackground(gfx, 0);
+    if (overlay.shown) {
+        MoveArea(gfx, overlay.under, KernelOp::PutImage);
+        overlay = BoundaryOverlay{};
+        return true;
+    }
+    const AnalysisSettings& s = ctx.state.settings;
+    const ParamRectangle rect{s.StabPmin1, s.StabPmax1, s.StabPmin2, s.StabPmax2, s.StabStep};
+    const StabilityEvaluator evaluator(ctx.state.model, ctx.state.bindings.StabParam1,
+                                       ctx.state.bindings.StabParam2, rect);
+    const std::optional<BilinearCharPoly> form = evaluator.Form();
+    if (!form)
+        return false;
+    // The regions on a grid of the area's pixels, so that a clearance is one in pixels.
+    const StabilityBoundary boundary =
+        ComputeStabilityBoundary(*form, BoundaryRequest{rect}, RegionGrid{kAreaWidth, kAreaHeight});
+    MoveArea(gfx, overlay.under, KernelOp::GetImage);
+    const PlotScale& scale = ctx.screen.plotScale;
+    SetColor(gfx, kExactBoundaryColour);
+    for (const BoundaryBranch& branch : boundary.branches) {
+        int penX = MapX(scale, branch.points.front().x);
+        int penY = MapY(scale, branch.points.front().y);
+        for (const BoundaryPoint& p : branch.points) {
+            const int x = MapX(scale, p.x);
+            const int y = MapY(scale, p.y);
+            MoveTo(gfx, penX, penY);
+            DrawLine(gfx, x, y);
+            penX = x;
+            penY = y;
+            const double omega = branch.kind == BoundaryKind::Complex ? p.omega
+                                 : branch.kind == BoundaryKind::Real  ? 0.0
+                                                                      : -1.0;
+            overlay.marks.push_back({x, y, omega});
+        }
+    }
+    SetColor(gfx, kRegionCountColour);
+    SetBackground(gfx, -1);
+    for (const BoundaryRegion& region : boundary.regions)
+        DrawRegionCount(ctx, region);
+    overlay.shown = true;
+    return true;
+}
+
+std::string ExactBoundaryNote(const ScreenContext& ctx, int x, int y) {
+    const BoundaryOverlay& overlay = ctx.screen.boundaryOverlay;
+    if (!overlay.shown)
+        return {};
+    const BoundaryOverlay::Mark* nearest = nullptr;
+    int nearestDistance = kNoteReach + 1;
+    for (const BoundaryOverlay::Mark& m : overlay.marks) {
+        const int d = std::max(std::abs(m.x - x), std::abs(m.y - y));
+        if (d < nearestDistance) {
+            nearest = &m;
+            nearestDistance = d;
+        }
+    }
+    if (!nearest || nearest->omega < 0)
+        return {};
+    return "W:" + FormatScientific(nearest->omega, kCoordinateWidth);
+}
 
 void StabilityRegion(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;

@@ -3,6 +3,9 @@
 // The graph rectangle of the analysis screens: scale, tick labels and exponents, axes, the
 // curve, the read-out panel and the locator.
 
+#include <functional>
+#include <string>
+
 #include "screens/screen_context.h"
 
 namespace vorelin {
@@ -32,7 +35,10 @@ enum class InfoPanel { Locator = 1, Parameter = 2, Calculation = 3, Coordinates 
 void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel);
 
 enum class LocatorMode { FreeCursor = 0, PointStepping = 1 };
+// What the locator also reads at the cursor's pixel: a text (code page 866, up to 13
+// characters) for the panel's title row while the cursor stands there, empty elsewhere.
+using LocatorNote = std::function<std::string(int x, int y)>;
 // Returns on Esc.
-void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode);
+void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorNote& note = {});
 
 }  // namespace vorelin

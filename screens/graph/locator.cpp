@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/frequency_response.h"
+#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
@@ -18,10 +19,13 @@ namespace {
 inline constexpr Colour kValueColour = Colour::Blue;
 inline constexpr Colour kMarkColour = Colour::Yellow;
 inline constexpr int kValueWidth = 10;
+inline constexpr int kTitleRowColour = 1;
+inline constexpr int kTitleColour = 11;
 
 class Locator {
   public:
-    Locator(ScreenContext& ctx, int kind, LocatorMode mode) : ctx_(ctx), kind_(kind), mode_(mode) {}
+    Locator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorNote& note)
+        : ctx_(ctx), kind_(kind), mode_(mode), note_(note) {}
 
     void Run() {
         DrawInfoPanel(ctx_, InfoPanel::Locator);
@@ -160,18 +164,40 @@ class Locator {
             x = FrequencyOfLogAxis(x);
         TextAt(ctx_, 546, 260, FormatScientific(x, kValueWidth));
         TextAt(ctx_, 546, 275, FormatScientific(ValueY(), kValueWidth));
+        if (note_)
+            ShowNote(note_(cursor_.px, cursor_.py));
+    }
+
+    // The note in the title row while there is one, the title again when it has gone.
+    void ShowNote(const std::string& text) {
+        if (text == shownNote_)
+            return;
+        GraphicsKernel& k = ctx_.gfx;
+        SetColor(k, kTitleRowColour);
+        FillRect(k, 526, 236, 634, 250);
+        SetColor(k, kTitleColour);
+        SetBackground(k, -1);
+        if (text.empty())
+            TextAt(ctx_, 544, 237, " Локатор"_cp866);
+        else
+            TextAt(ctx_, 530, 237, text);
+        SetBackground(k, 7);
+        SetColor(k, kValueColour);
+        shownNote_ = text;
     }
 
     ScreenContext& ctx_;
     int kind_;
     LocatorMode mode_;
+    const LocatorNote& note_;
+    std::string shownNote_;
     LocatorCursor cursor_;
 };
 
 }  // namespace
 
-void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode) {
-    Locator(ctx, kind, mode).Run();
+void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorNote& note) {
+    Locator(ctx, kind, mode, note).Run();
 }
 
 }  // namespace vorelin

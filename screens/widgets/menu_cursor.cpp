@@ -25,7 +25,8 @@ void DrawMenuBar(GraphicsKernel& k, int item) {
     FillRect(k, kItemLeft, top, kItemRight, top + 14);
 }
 
-void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> items) {
+void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> items,
+                void (*otherKey)(ScreenContext& ctx, const Key& key)) {
     const int itemCount = static_cast<int>(items.size());
     GraphicsKernel& k = ctx.gfx;
     std::int16_t& item = ctx.screen.MenuItem;
@@ -67,6 +68,8 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
             DrawMenuBar(k, item);
         } else if (key.Is(ScanCode::F10)) {
             HelpTopic(ctx, items[static_cast<std::size_t>(item - 1)].helpRecord);
+        } else if (otherKey) {
+            otherKey(ctx, key);
         }
     }
 

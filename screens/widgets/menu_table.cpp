@@ -11,7 +11,7 @@ void RunMenu(ScreenContext& ctx, const MenuTable& menu) {
     item = 1;
     bool barDrawn = false;
     for (;;) {
-        MenuCursor(ctx, barDrawn, menu.items);
+        MenuCursor(ctx, barDrawn, menu.items, menu.otherKey);
         barDrawn = true;
         if (item == itemCount)
             return;

@@ -29,9 +29,13 @@ struct MenuEntry {
     void (*choose)(ScreenContext& ctx) = nullptr;  // nullptr: nothing happens
 };
 
+struct Key;
+
 struct MenuTable {
     int helpGroup = 0;
     std::span<const MenuEntry> items;
+    // A key the menu itself does not use, while the cursor waits (nullptr: ignored).
+    void (*otherKey)(ScreenContext& ctx, const Key& key) = nullptr;
     int ItemCount() const { return static_cast<int>(items.size()); }
     // Item 1..ItemCount().
     const MenuEntry& Item(int item) const { return items[static_cast<std::size_t>(item - 1)]; }

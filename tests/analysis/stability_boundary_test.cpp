@@ -136,6 +136,18 @@ std::vector<Case> Cases() {
          2,
          0,
          [](BoundaryKind, const BoundaryPoint& p) { return Near(p.x * p.y, 2, 8); }},
+        // 1 / (p + a) before 2 / (p + b) closed by a unit loop around the second:
+        // D = (p + a)(p + b + 2), whose constant vanishes on two lines. Near their crossing the
+        // equations of W > 0 are nearly one, and give no points of their own.
+        {"ProductOfTwoLines",
+         {{1, 2, 0}, {0, 1, 2}, {0, 1, 0}, {0, 0, 1}},
+         {-1, 3, -4, 2, 0},
+         0,
+         2,
+         0,
+         [](BoundaryKind, const BoundaryPoint& p) {
+             return std::min(Near(p.x, 0, 4), Near(p.y, -2, 6));
+         }},
         // D = x p^2 + p + y: the leading coefficient vanishes on x = 0, a root at 0 on y = 0.
         {"LeadingCoefficientAndConstant",
          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}},
