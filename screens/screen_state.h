@@ -30,15 +30,22 @@ struct PlotScale {
     std::int32_t OriginY = 0;
 };
 
-// A picture drawn over the stability region until it is taken away again: the plot area's
-// pixels beneath it, and the points of its curves as pixels with the frequency each reads
-// (negative: none).
+// A picture drawn over the stability region until it is taken away again: the rectangle and
+// the coefficients the region was computed for (the limits and bindings may have changed
+// since), the plot area's pixels beneath it, and the points of its curves as pixels with the
+// frequency each reads (negative: none).
 struct BoundaryOverlay {
     struct Mark {
         int x = 0;
         int y = 0;
         double omega = -1;
     };
+    double min1 = 0;
+    double max1 = 0;
+    double min2 = 0;
+    double max2 = 0;
+    CoefRef param1;
+    CoefRef param2;
     bool shown = false;
     std::vector<std::uint8_t> under;
     std::vector<Mark> marks;

@@ -40,7 +40,16 @@ void Calculate(ScreenContext& ctx) {
         RefuseCalculation(ctx, message);
         return;
     }
-    ctx.screen.boundaryOverlay = BoundaryOverlay{};
+    // The exact boundary, when asked for, is the one of this picture.
+    const AnalysisSettings& s = ctx.state.settings;
+    BoundaryOverlay& overlay = ctx.screen.boundaryOverlay;
+    overlay = BoundaryOverlay{};
+    overlay.min1 = s.StabPmin1;
+    overlay.max1 = s.StabPmax1;
+    overlay.min2 = s.StabPmin2;
+    overlay.max2 = s.StabPmax2;
+    overlay.param1 = ctx.state.bindings.StabParam1;
+    overlay.param2 = ctx.state.bindings.StabParam2;
     StabilityRegion(ctx);
     ctx.state.ResultsReady = true;
 }

@@ -157,13 +157,13 @@ bool ToggleExactBoundary(ScreenContext& ctx) {
     SetBackground(gfx, 0);
     if (overlay.shown) {
         MoveArea(gfx, overlay.under, KernelOp::PutImage);
-        overlay = BoundaryOverlay{};
+        overlay.shown = false;
+        overlay.under.clear();
+        overlay.marks.clear();
         return true;
     }
-    const AnalysisSettings& s = ctx.state.settings;
-    const ParamRectangle rect{s.StabPmin1, s.StabPmax1, s.StabPmin2, s.StabPmax2, s.StabStep};
-    const StabilityEvaluator evaluator(ctx.state.model, ctx.state.bindings.StabParam1,
-                                       ctx.state.bindings.StabParam2, rect);
+    const ParamRectangle rect{overlay.min1, overlay.max1, overlay.min2, overlay.max2, 0};
+    const StabilityEvaluator evaluator(ctx.state.model, overlay.param1, overlay.param2, rect);
     const std::optional<BilinearCharPoly> form = evaluator.Form();
     if (!form)
         return false;

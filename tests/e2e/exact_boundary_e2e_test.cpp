@@ -1,8 +1,8 @@
 // The exact stability boundary on the stability screen, through the real program: after
 // "Расчет___" Space draws it over the traced region in its own colour with the regions' counts
 // of unstable roots, the locator reads its frequency, and Space again gives the traced picture
-// back. K / (p (p + 1)) then 1 / (p + a) in unit feedback, K and a bound: the roots +-j sqrt(a)
-// cross at K = a (1 + a), a root passes 0 at K = 0.
+// back, also after the limits have changed. K / (p (p + 1)) then 1 / (p + a) in unit feedback, K
+// and a bound: the roots +-j sqrt(a) cross at K = a (1 + a), a root passes 0 at K = 0.
 
 #include <gtest/gtest.h>
 
@@ -96,9 +96,11 @@ TEST(ExactBoundaryE2E, DrawnOverTheTracedRegionReadByTheLocatorAndTakenAway) {
         "Down Enter \"-10\" Enter \"60\" Enter \"0.5\" Enter \"10\" Enter\n"
         "Down Enter \"0.02\" Enter\n"
         "Down Enter shot traced.png\n"
+        // Other limits, not yet computed: the boundary is still the one of the picture.
+        "Up Up Enter \"-5\" Enter \"5\" Enter \"1\" Enter \"2\" Enter\n"
         "Space shot exact.png\n"
         // The locator onto (321, 173), next to K = 30, a = 5 on the crossing curve.
-        "Down Down Enter repeat 26 Right repeat 15 Down F1 repeat 6 Right repeat 8 Down\n"
+        "Down Down Down Down Enter repeat 26 Right repeat 15 Down F1 repeat 6 Right repeat 8 Down\n"
         "shot locator.png Esc\n"
         "Space shot again.png\n";
     const e2e::RunResult run = ws.Run(script);
