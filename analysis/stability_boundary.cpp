@@ -418,13 +418,25 @@ class ComplexCurves {
     // Whether D(jW; x, y) vanishes beside the sum of the sizes of its terms.
     bool OnAxis(double w, double x, double y) const {
         const double u = w * w;
+        std::array<double, 4> a{};
+        std::array<double, 4> b{};
+        for (std::size_t m = 0; m < 4; ++m) {
+            a[m] = Evaluate(a_[m], u);
+            b[m] = Evaluate(b_[m], u);
+        }
+        return OnAxis(w, x, y, a, b);
+    }
+    // The same with the equations' coefficients at W already evaluated.
+    bool OnAxis(double w, double x, double y, const std::array<double, 4>& a,
+                const std::array<double, 4>& b) const {
+        const double u = w * w;
         const std::array<double, 4> factor = {1, x, y, x * y};
         double re = 0;
         double im = 0;
         double size = 0;
         for (std::size_t m = 0; m < 4; ++m) {
-            re += factor[m] * Evaluate(a_[m], u);
-            im += factor[m] * Evaluate(b_[m], u);
+            re += factor[m] * a[m];
+            im += factor[m] * b[m];
             size += std::fabs(factor[m]) * (Evaluate(aSize_[m], u) + w * Evaluate(bSize_[m], u));
         }
         return std::hypot(re, w * im) <= kAcceptedResidual * size;
@@ -549,7 +561,7 @@ class ComplexCurves {
         if (!std::isfinite(x))
             return false;
         Polish(a, b, x, y);
-        return OnAxis(std::sqrt(u), x, y);
+        return OnAxis(std::sqrt(u), x, y, a, b);
     }
 
   private:
