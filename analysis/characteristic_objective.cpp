@@ -120,7 +120,9 @@ TrialFailure CharacteristicObjective::Compute() {
     if (TransientRefusal(tf_) != MessageId::None)
         return TrialFailure::NotSimulable;
     StopOnly observer(stopRequested_);
-    const TransientOutcome outcome = ComputeTransient(tf_, settings_, curve_, observer);
+    const TransientOutcome outcome = method_ == TransientMethod::Exact
+                                         ? ComputeExactTransient(tf_, settings_, curve_, observer)
+                                         : ComputeTransient(tf_, settings_, curve_, observer);
     pointCount_ = outcome.CurvePointCount;
     if (outcome.end == TransientEnd::Stopped)
         return TrialFailure::Stopped;

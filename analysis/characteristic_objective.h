@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "analysis/exact_transient.h"
 #include "analysis/frequency_response.h"
 #include "analysis/optimisation/optimisation.h"
 #include "core/messages.h"
@@ -52,6 +53,9 @@ class CharacteristicObjective final : public OptimisationObjective {
 
     double Evaluate(const OptPoint& trial, int count, Reduction reduction) override;
 
+    // The transient target's method; Euler's unless set.
+    void SetTransientMethod(TransientMethod method) { method_ = method; }
+
     // Of the last evaluation: the model with the trial written in, its function (when the
     // reduction succeeded), the characteristic (when it could be computed), the settings (the
     // transient may round SimTime) and why it failed.
@@ -75,6 +79,7 @@ class CharacteristicObjective final : public OptimisationObjective {
     AnalysisSettings settings_;
     DesiredCurve desired_;
     OptTargetKind target_;
+    TransientMethod method_ = TransientMethod::Euler;
     // The frequency target's range, the same for every trial.
     bool rangeValid_ = false;
     FrequencyGrid grid_;

@@ -183,25 +183,14 @@ constexpr auto PlainStepsTable(std::index_sequence<kIndex...>) {
 
 constexpr auto kPlainSteps = PlainStepsTable(std::make_index_sequence<kPolyCoefs>());
 
-// Which steps are stored: all of them, or in each period of `period` steps the first `kept`.
-struct Decimation {
-    long long kept = 1;
-    long long period = 1;
+}  // namespace
 
-    bool Stores(long long k) const { return k % period < kept; }
-    // The first stored step after k.
-    long long NextStored(long long k) const {
-        const long long phase = k % period;
-        return phase + 1 < kept ? k + 1 : k - phase + period;
-    }
-};
+long long TransientLastStep(double time, double step) {
+    return static_cast<long long>(std::min(TransientStepCount(time, step), kMaxStepNumber) - 1);
+}
 
-// Sets up the decimation for settings.SimTime and SimStep, rounding SimTime where every step but
-// one in many is skipped: with S steps more than 100, K = 100 div S stored and one skipped for
-// S <= 100, otherwise one stored and S div 100 skipped.
 Decimation PlanDecimation(AnalysisSettings& settings) {
-    const long long steps = static_cast<long long>(
-        std::min(TransientStepCount(settings.SimTime, settings.SimStep), kMaxStepNumber) - 1);
+    const long long steps = TransientLastStep(settings.SimTime, settings.SimStep);
     const long long surplus = steps >= kStoredPoints + 2 ? steps - kStoredPoints : 0;
     Decimation d;
     if (surplus == 0)
@@ -217,8 +206,6 @@ Decimation PlanDecimation(AnalysisSettings& settings) {
     }
     return d;
 }
-
-}  // namespace
 
 MessageId TransientRefusal(const EquivalentTF& tf) {
     return Reduce(tf) ? MessageId::None : MessageId::ModelNotTransformable;
@@ -269,8 +256,7 @@ TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& sett
         kPlainSteps[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(run.input)];
 
     const Decimation decimation = PlanDecimation(settings);
-    const long long last = static_cast<long long>(
-        std::min(TransientStepCount(settings.SimTime, settings.SimStep), kMaxStepNumber) - 1);
+    const long long last = TransientLastStep(settings.SimTime, settings.SimStep);
     const int interval = std::max(1, observer.StopTestInterval());
     int countdown = interval;
     // Once the state is no longer finite every step is checked on its own, so that the run

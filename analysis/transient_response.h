@@ -44,6 +44,28 @@ bool TransientStepAdvances(double time, double step);
 // for a step not above 0, not below the time, or lost against it (TransientStepAdvances).
 MessageId TransientSettingsRefusal(double time, double step);
 
+// Which steps of a run are stored: all of them, or in each period of `period` steps the first
+// `kept`.
+struct Decimation {
+    long long kept = 1;
+    long long period = 1;
+
+    bool Stores(long long k) const { return k % period < kept; }
+    // The first stored step after k.
+    long long NextStored(long long k) const {
+        const long long phase = k % period;
+        return phase + 1 < kept ? k + 1 : k - phase + period;
+    }
+};
+
+// The decimation of a run of settings.SimTime with settings.SimStep, rounding SimTime where
+// every step but one in many is skipped: with S steps more than 100, K = 100 div S stored and
+// one skipped for S <= 100, otherwise one stored and S div 100 skipped.
+Decimation PlanDecimation(AnalysisSettings& settings);
+
+// The number of the run's last step (the first is 0), at most 2^53 - 1.
+long long TransientLastStep(double time, double step);
+
 enum class TransientEnd {
     Finished,  // the final time was reached (or the table was full)
     Stopped,   // the observer asked to stop

@@ -13,6 +13,7 @@
 #include "tools/cli/cli_export.h"
 #include "tools/cli/cli_fit.h"
 #include "tools/cli/cli_json.h"
+#include "tools/cli/cli_margins.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_prints.h"
 #include "tools/cli/cli_stability.h"
@@ -26,6 +27,9 @@ constexpr std::string_view kUsage =
     "       vorelin-cli export FILE.mod\n"
     "       vorelin-cli export FILE --to octave|python|json\n"
     "       vorelin-cli tf FILE [--json]\n"
+    "       vorelin-cli tf FILE --open B\n"
+    "       vorelin-cli margins FILE [--open B]\n"
+    "       vorelin-cli stepinfo FILE\n"
     "       vorelin-cli roots FILE [--json]\n"
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B [--json]\n"
     "       vorelin-cli routh FILE [--json]\n"
@@ -33,7 +37,8 @@ constexpr std::string_view kUsage =
     "                            --yfrom C --yto D\n"
     "       vorelin-cli freq FILE --kind K --from A --to B [--json]\n"
     "       vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json]\n"
-    "       vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
+    "                             [--method euler|exact]\n"
+    "       vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP[:exact]\n"
     "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
     "                            --method rosenbrock|simplex|gauss --steps N --desired POINTS\n"
     "                            [--out OUT.mod] [--json]\n"
@@ -127,6 +132,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return RunBoundaryCommand(args, out, err);
     if (command == "prints" && args.size() == 3)
         return PrintSheets(args[1], args[2], out, err);
+    if ((command == "tf" && args.size() > 2 && args[2] != "--json") || command == "margins" ||
+        command == "stepinfo")
+        return RunFiguresCommand(args, out, err);
     bool json = false;
     const std::vector<std::string> rest = WithoutJsonFlag(args, json);
     if (command == "tf" && rest.size() == 2)

@@ -7,6 +7,9 @@
 //   vorelin-cli export FILE --to FORM      an Octave, Python or JSON form (tools/cli/cli_export.h)
 //   vorelin-cli tf FILE                    equivalent transfer function, ascending powers
 //   vorelin-cli roots FILE                 roots of its denominator, one "re im" a line
+//   vorelin-cli tf FILE --open B           the return ratio at block B's output
+//   vorelin-cli margins, stepinfo          margins and step-response figures
+//                                          (tools/cli/cli_margins.h)
 //   vorelin-cli freq, step                 curves as rows of numbers (tools/cli/cli_curves.h)
 //   vorelin-cli locus, routh               roots as a coefficient varies, the Routh verdict
 //                                          (tools/cli/cli_stability.h)

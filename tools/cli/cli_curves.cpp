@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/euler_step_limit.h"
+#include "analysis/exact_transient.h"
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
 #include "tools/cli/cli.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr std::string_view kFreqUsage =
     "usage: vorelin-cli freq FILE --kind K --from A --to B [--json]\n";
 constexpr std::string_view kStepUsage =
-    "usage: vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json]\n";
+    "usage: vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json] "
+    "[--method euler|exact]\n";
 
 constexpr int kFrequencyKinds = 6;
 constexpr int kInputKinds = 5;
@@ -126,8 +128,8 @@ class ProgressObserver : public TransientObserver {
 
 int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err,
          bool errIsTerminal, bool json) {
-    static constexpr std::array<OptionName, 4> kOptions = {
-        {{"--input"}, {"--time"}, {"--step"}, {"--max-steps", false}}};
+    static constexpr std::array<OptionName, 5> kOptions = {
+        {{"--input"}, {"--time"}, {"--step"}, {"--max-steps", false}, {"--method", false}}};
     const auto line = ParseNamedOptions(args, kOptions, kStepUsage, err);
     if (!line)
         return kCliFileError;
@@ -148,6 +150,16 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
             return kCliFileError;
         maxSteps = *given;
     }
+    TransientMethod method = TransientMethod::Euler;
+    if (const auto& given = (*line)[4]) {
+        if (*given == "exact") {
+            method = TransientMethod::Exact;
+        } else if (*given != "euler") {
+            return CommandLineError(err, kStepUsage,
+                                    "--method wants euler or exact, not \"" + *given + "\"");
+        }
+    }
+    const bool exact = method == TransientMethod::Exact;
 
     const TransformOutcome model = ReadAndTransform(args[1], err);
     if (!model.tf)
@@ -168,16 +180,17 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
     const double steps = TransientStepCount(*time, *step) - 1;
     char count[32];
     std::snprintf(count, sizeof count, "%.0f", steps);
-    if (steps > maxSteps) {
+    // The exact run costs one product per stored row, whatever the number of steps.
+    if (steps > maxSteps && !exact) {
         char limit[32];
         std::snprintf(limit, sizeof limit, "%.0f", maxSteps);
         err << "vorelin-cli: the run takes " << count << " steps, more than " << limit
             << "; --max-steps N allows up to N\n";
         return kCliRefused;
     }
-    if (steps > kStepsWorthTelling)
+    if (steps > kStepsWorthTelling && !exact)
         err << "vorelin-cli: the run takes " << count << " steps\n";
-    if (const auto limit = EulerStepLimitExceeded(tf, *step)) {
+    if (const auto limit = exact ? std::nullopt : EulerStepLimitExceeded(tf, *step)) {
         err << "vorelin-cli: the step is too large for this model (Euler's method leaves it "
                "unstable); steps below "
             << Number(*limit) << " keep it stable\n";
@@ -191,7 +204,8 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
     TransientOutcome outcome;
     {
         ProgressObserver observer(err, errIsTerminal, *time);
-        outcome = ComputeTransient(tf, settings, curve, observer);
+        outcome = exact ? ComputeExactTransient(tf, settings, curve, observer)
+                        : ComputeTransient(tf, settings, curve, observer);
     }
     const bool diverged = outcome.end == TransientEnd::Diverged;
     if (json) {

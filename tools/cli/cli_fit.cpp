@@ -21,7 +21,7 @@ namespace vorelin {
 namespace {
 
 constexpr std::string_view kFitUsage =
-    "usage: vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP\n"
+    "usage: vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP[:exact]\n"
     "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
     "                            --method rosenbrock|simplex|gauss|subplex --steps N\n"
     "                            --desired POINTS\n"
@@ -40,6 +40,7 @@ struct CoefOption {
 struct FitLine {
     std::string file;
     OptTargetKind target = OptTargetKind::Frequency;
+    TransientMethod transientMethod = TransientMethod::Euler;
     AnalysisSettings settings;
     std::vector<CoefOption> coefs;
     OptMethod method = OptMethod::Rosenbrock;
@@ -73,9 +74,14 @@ std::optional<int> IntegerIn(std::string_view text, int first, int last) {
     return value;
 }
 
-// freq:KIND:FROM:TO or step:INPUT:TIME:STEP into the line's target and settings.
+// freq:KIND:FROM:TO or step:INPUT:TIME:STEP, the latter optionally with :exact, into the line's
+// target and settings.
 bool ParseTarget(std::string_view text, FitLine& line) {
-    const std::vector<std::string_view> parts = SplitColons(text);
+    std::vector<std::string_view> parts = SplitColons(text);
+    if (parts.size() == 5 && parts[0] == "step" && parts[4] == "exact") {
+        line.transientMethod = TransientMethod::Exact;
+        parts.pop_back();
+    }
     if (parts.size() != 4)
         return false;
     const auto second = ParseNumberOption(parts[2]);
@@ -281,6 +287,7 @@ int Fit(const FitLine& line, std::ostream& out, std::ostream& err, bool json) {
     }
 
     CharacteristicObjective objective(*model, params, *tf, line.settings, *desired, line.target);
+    objective.SetTransientMethod(line.transientMethod);
     OptimisationObserver quiet;
     const OptimisationResult result = RunOptimisation(problem, objective, quiet);
     if (objective.Failure() != TrialFailure::None) {

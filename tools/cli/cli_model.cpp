@@ -90,20 +90,26 @@ void Refusal(std::ostream& err, MessageId message, std::string_view detail) {
 
 // The editors' checks, the transformation and the cancellation of common factors p; nullopt
 // (after the refusal's message) when the scheme is refused.
-std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& err) {
+bool PassesEditorChecks(const SchemeModel& model, std::ostream& err) {
     const SchemeExitCheck exit = CheckSchemeForExit(model);
     if (exit.message != MessageId::None) {
         const bool atNode = exit.message == MessageId::WrongNodeConnection;
         Refusal(err, exit.message, atNode ? "node " + NodeName(exit.badNode) : "");
-        return std::nullopt;
+        return false;
     }
     if (const int block = FirstLinearBlockWithZeroRow(model); block != 0) {
         const Block& b = model.Blocks[block];
         Refusal(err, MessageId::WrongBlockCoefficients,
                 "block " + std::to_string(block) + " (" + NodeName(b.fromNode) + "-" +
                     NodeName(b.toNode) + ")");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& err) {
+    if (!PassesEditorChecks(model, err))
+        return std::nullopt;
     TransformResult result = TransformScheme(model);
     if (const MessageId refusal = TransformRefusal(result); refusal != MessageId::None) {
         Refusal(err, refusal);

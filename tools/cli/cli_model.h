@@ -31,6 +31,9 @@ std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& e
 // A numbered message of the screens as one line on err, with an optional detail.
 void Refusal(std::ostream& err, MessageId message, std::string_view detail = {});
 
+// The editors' checks alone: false after the refusal's message.
+bool PassesEditorChecks(const SchemeModel& model, std::ostream& err);
+
 // The editors' checks, the transformation and the cancellation of common factors p; nullopt
 // (after the refusal's message) when the scheme is refused.
 std::optional<EquivalentTF> Transform(const SchemeModel& model, std::ostream& err);

@@ -1,0 +1,308 @@
+#include "analysis/exact_transient.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unsupported/Eigen/MatrixFunctions>
+
+namespace vorelin {
+
+namespace {
+
+enum class Input { Step = 1, Ramp = 2, Sine = 3, Exponent = 4, Impulse = 5 };
+
+// The joint system has at most 20 + 2 states: matrices of that capacity live on the stack.
+constexpr int kMaxOrder = kMaxDegree + 2;
+using Matrix =
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor, kMaxOrder, kMaxOrder>;
+using Vector = Eigen::Matrix<double, Eigen::Dynamic, 1, Eigen::ColMajor, kMaxOrder, 1>;
+
+int GeneratorStates(Input input) {
+    switch (input) {
+        case Input::Step:
+        case Input::Exponent:
+            return 1;
+        case Input::Ramp:
+        case Input::Sine:
+            return 2;
+        case Input::Impulse:
+            return 0;
+    }
+    return 0;
+}
+
+// The coefficients of c[1..count] from the first nonzero one on; empty when all are zero.
+std::vector<double> WithoutLeadingZeros(const PolyCoefs& c, int count) {
+    int first = 1;
+    while (first <= count && c[first] == 0)
+        ++first;
+    std::vector<double> out;
+    for (int i = first; i <= count; ++i)
+        out.push_back(c[i]);
+    return out;
+}
+
+// Diagonal similarity by powers of two that brings each row's and column's off-diagonal norms
+// together, so that the exponential of a companion matrix with widely spread coefficients is
+// as accurate as its eigenvalues allow and its norm, which sets the exponential's cost, is
+// small. Returns the scales d: balanced = D^-1 F D. The joint system is sparse (a companion
+// matrix and the generator), so each sweep visits the nonzero entries alone.
+Vector Balance(Matrix& f) {
+    const int n = static_cast<int>(f.rows());
+    Vector scale = Vector::Ones(n);
+    double* a = f.data();
+    // The off-diagonal nonzero entries of each row and of each column, as offsets into a.
+    std::array<std::array<int, kMaxOrder>, kMaxOrder> inRow{};
+    std::array<std::array<int, kMaxOrder>, kMaxOrder> inColumn{};
+    std::array<int, kMaxOrder> rowCount{};
+    std::array<int, kMaxOrder> columnCount{};
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (r != c && a[r * n + c] != 0) {
+                inRow[r][rowCount[r]++] = r * n + c;
+                inColumn[c][columnCount[c]++] = r * n + c;
+            }
+        }
+    }
+    bool changed = true;
+    for (int sweep = 0; changed && sweep < 100; ++sweep) {
+        changed = false;
+        for (int i = 0; i < n; ++i) {
+            double column = 0;
+            double row = 0;
+            for (int k = 0; k < columnCount[i]; ++k)
+                column += std::abs(a[inColumn[i][k]]);
+            for (int k = 0; k < rowCount[i]; ++k)
+                row += std::abs(a[inRow[i][k]]);
+            if (column == 0 || row == 0)
+                continue;
+            const double sum = column + row;
+            double factor = 1;
+            while (column < row / 2) {
+                column *= 2;
+                row /= 2;
+                factor *= 2;
+            }
+            while (column >= row * 2) {
+                column /= 2;
+                row *= 2;
+                factor /= 2;
+            }
+            if (column + row < 0.95 * sum) {
+                changed = true;
+                scale(i) *= factor;
+                for (int k = 0; k < rowCount[i]; ++k)
+                    a[inRow[i][k]] /= factor;
+                for (int k = 0; k < columnCount[i]; ++k)
+                    a[inColumn[i][k]] *= factor;
+            }
+        }
+    }
+    return scale;
+}
+
+}  // namespace
+
+std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, int inputKind) {
+    if (inputKind < 1 || inputKind > 5 || TransientRefusal(tf) != MessageId::None)
+        return std::nullopt;
+    const Input input = static_cast<Input>(inputKind);
+    const std::vector<double> den = WithoutLeadingZeros(tf.Den, tf.DenDeg + 1);
+    std::vector<double> num = WithoutLeadingZeros(tf.Num, tf.NumDeg + 1);
+    const int n = static_cast<int>(den.size()) - 1;
+    // The numerator over n + 1 coefficients, descending, divided by the leading one of den.
+    std::vector<double> b(static_cast<std::size_t>(n + 1), 0.0);
+    std::copy(num.begin(), num.end(), b.end() - static_cast<std::ptrdiff_t>(num.size()));
+    std::vector<double> a(den.size());
+    for (std::size_t i = 0; i < den.size(); ++i) {
+        a[i] = den[i] / den[0];
+        b[i] /= den[0];
+    }
+    const double feedthrough = b[0];
+
+    const int generator = GeneratorStates(input);
+    const int order = n + generator;
+    Matrix f = Matrix::Zero(order, order);
+    Vector start = Vector::Zero(order);
+    Vector output = Vector::Zero(order);
+    // States 0..n-1: z, z', ..., z^(n-1) of D(p) z = u; y = (N(p) - feedthrough D(p)) z + feed-
+    // through u, the first term's coefficient of p^j being b[n - j] - feedthrough a[n - j].
+    for (int j = 0; j < n; ++j) {
+        if (j + 1 < n)
+            f(j, j + 1) = 1;
+        const auto coefficient = static_cast<std::size_t>(n - j);
+        f(n - 1, j) = -a[coefficient];
+        output(j) = b[coefficient] - feedthrough * a[coefficient];
+    }
+    // The generator's first state is u.
+    const int u = n;
+    switch (input) {
+        case Input::Step:
+            start(u) = 1;
+            break;
+        case Input::Ramp:
+            f(u, u + 1) = 1;
+            start(u + 1) = 1;
+            break;
+        case Input::Sine:
+            f(u, u + 1) = 1;
+            f(u + 1, u) = -1;
+            start(u + 1) = 1;
+            break;
+        case Input::Exponent:
+            f(u, u) = 1;
+            start(u) = 1;
+            break;
+        case Input::Impulse:
+            if (n > 0)
+                start(n - 1) = 1;
+            break;
+    }
+    if (generator > 0) {
+        if (n > 0)
+            f(n - 1, u) = 1;
+        output(u) = feedthrough;
+    }
+
+    const Vector scale = Balance(f);
+    ExactResponse response;
+    response.order_ = order;
+    response.system_.assign(f.data(), f.data() + f.size());
+    response.start_.resize(static_cast<std::size_t>(order));
+    response.output_.resize(static_cast<std::size_t>(order));
+    for (int i = 0; i < order; ++i) {
+        response.start_[static_cast<std::size_t>(i)] = start(i) / scale(i);
+        response.output_[static_cast<std::size_t>(i)] = output(i) * scale(i);
+    }
+    return response;
+}
+
+namespace {
+
+Eigen::Map<const Matrix> SystemOf(const std::vector<double>& system, int order) {
+    return Eigen::Map<const Matrix>(system.data(), order, order);
+}
+
+Eigen::Map<const Vector> VectorOf(const std::vector<double>& v) {
+    return Eigen::Map<const Vector>(v.data(), static_cast<Eigen::Index>(v.size()));
+}
+
+}  // namespace
+
+double ExactResponse::At(double t) const {
+    if (order_ == 0)
+        return 0;
+    const Matrix propagator = (SystemOf(system_, order_) * t).exp();
+    return VectorOf(output_).dot(propagator * VectorOf(start_));
+}
+
+double ExactResponse::SlopeAt(double t) const {
+    if (order_ == 0)
+        return 0;
+    const auto f = SystemOf(system_, order_);
+    const Matrix propagator = (f * t).exp();
+    return VectorOf(output_).dot(f * (propagator * VectorOf(start_)));
+}
+
+void ExactResponse::Sample(double step, std::span<double> out) const {
+    if (out.empty())
+        return;
+    const auto order = static_cast<std::size_t>(order_);
+    if (order == 0) {
+        std::fill(out.begin(), out.end(), 0.0);
+        return;
+    }
+    const Matrix propagator = (SystemOf(system_, order_) * step).exp();
+    const double* phi = propagator.data();
+    const double* c = output_.data();
+    std::vector<double> state(start_);
+    std::vector<double> next(order);
+    for (double& value : out) {
+        double y = 0;
+        for (std::size_t i = 0; i < order; ++i)
+            y += c[i] * state[i];
+        value = y;
+        for (std::size_t i = 0; i < order; ++i) {
+            const double* row = phi + i * order;
+            double sum = 0;
+            for (std::size_t j = 0; j < order; ++j)
+                sum += row[j] * state[j];
+            next[i] = sum;
+        }
+        state.swap(next);
+    }
+}
+
+TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings& settings,
+                                       CurveTable& curve, TransientObserver& observer) {
+    TransientOutcome outcome;
+    const double h = settings.SimStep;
+    if (!(h > 0) || !std::isfinite(h) || !(settings.SimTime > 0) ||
+        !std::isfinite(settings.SimTime) || !TransientStepAdvances(settings.SimTime, h))
+        return outcome;
+    // An input kind outside 1..5 is the step, as for Euler's run.
+    const int inputKind =
+        settings.InputKind >= 1 && settings.InputKind <= 5 ? settings.InputKind : 1;
+    const std::optional<ExactResponse> exact = ExactResponse::Make(tf, inputKind);
+    if (!exact)
+        return outcome;
+    for (int i = 1; i <= kFrequencyPoints; ++i) {
+        curve[i].X = 0;
+        curve[i].Y = 0;
+    }
+
+    const Decimation decimation = PlanDecimation(settings);
+    const long long last = TransientLastStep(settings.SimTime, settings.SimStep);
+    const int order = exact->order_;
+    const auto f = SystemOf(exact->system_, order);
+    const auto c = VectorOf(exact->output_);
+    Vector state = VectorOf(exact->start_);
+    Vector scratch(order);
+    // The propagators over the two distances between stored steps, each from its own
+    // exponential rather than a power of the other.
+    long long cachedGap[2] = {0, 0};
+    Matrix cached[2];
+    const auto propagator = [&](long long gap) -> const Matrix& {
+        for (int i = 0; i < 2; ++i) {
+            if (cachedGap[i] == gap)
+                return cached[i];
+        }
+        const int slot = cachedGap[0] == 0 ? 0 : 1;
+        cachedGap[slot] = gap;
+        cached[slot] = (f * (static_cast<double>(gap) * h)).exp();
+        return cached[slot];
+    };
+
+    int count = 0;
+    long long k = 0;
+    while (k <= last && count < kCurveRows) {
+        const double y = order == 0 ? 0 : c.dot(state);
+        if (!std::isfinite(y)) {
+            outcome.end = TransientEnd::Diverged;
+            break;
+        }
+        ++count;
+        const double t = static_cast<double>(k) * h;
+        curve[count].X = t;
+        curve[count].Y = y;
+        observer.PointStored(count, t, y);
+        if (observer.StopRequested(t)) {
+            outcome.end = TransientEnd::Stopped;
+            break;
+        }
+        const long long next = decimation.NextStored(k);
+        if (next > last)
+            break;
+        if (order > 0) {
+            const Matrix& phi = propagator(next - k);
+            scratch.noalias() = phi * state;
+            state.swap(scratch);
+        }
+        k = next;
+    }
+    outcome.CurvePointCount = static_cast<std::int16_t>(count);
+    return outcome;
+}
+
+}  // namespace vorelin

@@ -1,0 +1,55 @@
+#pragma once
+
+// The response of the equivalent transfer function without sampling the input: the input's own
+// generator (one state for 1(t) and e^t, two for t and sin t) is joined to the controllable
+// canonical form of W, and the joint linear system is exponentiated. The impulse gives the
+// response of the strictly proper part from the state the impulse leaves; a direct
+// feedthrough's impulse is no value, so y(0) is the limit from the right.
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/transient_response.h"
+#include "core/state.h"
+
+namespace vorelin {
+
+// How a transient is computed: by Euler's steps (the method the screens are built on) or
+// exactly.
+enum class TransientMethod { Euler, Exact };
+
+// The same rows as ComputeTransient (tf, settings, curve, observer), at the same times and with
+// the same decimation and rounding of SimTime, each the exact response. The observer is asked
+// to stop after every stored row. The same preconditions as ComputeTransient.
+TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings& settings,
+                                       CurveTable& curve, TransientObserver& observer);
+
+class ExactResponse {
+  public:
+    // Nothing for a model the transient refuses (TransientRefusal) or an input kind outside
+    // 1..5.
+    static std::optional<ExactResponse> Make(const EquivalentTF& tf, int inputKind);
+
+    // y(t) and dy/dt for t >= 0, each from one matrix exponential.
+    double At(double t) const;
+    double SlopeAt(double t) const;
+
+    // y(k * step) for k = 0..out.size() - 1: one exponential, then one product with it per
+    // value. A value beyond the range of double comes out infinite or not a number.
+    void Sample(double step, std::span<double> out) const;
+
+    // The joint system's order: W's denominator degree plus the generator's states.
+    int Order() const { return order_; }
+
+  private:
+    friend TransientOutcome ComputeExactTransient(const EquivalentTF&, AnalysisSettings&,
+                                                  CurveTable&, TransientObserver&);
+    int order_ = 0;
+    // z' = F z, y = c z, in coordinates balanced by powers of two, F row-major.
+    std::vector<double> system_;
+    std::vector<double> start_;
+    std::vector<double> output_;
+};
+
+}  // namespace vorelin
