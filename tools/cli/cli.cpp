@@ -132,8 +132,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return RunBoundaryCommand(args, out, err);
     if (command == "prints" && args.size() == 3)
         return PrintSheets(args[1], args[2], out, err);
-    if ((command == "tf" && args.size() > 2 && args[2] != "--json") || command == "margins" ||
-        command == "stepinfo")
+    const bool opened = std::find(args.begin(), args.end(), "--open") != args.end();
+    if ((command == "tf" && opened) || command == "margins" || command == "stepinfo")
         return RunFiguresCommand(args, out, err);
     bool json = false;
     const std::vector<std::string> rest = WithoutJsonFlag(args, json);
