@@ -118,6 +118,12 @@ int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& wor
     OpenGraphics(gfx, 1);
     ShowPage(gfx, 1);
     ScreenContext ctx{*state, gfx, host, workDir, shareFolder};
+    // Only a host whose program can be stopped without an exit (a browser tab) calls it.
+    if (!start.keepStructureFile) {
+        host.SetWorkSaver([&state, &structureFile] {
+            static_cast<void>(SaveStructure(state->model, structureFile));
+        });
+    }
     bool saved = false;
     try {
         if (start.keepStructureFile) {
@@ -145,6 +151,7 @@ int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& wor
                      "model of this run is not saved there\n",
                      structureFile.c_str(), std::string(FileFaultWords(start.reason)).c_str());
     }
+    host.SetWorkSaver({});
     CloseGraphics(gfx);
     return saved && !ctx.screen.SaveFailed ? 0 : kWorkNotSavedStatus;
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "core/decimal_chars.h"
+
 namespace vorelin {
 
 namespace {
@@ -60,7 +62,7 @@ double ParseReal(std::string_view text) {
     }
     double value = 0.0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = DecimalFromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return 0.0;
     return negative ? -value : value;

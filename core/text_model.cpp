@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/decimal_chars.h"
 #include "core/real6.h"
 
 namespace vorelin {
@@ -52,7 +53,7 @@ std::optional<double> ParseCoefficient(std::string_view word) {
         word.remove_prefix(1);
     double value = 0;
     const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = DecimalFromChars(word.data(), end, value);
     if (word.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -5,7 +5,9 @@
 // (SDL2) and the headless host for tests and scripted runs.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/pointer.h"
@@ -80,7 +82,17 @@ class Host {
         return previous;
     }
 
+    // What keeps the person's work when the program is stopped without its exit (the model
+    // written to vorelin.str). The program installs it for its run; a host whose program can be
+    // stopped that way (a browser tab closed) runs it at quiet moments, the others never do.
+    void SetWorkSaver(std::function<void()> saver) { workSaver_ = std::move(saver); }
+
   protected:
+    void SaveWork() {
+        if (workSaver_)
+            workSaver_();
+    }
+
     std::vector<std::uint8_t> KeysForPointer(const PointerEvent& event) {
         if (pointerHandler_ == nullptr)
             return {};
@@ -89,6 +101,7 @@ class Host {
 
   private:
     PointerHandler* pointerHandler_ = nullptr;
+    std::function<void()> workSaver_;
 };
 
 }  // namespace vorelin

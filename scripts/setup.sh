@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libpng-dev libcairo2-dev zlib1g-dev console-setup-linux clang-format
           dpkg-dev file xvfb clang libclang-rt-dev libnlopt-cxx-dev
-          libeigen3-dev nlohmann-json3-dev octave octave-control python3)
+          libeigen3-dev nlohmann-json3-dev octave octave-control python3
+          emscripten node-acorn nodejs npm chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -14,4 +15,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The browser test's driver, from the npm registry as its lock file pins it; it uses the
+# system's Chromium and downloads no browser.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -d "$web_tests/node_modules/puppeteer-core" ]; then
+  (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi

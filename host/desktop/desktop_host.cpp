@@ -16,6 +16,7 @@
 #include "host/desktop/speaker.h"
 #include "host/frame_conversion.h"
 #include "host/frame_layout.h"
+#include "host/pointer_arrow.h"
 
 namespace vorelin {
 
@@ -38,15 +39,6 @@ PixelSize LogicalSize(int frameWidth) {
     return {frameWidth, frameWidth * kDisplayRatio.h / kDisplayRatio.w};
 }
 
-// The kernel's pointer: a white arrow with a black outline, its tip the hot spot.
-constexpr std::array<std::uint16_t, 16> kArrowOutline = {
-    0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80,
-    0xFFC0, 0xFFE0, 0xFE00, 0xEF00, 0xCF00, 0x0780, 0x0780, 0x0300};
-constexpr std::array<std::uint16_t, 16> kArrowInner = {
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
-constexpr int kPointerInnerColour = 15;
-constexpr int kPointerOutlineColour = 0;
 // Mouse events waiting for the program to read keys; more are dropped.
 constexpr std::size_t kPointerQueueLimit = 16;
 
