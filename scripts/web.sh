@@ -32,13 +32,18 @@ if [ -z "$native" ]; then
   cmake --build "$native" -j "$jobs" --target vorelin_rom_fonts vorelin_help example_models
 fi
 native=$(cd "$native" && pwd)
+# What the page brings along: the help file and the example models, nothing else.
+rm -rf "$out/data"
+mkdir -p "$out/data/examples"
+cp "$native/data/vorelin.hlp" "$out/data/"
+cp "$native"/data/examples/*.mod "$out/data/examples/"
 
 # Debian's emscripten finds acorn among the system's node modules; its system libraries come
 # prebuilt, and anything it still has to build goes to a cache inside the build folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DVORELIN_ROM_FONTS_CPP="$native/graphics/rom_fonts.cpp" \
-  -DVORELIN_WEB_DATA_DIR="$native/data" >/dev/null
+  -DVORELIN_WEB_DATA_DIR="$out/data" >/dev/null 2>&1
 cmake --build "$out/wasm" -j "$jobs" --target vorelin
 cp host/web/vorelin.html "$out/vorelin.html"
 for file in vorelin.js vorelin.wasm vorelin.data; do

@@ -15,7 +15,8 @@
 #include "host/web/browser_keys.h"
 #include "host/web/uploads.h"
 
-// The page's side (host/web/page.js) of the calls below lives in the global VorelinPage.
+// The page's side (host/web/page.js) of the calls below lives in the global VorelinPage. The
+// bodies are JavaScript formatted as C++, so they keep to what reads the same in both (no ===).
 
 // Shows width x height pixels of red, green, blue and alpha bytes.
 EM_JS(void, vorelin_page_show, (const std::uint8_t* rgba, int width, int height),
@@ -45,7 +46,7 @@ EM_JS(int, vorelin_page_hidden, (), { return VorelinPage.takeHidden() ? 1 : 0; }
 EM_JS(void, vorelin_page_tone, (int hertz), { VorelinPage.tone(hertz); });
 EM_JS(void, vorelin_page_toggle_fullscreen, (), { VorelinPage.toggleFullscreen(); });
 // The program waits for a key with nothing typed ahead: the picture is what the person sees.
-EM_JS(void, vorelin_page_waiting, (int waiting), { VorelinPage.setWaiting(waiting != = 0); });
+EM_JS(void, vorelin_page_waiting, (int waiting), { VorelinPage.setWaiting(waiting != 0); });
 
 namespace vorelin {
 
