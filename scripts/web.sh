@@ -39,7 +39,7 @@ cp "$native/data/vorelin.hlp" "$out/data/"
 cp "$native"/data/examples/*.mod "$out/data/examples/"
 
 # Debian's emscripten finds acorn among the system's node modules; its system libraries come
-# prebuilt, and anything it still has to build goes to a cache inside the build folder.
+# prebuilt in its frozen cache, so nothing is built or fetched for them.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DVORELIN_ROM_FONTS_CPP="$native/graphics/rom_fonts.cpp" \
