@@ -241,15 +241,34 @@ WriteOutcome ReplaceFile(const std::filesystem::path& path, std::span<const std:
     return {};
 }
 
+namespace {
+
+// rename(2) that refuses an existing name (a link too) with EEXIST.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__EMSCRIPTEN__)
+    // The browser build's file system has neither renameat2 nor links; nothing but the program
+    // itself writes into the page's directory, so a look before the rename decides.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+#else
+    // renameat2's no-replace flag refuses an existing name, a link too, atomically.
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#endif
+}
+
+}  // namespace
+
 FileFault RenameAside(const std::filesystem::path& from, const std::filesystem::path& to,
                       std::filesystem::path& given) {
     for (int n = 0;; ++n) {
         std::filesystem::path candidate = to;
         if (n > 0)
             candidate += "." + std::to_string(n);
-        // renameat2's no-replace flag refuses an existing name, a link too, atomically.
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
-            0) {
+        if (RenameNoReplace(from, candidate) == 0) {
             given = candidate;
             return FileFault::None;
         }
