@@ -3,6 +3,8 @@
 // and the example models come with the page in kShareDir. Leaving through "Выход" saves the
 // model as always; the page then waits for a key and starts the program again.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "app/program.h"
@@ -17,6 +19,9 @@ constexpr char kShareDir[] = "/share/vorelin";
 }  // namespace
 
 int main() {
+    // Emscripten starts with every permission masked, so new files would be made unreadable
+    // (and stay so in the browser's storage); a desktop session's mask instead.
+    ::umask(022);
     vorelin::GraphicsKernel kernel;
     auto host = vorelin::CreateWebHost(kernel, kWorkDir);
     for (;;) {
