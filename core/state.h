@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/indexed_array.h"
+#include "core/requirements.h"
 
 namespace vorelin {
 
@@ -186,6 +187,8 @@ struct AnalysisResults {
     PlotLimits limits;
     double Deviation = 0;
     DesiredCurve desired;
+    // The tuning's requirements, set in their form beside the desired characteristic.
+    Requirements requirements;
     RootLocus locus;
 };
 

@@ -3,7 +3,8 @@
 namespace vorelin {
 
 MessageId OptimisationRefusal(int count, const IndexedArray<ParamRange, 1, kMaxOptParams>& ranges,
-                              OptMethod method, const DesiredCurve& desired, int steps) {
+                              OptMethod method, const DesiredCurve& desired, int steps,
+                              bool requirements) {
     if (count <= 0)
         return MessageId::NoVariedParameters;
     // "Розенброк" ignores the limits.
@@ -20,7 +21,7 @@ MessageId OptimisationRefusal(int count, const IndexedArray<ParamRange, 1, kMaxO
     bool anyDesired = false;
     for (int i = 1; i <= kDesiredPoints; ++i)
         anyDesired = anyDesired || desired.DesiredX[i] != kNotSet;
-    if (!anyDesired)
+    if (!anyDesired && !requirements)
         return MessageId::NoDesiredCharacteristic;
     if (steps <= 0)
         return MessageId::WrongStepCount;

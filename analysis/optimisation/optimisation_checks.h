@@ -10,8 +10,10 @@ namespace vorelin {
 
 // The first check that fails, or MessageId::None: no bound parameter (14); for the simplex and
 // Gauss a parameter whose minimum is not below its maximum (10); a step or simplex size not
-// above 0 (16); no desired point (17); a budget not above 0 (18).
+// above 0 (16); no desired point (17, not asked when the tuning has requirements to go by);
+// a budget not above 0 (18).
 MessageId OptimisationRefusal(int count, const IndexedArray<ParamRange, 1, kMaxOptParams>& ranges,
-                              OptMethod method, const DesiredCurve& desired, int steps);
+                              OptMethod method, const DesiredCurve& desired, int steps,
+                              bool requirements = false);
 
 }  // namespace vorelin

@@ -5,6 +5,7 @@
 
 #include "analysis/characteristic_objective.h"
 #include "analysis/optimisation/optimisation.h"
+#include "analysis/requirement_objective.h"
 #include "core/text_model.h"
 #include "transform/transform_scheme.h"
 
@@ -114,12 +115,42 @@ void Search(benchmark::State& state, OptTargetKind target) {
 void BM_FrequencySearch(benchmark::State& state) {
     Search(state, OptTargetKind::Frequency);
 }
-BENCHMARK(BM_FrequencySearch)->DenseRange(1, 3);
+BENCHMARK(BM_FrequencySearch)->DenseRange(1, 4);
 
 void BM_TransientSearch(benchmark::State& state) {
     Search(state, OptTargetKind::Transient);
 }
-BENCHMARK(BM_TransientSearch)->DenseRange(1, 3);
+BENCHMARK(BM_TransientSearch)->DenseRange(1, 4);
+
+// Evaluations of tuning to requirements a second: the trial written, the scheme reduced and
+// the figures the bounds name computed. The argument: 0 a phase-margin and a gain-margin bound
+// (the crossings of the frequency figures), 1 an overshoot and a settling-time bound (the exact
+// step response's figures), 2 both.
+void BM_RequirementEvaluation(benchmark::State& state) {
+    const Setup s = MakeSetup(OptTargetKind::Frequency);
+    Requirements requirements;
+    if (state.range(0) != 1) {
+        requirements[Figure::PhaseMargin].atLeast = 45;
+        requirements[Figure::GainMarginDb].atLeast = 6;
+    }
+    if (state.range(0) != 0) {
+        requirements[Figure::Overshoot].atMost = 10;
+        requirements[Figure::SettlingTime].atMost = 5;
+    }
+    RequirementObjective objective(s.model, s.params, s.current, requirements);
+    OptPoint trial = s.start;
+    double sum = 0;
+    int k = 0;
+    for (auto _ : state) {
+        trial[1 + k % kBound] = s.start[1 + k % kBound] * (1 + 1e-3 * (k % 7));
+        ++k;
+        sum += objective.Evaluate(trial, kBound, Reduction::Transform);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["evaluations/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RequirementEvaluation)->DenseRange(0, 2);
 
 }  // namespace
 }  // namespace vorelin

@@ -1,5 +1,6 @@
 #include "tools/cli/cli_fit.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "analysis/frequency_response.h"
 #include "analysis/optimisation/optimisation.h"
 #include "analysis/optimisation/optimisation_checks.h"
+#include "analysis/requirement_objective.h"
 #include "analysis/transient_response.h"
 #include "core/structure_file.h"
 #include "tools/cli/cli.h"
@@ -21,11 +23,14 @@ namespace vorelin {
 namespace {
 
 constexpr std::string_view kFitUsage =
-    "usage: vorelin-cli fit FILE --target freq:KIND:FROM:TO|step:INPUT:TIME:STEP[:exact]\n"
-    "                            --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
+    "usage: vorelin-cli fit FILE --coef B:num|den:K:MIN:MAX:STEP [--coef ...]\n"
     "                            --method rosenbrock|simplex|gauss|subplex --steps N\n"
-    "                            --desired POINTS\n"
-    "                            [--out OUT.mod] [--json]\n";
+    "                            [--target freq:KIND:FROM:TO|step:INPUT:TIME:STEP[:exact]\n"
+    "                             --desired POINTS]\n"
+    "                            [--spec FIGURE<=VALUE|FIGURE>=VALUE ...] [--minimise FIGURE]\n"
+    "                            [--out OUT.mod] [--json]\n"
+    "       FIGURE: overshoot undershoot rise-time settling-time peak gain-margin-db\n"
+    "               phase-margin stability-margin bandwidth peak-gain\n";
 
 // The amplitude-phase characteristic (kind 1) has no single ordinate to fit.
 constexpr int kFirstFittedKind = 2;
@@ -46,6 +51,8 @@ struct FitLine {
     OptMethod method = OptMethod::Rosenbrock;
     int steps = 0;
     std::string desired;
+    bool hasDesired = false;
+    Requirements requirements;
     std::optional<std::string> out;
 };
 
@@ -137,6 +144,23 @@ std::optional<OptMethod> ParseMethod(std::string_view text) {
     return std::nullopt;
 }
 
+// FIGURE<=VALUE or FIGURE>=VALUE into requirements; false for a wrong or repeated bound.
+bool ParseRequirement(std::string_view text, Requirements& requirements) {
+    const std::size_t at = std::min(text.find("<="), text.find(">="));
+    if (at == std::string_view::npos)
+        return false;
+    const auto figure = FigureNamed(text.substr(0, at));
+    const auto value = ParseNumberOption(text.substr(at + 2));
+    if (!figure || !value)
+        return false;
+    std::optional<double>& bound =
+        text[at] == '<' ? requirements[*figure].atMost : requirements[*figure].atLeast;
+    if (bound)
+        return false;
+    bound = *value;
+    return true;
+}
+
 // The command line into a FitLine; nullopt after the usage on err.
 std::optional<FitLine> ParseFitLine(std::span<const std::string> args, std::ostream& err) {
     if (args.size() < 2 || args.size() % 2 != 0) {
@@ -171,16 +195,28 @@ std::optional<FitLine> ParseFitLine(std::span<const std::string> args, std::ostr
         } else if (name == "--out" && !line.out) {
             good = true;
             line.out = value;
+        } else if (name == "--spec") {
+            good = ParseRequirement(value, line.requirements);
+        } else if (name == "--minimise" && !line.requirements.minimise) {
+            line.requirements.minimise = FigureNamed(value);
+            good = line.requirements.minimise.has_value();
         }
         if (!good) {
             Usage(err, "wrong or repeated option " + name + " " + value);
             return std::nullopt;
         }
     }
-    if (!target || !method || !steps || !desired) {
-        Usage(err, "--target, --method, --steps and --desired are needed");
+    if (!method || !steps) {
+        Usage(err, "--method and --steps are needed");
         return std::nullopt;
     }
+    if (target != desired || (!desired && !line.requirements.Any())) {
+        Usage(err,
+              "--target and --desired go together, and are needed without --spec or "
+              "--minimise");
+        return std::nullopt;
+    }
+    line.hasDesired = desired;
     return line;
 }
 
@@ -248,6 +284,42 @@ void TunedPointFailed(std::ostream& err, TrialFailure failure) {
     }
 }
 
+void PrintCoefficients(std::ostream& out, const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
+                       int count, const OptimisationResult& result) {
+    for (int i = 1; i <= count; ++i)
+        out << CoefName(params[i]) << ' ' << Number(result.best[i]) << '\n';
+}
+
+Json CoefsJson(const IndexedArray<CoefRef, 1, kMaxOptParams>& params, int count,
+               const OptimisationResult& result) {
+    Json coefs = Json::array();
+    for (int i = 1; i <= count; ++i)
+        coefs.push_back({{"coef", CoefName(params[i])}, {"value", JsonNumber(result.best[i])}});
+    return coefs;
+}
+
+// "FIGURE VALUE <= BOUND" (or >=) per bound, VALUE "none" where the figure is none.
+void PrintRequirements(std::ostream& out, const Requirements& requirements,
+                       const FigureValues& figures) {
+    for (int i = 0; i < kFigureCount; ++i) {
+        const auto figure = static_cast<Figure>(i);
+        const std::optional<double>& value = figures[figure];
+        const std::string reached = value ? Number(*value) : "none";
+        if (const auto bound = requirements[figure].atMost)
+            out << FigureName(figure) << ' ' << reached << " <= " << Number(*bound) << '\n';
+        if (const auto bound = requirements[figure].atLeast)
+            out << FigureName(figure) << ' ' << reached << " >= " << Number(*bound) << '\n';
+    }
+}
+
+int Save(const FitLine& line, const SchemeModel& tuned, std::ostream& err) {
+    if (line.out && !SaveStructure(tuned, *line.out)) {
+        FileError(err, *line.out, "cannot be written");
+        return kCliFileError;
+    }
+    return kCliOk;
+}
+
 int Fit(const FitLine& line, std::ostream& out, std::ostream& err, bool json) {
     const auto model = ReadAnyModel(line.file, err);
     if (!model)
@@ -270,48 +342,90 @@ int Fit(const FitLine& line, std::ostream& out, std::ostream& err, bool json) {
         problem.ranges[i] = option.range;
         problem.start[i] = model->Coef[ref->row][ref->index];
     }
-    const auto desired = ReadDesired(line.desired, err);
-    if (!desired)
-        return Usage(err);
+    std::optional<DesiredCurve> desired = DesiredCurve{};
+    if (line.hasDesired) {
+        desired = ReadDesired(line.desired, err);
+        if (!desired)
+            return Usage(err);
+    }
 
     const auto tf = Transform(*model, err);
     if (!tf)
         return kCliRefused;
+    const bool required = line.requirements.Any();
     for (const MessageId refusal :
-         {TargetRefusal(line, *tf), OptimisationRefusal(problem.count, problem.ranges,
-                                                        problem.method, *desired, problem.steps)}) {
+         {line.hasDesired ? TargetRefusal(line, *tf) : MessageId::None,
+          OptimisationRefusal(problem.count, problem.ranges, problem.method, *desired,
+                              problem.steps, required)}) {
         if (refusal != MessageId::None) {
             Refusal(err, refusal);
             return kCliRefused;
         }
     }
 
-    CharacteristicObjective objective(*model, params, *tf, line.settings, *desired, line.target);
-    objective.SetTransientMethod(line.transientMethod);
+    std::optional<CharacteristicObjective> characteristic;
+    if (line.hasDesired) {
+        characteristic.emplace(*model, params, *tf, line.settings, *desired, line.target);
+        characteristic->SetTransientMethod(line.transientMethod);
+    }
     OptimisationObserver quiet;
+    if (!required) {
+        const OptimisationResult result = RunOptimisation(problem, *characteristic, quiet);
+        if (characteristic->Failure() != TrialFailure::None) {
+            TunedPointFailed(err, characteristic->Failure());
+            return kCliRefused;
+        }
+        if (json) {
+            PrintJson(out, {{"coefs", CoefsJson(params, problem.count, result)},
+                            {"deviation", JsonNumber(result.deviation)},
+                            {"evaluations", result.evaluations}});
+        } else {
+            PrintCoefficients(out, params, problem.count, result);
+            out << "deviation " << Number(result.deviation) << '\n';
+            out << "evaluations " << result.evaluations << '\n';
+        }
+        return Save(line, characteristic->Model(), err);
+    }
+
+    RequirementObjective objective(*model, params, *tf, line.requirements,
+                                   characteristic ? &*characteristic : nullptr);
     const OptimisationResult result = RunOptimisation(problem, objective, quiet);
     if (objective.Failure() != TrialFailure::None) {
         TunedPointFailed(err, objective.Failure());
         return kCliRefused;
     }
     if (json) {
-        Json coefs = Json::array();
-        for (int i = 1; i <= problem.count; ++i)
-            coefs.push_back({{"coef", CoefName(params[i])}, {"value", JsonNumber(result.best[i])}});
-        PrintJson(out, {{"coefs", coefs},
-                        {"deviation", JsonNumber(result.deviation)},
-                        {"evaluations", result.evaluations}});
-    } else {
-        for (int i = 1; i <= problem.count; ++i)
-            out << CoefName(params[i]) << ' ' << Number(result.best[i]) << '\n';
-        out << "deviation " << Number(result.deviation) << '\n';
-        out << "evaluations " << result.evaluations << '\n';
+        Json bounds = Json::array();
+        for (int i = 0; i < kFigureCount; ++i) {
+            const auto figure = static_cast<Figure>(i);
+            const std::optional<double>& value = objective.Figures()[figure];
+            const FigureBounds& b = line.requirements[figure];
+            for (const auto& [bound, side] :
+                 {std::pair{b.atMost, "<="}, std::pair{b.atLeast, ">="}}) {
+                if (bound) {
+                    bounds.push_back({{"figure", std::string(FigureName(figure))},
+                                      {"value", value ? JsonNumber(*value) : Json(nullptr)},
+                                      {"bound", JsonNumber(*bound)},
+                                      {"side", side}});
+                }
+            }
+        }
+        Json document = {{"coefs", CoefsJson(params, problem.count, result)},
+                         {"met", objective.Met()},
+                         {"requirements", bounds},
+                         {"evaluations", result.evaluations}};
+        if (line.hasDesired)
+            document["deviation"] = JsonNumber(objective.Deviation());
+        PrintJson(out, document);
+        return Save(line, objective.Model(), err);
     }
-    if (line.out && !SaveStructure(objective.Model(), *line.out)) {
-        FileError(err, *line.out, "cannot be written");
-        return kCliFileError;
-    }
-    return kCliOk;
+    PrintCoefficients(out, params, problem.count, result);
+    out << "met " << (objective.Met() ? "yes" : "no") << '\n';
+    PrintRequirements(out, line.requirements, objective.Figures());
+    if (line.hasDesired)
+        out << "deviation " << Number(objective.Deviation()) << '\n';
+    out << "evaluations " << result.evaluations << '\n';
+    return Save(line, objective.Model(), err);
 }
 
 }  // namespace

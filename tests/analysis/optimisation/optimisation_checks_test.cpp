@@ -44,5 +44,17 @@ TEST(OptimisationChecks, TheFirstFailingCheckInItsOrder) {
     }
 }
 
+TEST(OptimisationChecks, RequirementsStandInForTheDesiredPointsOnly) {
+    DesiredCurve none;
+    IndexedArray<ParamRange, 1, kMaxOptParams> ranges;
+    ranges.Fill({0, 1, 0.1});
+    EXPECT_EQ(OptimisationRefusal(1, ranges, OptMethod::Subplex, none, 5, true), MessageId::None);
+    EXPECT_EQ(OptimisationRefusal(1, ranges, OptMethod::Subplex, none, 0, true),
+              MessageId::WrongStepCount);
+    ranges[1] = {1, 1, 0.1};
+    EXPECT_EQ(OptimisationRefusal(1, ranges, OptMethod::Subplex, none, 5, true),
+              MessageId::WrongVariationInterval);
+}
+
 }  // namespace
 }  // namespace vorelin

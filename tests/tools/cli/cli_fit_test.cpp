@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -129,6 +130,97 @@ TEST_F(CliFitTest, SubplexConvergesBeforeItsBudget) {
     EXPECT_NEAR(fit.coefs[0].second, 2, 2e-9);
     EXPECT_NEAR(fit.coefs[1].second, 3, 3e-9);
     EXPECT_LT(fit.evaluations, 5000);
+}
+
+// The output's lines by their first word; a repeated word keeps its lines in order.
+std::multimap<std::string, std::string> LinesByWord(const std::string& text) {
+    std::multimap<std::string, std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t space = line.find(' ');
+        lines.emplace(line.substr(0, space),
+                      space == std::string::npos ? "" : line.substr(space + 1));
+    }
+    return lines;
+}
+
+TEST_F(CliFitTest, RequirementsTuneToTheGainsTheClosedFormsGive) {
+    // The loop K / (p^2 + 2p + K): 10 % overshoot at zeta = -ln 0.1 / sqrt(pi^2 + ln^2 0.1),
+    // K = 1 / zeta^2; the fastest rise within it is at that edge.
+    const std::string loop = Write("loop.txt",
+                                   "input A0\noutput C0\nblock A0 B0 linear num 1 den 1\n"
+                                   "block B0 C0 linear num 1 den 0 2 1\nblock C0 C1 inverter\n"
+                                   "block C1 B1 shortline\nblock B1 B0 shortline\n");
+    const double ln = std::log(0.1);
+    const double pi = std::acos(-1.0);
+    ASSERT_EQ(Run({"fit", loop, "--coef", "2:num:0:0.5:10:0.5", "--method", "subplex", "--steps",
+                   "2000", "--spec", "overshoot<=10", "--minimise", "rise-time"}),
+              kCliOk)
+        << err_.str();
+    auto lines = LinesByWord(out_.str());
+    EXPECT_NEAR(std::stod(lines.find("2:num:0")->second), (pi * pi + ln * ln) / (ln * ln), 1e-6);
+    EXPECT_EQ(lines.find("met")->second, "yes");
+    const std::string overshoot = lines.find("overshoot")->second;
+    EXPECT_NEAR(std::stod(overshoot), 10, 1e-6);
+    EXPECT_NE(overshoot.find(" <= 10"), std::string::npos) << overshoot;
+    EXPECT_EQ(lines.count("deviation"), 0u);
+    EXPECT_GT(std::stoi(lines.find("evaluations")->second), 1);
+
+    // Desired points with a bound: the amplitude of 2 / (p + 3) pulls K towards 2, a peak gain
+    // K / 3 of at most 0.5 stops it at 1.5, where the deviation is the sum of 0.5 / |jw + 3|.
+    ASSERT_EQ(Run({"fit", Lag(), "--target", "freq:4:0:10", "--desired", DesiredAmplitude(),
+                   "--coef", "1:num:0:0.1:10:0.5", "--method", "subplex", "--steps", "2000",
+                   "--spec", "peak-gain<=0.5"}),
+              kCliOk)
+        << err_.str();
+    lines = LinesByWord(out_.str());
+    EXPECT_NEAR(std::stod(lines.find("1:num:0")->second), 1.5, 1.5e-7);
+    EXPECT_EQ(lines.find("met")->second, "yes");
+    double deviation = 0;
+    for (int i = 1; i <= 101; ++i) {
+        const double w = 0.1 * (i - 1);
+        deviation += 0.5 / std::sqrt(9 + w * w);
+    }
+    EXPECT_NEAR(std::stod(lines.find("deviation")->second), deviation, 1e-6 * deviation);
+
+    // A bound on a figure that is none is not met: K / (p (p + 1)) crosses no phase of -180.
+    const std::string lag =
+        Write("il.txt", "input A0\noutput B0\nblock A0 B0 linear num 1 den 0 1 1\n");
+    ASSERT_EQ(Run({"fit", lag, "--coef", "1:num:0:0.5:10:0.5", "--method", "gauss", "--steps", "50",
+                   "--spec", "gain-margin-db>=6", "--spec", "phase-margin>=45"}),
+              kCliOk)
+        << err_.str();
+    lines = LinesByWord(out_.str());
+    EXPECT_EQ(lines.find("met")->second, "no");
+    EXPECT_EQ(lines.find("gain-margin-db")->second, "none >= 6");
+    EXPECT_NE(lines.find("phase-margin")->second.find(" >= 45"), std::string::npos);
+}
+
+TEST_F(CliFitTest, WrongRequirementsShowTheUsage) {
+    const std::string model = Lag();
+    const std::vector<std::string> base = {"fit",      model,   "--coef",  "1:num:0:0.1:10:0.5",
+                                           "--method", "gauss", "--steps", "10"};
+    const std::vector<std::vector<std::string>> more = {
+        {},  // neither desired points nor requirements
+        {"--spec", "overshoot"},
+        {"--spec", "overshoot=10"},
+        {"--spec", "speed<=10"},
+        {"--spec", "overshoot<=ten"},
+        {"--spec", "overshoot<=10", "--spec", "overshoot<=20"},
+        {"--minimise", "speed"},
+        {"--minimise", "peak", "--minimise", "peak"},
+        {"--spec", "peak<=1", "--target", "freq:4:0:10"},
+        {"--spec", "peak<=1", "--desired", DesiredAmplitude()},
+    };
+    for (const auto& extra : more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Run(args), kCliFileError);
+        EXPECT_TRUE(out_.str().empty());
+        EXPECT_NE(err_.str().find("usage: vorelin-cli fit"), std::string::npos);
+    }
 }
 
 TEST_F(CliFitTest, TwoCoefficientsOfATransientInBindingOrderAndTheTunedModelWritten) {

@@ -1,0 +1,46 @@
+#include "analysis/figure_values.h"
+
+#include <cmath>
+
+#include "analysis/margins.h"
+#include "analysis/step_figures.h"
+
+namespace vorelin {
+
+namespace {
+
+void Set(FigureValues& v, Figure f, std::optional<double> value) {
+    if (value && std::isfinite(*value))
+        v.values[static_cast<std::size_t>(f)] = value;
+}
+
+}  // namespace
+
+FigureValues ComputeFigureValues(const EquivalentTF& tf, bool stepFigures, bool frequencyFigures) {
+    FigureValues v;
+    if (stepFigures) {
+        if (const auto step = ComputeStepFigures(tf); step && step->stable) {
+            v.stable = true;
+            Set(v, Figure::Overshoot, step->overshoot);
+            Set(v, Figure::Undershoot, step->undershoot);
+            Set(v, Figure::RiseTime, step->riseTime);
+            Set(v, Figure::SettlingTime, step->settlingTime);
+            Set(v, Figure::Peak, step->peak);
+        }
+    }
+    if (frequencyFigures) {
+        if (const auto m = ComputeMargins(tf)) {
+            if (m->gainMargin)
+                Set(v, Figure::GainMarginDb, m->gainMargin->decibels);
+            if (m->phaseMargin)
+                Set(v, Figure::PhaseMargin, m->phaseMargin->degrees);
+            if (m->stabilityMargin)
+                Set(v, Figure::StabilityMargin, m->stabilityMargin->distance);
+            Set(v, Figure::Bandwidth, m->bandwidth);
+            Set(v, Figure::PeakGain, m->peakGain.gain);
+        }
+    }
+    return v;
+}
+
+}  // namespace vorelin

@@ -1,0 +1,118 @@
+#include "analysis/requirement_objective.h"
+
+#include <cmath>
+
+#include "core/scheme_checks.h"
+
+namespace vorelin {
+
+namespace {
+
+// The beyond-bound amount d relative to the bound.
+double Relative(double beyond, double bound) {
+    return bound == 0 ? beyond : beyond / std::fabs(bound);
+}
+
+// An increasing map of the whole line into (-1, 1), so that every point that meets the
+// requirements stays below every one that does not (those count 1 + violation).
+double BelowOne(double f) {
+    if (std::isinf(f))
+        return f > 0 ? 1 : -1;
+    return f / (1 + std::fabs(f));
+}
+
+// What one bound adds: nothing when it holds, its relative excess when not, kNoneViolation
+// when the figure is none.
+double BoundViolation(const std::optional<double>& value, double bound, bool atMost) {
+    if (!value)
+        return kNoneViolation;
+    const double beyond = atMost ? *value - bound : bound - *value;
+    return beyond > 0 ? Relative(beyond, bound) : 0;
+}
+
+}  // namespace
+
+double RequirementViolation(const Requirements& requirements, const FigureValues& figures) {
+    double sum = 0;
+    for (int i = 0; i < kFigureCount; ++i) {
+        const auto figure = static_cast<Figure>(i);
+        const FigureBounds& b = requirements[figure];
+        if (b.atMost)
+            sum += BoundViolation(figures[figure], *b.atMost, true);
+        if (b.atLeast)
+            sum += BoundViolation(figures[figure], *b.atLeast, false);
+    }
+    return sum;
+}
+
+RequirementObjective::RequirementObjective(const SchemeModel& model,
+                                           const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
+                                           const EquivalentTF& current,
+                                           const Requirements& requirements,
+                                           CharacteristicObjective* characteristic)
+    : model_(model),
+      params_(params),
+      current_(current),
+      tf_(current),
+      requirements_(requirements),
+      characteristic_(characteristic) {
+    for (int i = 0; i < kFigureCount; ++i) {
+        const auto figure = static_cast<Figure>(i);
+        const bool used = requirements_[figure].atMost || requirements_[figure].atLeast ||
+                          requirements_.minimise == figure;
+        if (used)
+            (IsStepFigure(figure) ? stepFigures_ : frequencyFigures_) = true;
+    }
+}
+
+const SchemeModel& RequirementObjective::Model() const {
+    return characteristic_ ? characteristic_->Model() : model_;
+}
+
+const EquivalentTF& RequirementObjective::Function() const {
+    return characteristic_ ? characteristic_->Function() : tf_;
+}
+
+double RequirementObjective::Fail(TrialFailure failure) {
+    failure_ = failure;
+    return kFailedDeviation;
+}
+
+double RequirementObjective::Evaluate(const OptPoint& trial, int count, Reduction reduction) {
+    failure_ = TrialFailure::None;
+    deviation_ = 0;
+    if (characteristic_) {
+        deviation_ = characteristic_->Evaluate(trial, count, reduction);
+        if (characteristic_->Failure() != TrialFailure::None)
+            return Fail(characteristic_->Failure());
+    } else {
+        for (int i = 1; i <= count; ++i)
+            model_.Coef[params_[i].row][params_[i].index] = trial[i];
+        if (FirstLinearBlockWithZeroRow(model_) != 0)
+            return Fail(TrialFailure::ZeroRow);
+        if (reduction == Reduction::UseCurrent) {
+            tf_ = current_;
+        } else {
+            const TransformResult result = TransformScheme(model_, workspace_);
+            const MessageId refusal = TransformRefusal(result);
+            if (refusal == MessageId::TransformedOrderAbove20)
+                return Fail(TrialFailure::OrderOverflow);
+            if (refusal != MessageId::None)
+                return Fail(TrialFailure::NotReducible);
+            tf_ = result.tf;
+            CancelCommonFactorsP(tf_);
+        }
+    }
+    figures_ = ComputeFigureValues(Function(), stepFigures_, frequencyFigures_);
+    violation_ = RequirementViolation(requirements_, figures_);
+    if (violation_ > 0)
+        return 1 + violation_;
+    double rest = deviation_;
+    if (requirements_.minimise) {
+        const std::optional<double>& value = figures_[*requirements_.minimise];
+        rest += value ? *value : kFailedDeviation;
+    }
+    return BelowOne(rest);
+}
+
+}  // namespace vorelin
