@@ -1,7 +1,9 @@
+#include <optional>
 #include <string>
 
 #include "analysis/characteristic_objective.h"
 #include "analysis/optimisation/optimisation.h"
+#include "analysis/requirement_objective.h"
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "host/key_poller.h"
@@ -151,16 +153,24 @@ void RunOptimisation(ScreenContext& ctx) {
                                       state.settings, state.results.desired, target,
                                       [&esc] { return esc.JustNow(); });
     ProgressPanel panel(ctx, esc);
-    const OptimisationResult result = RunOptimisation(problem, objective, panel);
+    // With requirements the search goes by them first and by the desired points after; the
+    // characteristic objective still writes the trials and computes the curve.
+    const Requirements& requirements = state.results.requirements;
+    std::optional<RequirementObjective> required;
+    if (requirements.Any())
+        required.emplace(state.model, state.bindings.OptParam, state.tf, requirements, &objective);
+    const OptimisationResult result = required ? RunOptimisation(problem, *required, panel)
+                                               : RunOptimisation(problem, objective, panel);
+    const TrialFailure failure = required ? required->Failure() : objective.Failure();
 
-    if (objective.Failure() == TrialFailure::None) {
+    if (failure == TrialFailure::None) {
         // The best point stays in the scheme with its function and characteristic.
         state.model = objective.Model();
         state.tf = objective.Function();
         state.settings.SimTime = objective.Settings().SimTime;
         state.results.curve = objective.Curve();
         state.results.CurvePointCount = objective.CurvePointCount();
-        state.results.Deviation = result.deviation;
+        state.results.Deviation = required ? required->Deviation() : result.deviation;
     } else {
         // Not even the best point could be computed: the scheme keeps its coefficients.
         Beep(ctx, BeepKind::Refusal);
@@ -172,8 +182,9 @@ void RunOptimisation(ScreenContext& ctx) {
     summary.count = problem.count;
     summary.start = problem.start;
     summary.end = result.best;
-    summary.computed = objective.Failure() == TrialFailure::None;
-    summary.deviation = result.deviation;
+    summary.computed = failure == TrialFailure::None;
+    summary.kind = required ? DeviationKind::Requirements : DeviationKind::DesiredPoints;
+    summary.deviation = required ? required->Violation() : result.deviation;
     summary.evaluations = result.evaluations;
     summary.reason = result.end;
     ShowRunResult(ctx, summary);

@@ -67,7 +67,7 @@ void Calculate(ScreenContext& ctx) {
     const MessageId refusal =
         OptimisationRefusal(state.bindings.OptParamCount, state.bindings.OptParamRange,
                             static_cast<OptMethod>(state.settings.OptMethod), state.results.desired,
-                            state.settings.OptSteps);
+                            state.settings.OptSteps, state.results.requirements.Any());
     if (refusal != MessageId::None) {
         ShowMessageAndWait(ctx, refusal, kMessageShift);
         return;
@@ -88,7 +88,7 @@ constexpr std::array<MenuEntry, 8> kItems = {{
     {kParametersItem.view(), 89, Parameters},
     {kMethodItem.view(), 110, Method},
     {kLimitsItem.view(), 114, Limits},
-    {kDesiredItem.view(), 119, DesiredEditor},
+    {kDesiredItem.view(), 119, DesiredEditor, RequirementsForm},
     {kStepCountItem.view(), 129, StepCount},
     {kSeparatorItem.view(), 0, nullptr},
     {kCalculateItem.view(), 137, Calculate},

@@ -9,8 +9,8 @@
 namespace vorelin {
 
 // What the final deviation measures: the sum of |desired - computed| over the desired points,
-// or the sum of the specifications' relative violations.
-enum class DeviationKind { DesiredPoints, Specifications };
+// or the sum of the requirements' relative violations.
+enum class DeviationKind { DesiredPoints, Requirements };
 
 struct RunSummary {
     int count = 0;

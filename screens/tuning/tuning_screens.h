@@ -27,6 +27,11 @@ void LimitsTable(ScreenContext& ctx, LimitsKind kind);
 // the locator's point stepping; every visit starts from an empty desired characteristic.
 void DesiredEditor(ScreenContext& ctx);
 
+// The requirements the tuning goes by (ctx.state.results.requirements), opened by → on
+// "Желаемая_": per figure a bound at most and at least, and the figure to minimise, in a
+// window over the graph.
+void RequirementsForm(ScreenContext& ctx);
+
 // "Расчет___" once its checks have passed: the search with its progress panel, the best point
 // left in the scheme, the tuned characteristic drawn with the desired points.
 void RunOptimisation(ScreenContext& ctx);

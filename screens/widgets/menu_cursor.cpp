@@ -1,5 +1,6 @@
 #include "screens/widgets/menu_cursor.h"
 #include "core/cp866.h"
+#include "graphics/drawing_state.h"
 #include "screens/widgets/help_screen.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/menu_table.h"
@@ -68,6 +69,10 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
             DrawMenuBar(k, item);
         } else if (key.Is(ScanCode::F10)) {
             HelpTopic(ctx, items[static_cast<std::size_t>(item - 1)].helpRecord);
+        } else if (const auto beside = items[static_cast<std::size_t>(item - 1)].beside;
+                   beside != nullptr && key.Is(ScanCode::Right)) {
+            const DrawingStateGuard menuState(k);
+            beside(ctx);
         } else if (otherKey) {
             otherKey(ctx, key);
         }

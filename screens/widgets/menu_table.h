@@ -27,6 +27,9 @@ struct MenuEntry {
     std::string_view text;                         // code page 866, 9 characters
     int helpRecord = 0;                            // 0: no help
     void (*choose)(ScreenContext& ctx) = nullptr;  // nullptr: nothing happens
+    // What → on the item opens beside it (nullptr: → does nothing there); the menu stays on
+    // the item.
+    void (*beside)(ScreenContext& ctx) = nullptr;
 };
 
 struct Key;

@@ -149,6 +149,41 @@ TEST_F(TuningE2E, TheDesiredPointsAreMarkedAndTheRunLowersTheDeviation) {
     EXPECT_LT(Deviation(k), Deviation(2) / 4) << k;
 }
 
+TEST_F(TuningE2E, RequirementsFromTheirFormBoundTheTunedGain) {
+    // The peak of |W| is K / (3 + K) at w = 0; at most 0.5 holds for K up to 3, below the gain
+    // the desired points alone give, so "Субплекс" ends on K = 3. In the form (→ on
+    // "Желаемая_"): the peak gain's row, "Не более" 0.5; "Не менее" 7 typed and taken away with
+    // F3; F2 twice leaves no figure to minimise.
+    const std::string script =
+        ToTheDesiredPoints("Down Down Down Enter") +
+        "Right repeat 9 Down Enter \"0.5\" Enter Right Enter \"7\" Enter F3 F2 F2 Left\n"
+        "shot form.png Esc\n"
+        "Down Enter \"2000\" Enter\n"
+        "Down Down Enter shot result.png Esc\n"
+        "Up Up Up Right shot again.png Esc\n"
+        "repeat 4 Down Enter Down Enter repeat 4 Down Enter\n";  // "Возврат__", out
+    const e2e::RunResult run = ws.Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const DisplayFrame form = ws.Shot("form.png");
+    EXPECT_TRUE(TextShownAt(form, 120, 51, "Показатель     Не более     Не менее   Мин"_cp866, 1));
+    EXPECT_TRUE(TextShownAt(form, 120, 198, "Пик усиления"_cp866, 15));
+    // The cursor (white in exclusive-or) on the bound at most, the bound at least taken away.
+    EXPECT_TRUE(TextShownAt(form, 240, 198, " 5.0000E-01", 14 ^ 15));
+    EXPECT_TRUE(TextShownAt(form, 344, 198, "     -", 8));
+    EXPECT_EQ(CountColour(form, {440, 197, 448, 210}, 12), 0);
+
+    const DisplayFrame result = ws.Shot("result.png");
+    EXPECT_TRUE(TextShownAt(result, 344, 72, " 3.0000E+00", 14));
+    EXPECT_TRUE(TextShownAt(result, 120, 90, "Нарушение"_cp866, 15));
+    EXPECT_TRUE(TextShownAt(result, 240, 90, " 0.0000E+00", 14));
+    EXPECT_TRUE(TextShownAt(result, 240, 118, "сходимость"_cp866, 14));
+    EXPECT_NEAR(StoredGain(), 3, 3e-6);
+
+    // The bound stays for the next visit.
+    EXPECT_TRUE(TextShownAt(ws.Shot("again.png"), 240, 198, " 5.0000E-01", 14));
+}
+
 TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
     // Rosenbrock moves with every one of its 30000 evaluations; Esc at the run's first test
     // leaves it with its first point, the gain of 2. Without Esc the same run tunes the gain.

@@ -281,6 +281,88 @@ TEST(RunOptimisationTest, TheResultPanelShowsTheRunUntilAKeyAndGivesTheGraphBack
     }
 }
 
+TEST(RequirementsFormTest, KeysSetBoundsTheFigureToMinimiseAndTakeThemAway) {
+    const auto bounds = [](Figure f, std::optional<double> atMost, std::optional<double> atLeast) {
+        Requirements s;
+        s[f] = {atMost, atLeast};
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TuningSession&)> keys;
+        Requirements expected;
+    } cases[] = {
+        {"overshoot at most 10",
+         [](TuningSession& s) {
+             s.Enter();
+             s.Type("10");
+             s.Enter();
+         },
+         bounds(Figure::Overshoot, 10, {})},
+        {"the cursor stops at the last row and column",
+         [](TuningSession& s) {
+             s.Press(ScanCode::Down, 12);
+             s.Press(ScanCode::Right, 3);
+             s.Enter();
+             s.Type("0.5");
+             s.Enter();
+         },
+         bounds(Figure::PeakGain, {}, 0.5)},
+        {"Esc in the field keeps no text",
+         [](TuningSession& s) {
+             s.Enter();
+             s.Type("10");
+             s.Esc();
+         },
+         Requirements{}},
+        {"F3 takes a bound away",
+         [](TuningSession& s) {
+             s.Press(ScanCode::Down, 6);
+             s.Press(ScanCode::Right);
+             s.Enter();
+             s.Type("45");
+             s.Enter();
+             s.Press(ScanCode::F3);
+         },
+         Requirements{}},
+        {"F2 names one figure, again on it none, on another that one",
+         [](TuningSession& s) {
+             s.Press(ScanCode::F2);
+             s.Press(ScanCode::F2);
+             s.Press(ScanCode::Down, 3);
+             s.Press(ScanCode::F2);
+             s.Press(ScanCode::Up);
+             s.Press(ScanCode::F2);
+         },
+         [] {
+             Requirements sp;
+             sp.minimise = Figure::RiseTime;
+             return sp;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TuningSession s;
+        c.keys(s);
+        s.Esc();
+        std::vector<int> before;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x)
+                before.push_back(s.gfx.PagePixel(0, x, y));
+        }
+        ASSERT_TRUE(s.Run([&] { RequirementsForm(s.ctx); }));
+        EXPECT_EQ(s.state.results.requirements, c.expected);
+        // The window is gone again.
+        int changed = 0;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x)
+                changed +=
+                    s.gfx.PagePixel(0, x, y) != before[static_cast<std::size_t>(y * 640 + x)];
+        }
+        EXPECT_EQ(changed, 0);
+    }
+}
+
 TEST(DesiredEditorTest, EveryVisitStartsEmptyAndMarksThePointsChosen) {
     TuningSession s;
     s.Esc();  // the plot limits as they are

@@ -1,0 +1,188 @@
+#include <array>
+#include <string_view>
+
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/elements.h"
+#include "screens/widgets/keys.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr int kLeft = 112;
+inline constexpr int kRight = 463;
+inline constexpr int kTop = 49;
+inline constexpr int kNameX = 120;
+inline constexpr std::array<int, 2> kColumnX = {240, 344};  // at most, at least
+inline constexpr int kMinimiseX = 440;
+inline constexpr int kFirstRowY = 72;
+inline constexpr int kRowPitch = 14;
+inline constexpr int kFootTop = kFirstRowY + kRowPitch * kFigureCount + 2;
+inline constexpr int kBottom = kFootTop + 16;
+inline constexpr int kValueWidth = 11;
+inline constexpr int kCellWidth = 90;
+// The field: yellow on black, left by Enter or Esc.
+inline constexpr int kFieldFg = 14;
+inline constexpr int kFieldBg = 0;
+inline constexpr int kFieldMode = 0;
+
+inline constexpr auto kName1 = "Перерегул., %"_cp866;
+inline constexpr auto kName2 = "Недорегул., %"_cp866;
+inline constexpr auto kName3 = "Время нараст."_cp866;
+inline constexpr auto kName4 = "Время регул."_cp866;
+inline constexpr auto kName5 = "Пик реакции"_cp866;
+inline constexpr auto kName6 = "Запас ампл.дБ"_cp866;
+inline constexpr auto kName7 = "Запас фазы,гр"_cp866;
+inline constexpr auto kName8 = "Запас устойч."_cp866;
+inline constexpr auto kName9 = "Полоса пропус."_cp866;
+inline constexpr auto kName10 = "Пик усиления"_cp866;
+// In the order of Figure.
+inline constexpr std::array<std::string_view, kFigureCount> kNames = {
+    kName1.view(), kName2.view(), kName3.view(), kName4.view(), kName5.view(),
+    kName6.view(), kName7.view(), kName8.view(), kName9.view(), kName10.view()};
+
+class Form {
+  public:
+    explicit Form(ScreenContext& ctx)
+        : ctx_(ctx), k_(ctx.gfx), requirements_(ctx.state.results.requirements) {}
+
+    void Run() {
+        Compose();
+        SetPages(k_, 0, 0);
+        CurtainOpen(ctx_, kLeft, kTop, kRight + 1, kBottom + 1);
+        Edit();
+        CurtainClose(ctx_, kLeft, kTop, kRight + 1, kBottom + 1);
+        SetColor(k_, 15);
+        SetWriteMode(k_, WriteMode::Replace);
+        SetBackground(k_, -1);
+    }
+
+  private:
+    static int RowY(int row) { return kFirstRowY + kRowPitch * (row - 1); }
+    static Figure FigureOf(int row) { return static_cast<Figure>(row - 1); }
+
+    std::optional<double>& Bound(int row, int column) {
+        FigureBounds& b = requirements_[FigureOf(row)];
+        return column == 1 ? b.atMost : b.atLeast;
+    }
+
+    void Compose() {
+        SetPages(k_, 1, 1);
+        SetWriteMode(k_, WriteMode::Replace);
+        SetColor(k_, 0);
+        FillRect(k_, kLeft, kTop, kRight + 1, kBottom + 1);
+        SetColor(k_, 7);
+        FillRect(k_, kLeft, kTop, kRight, kTop + 15);
+        FillRect(k_, kLeft, kFootTop, kRight, kBottom);
+        SetColor(k_, 15);
+        FrameRect(k_, kLeft, kTop, kRight, kBottom);
+        SetBackground(k_, -1);
+        SetColor(k_, 1);
+        TextAt(ctx_, kNameX, kTop + 2, "Показатель     Не более     Не менее   Мин"_cp866);
+        TextAt(ctx_, 128, kFootTop + 2, "Enter:Ввод F2:Минимум F3:Снять Esc:Выход"_cp866);
+        for (int row = 1; row <= kFigureCount; ++row) {
+            SetColor(k_, 15);
+            TextAt(ctx_, kNameX, RowY(row), kNames[static_cast<std::size_t>(row - 1)]);
+            DrawCell(row, 1);
+            DrawCell(row, 2);
+            DrawMinimise(row);
+        }
+    }
+
+    void DrawCell(int row, int column) {
+        const int x = kColumnX[static_cast<std::size_t>(column - 1)];
+        const int y = RowY(row);
+        SetWriteMode(k_, WriteMode::Replace);
+        SetColor(k_, 0);
+        FillRect(k_, x, y - 1, x + kCellWidth, y + 12);
+        SetBackground(k_, -1);
+        if (const std::optional<double>& bound = Bound(row, column)) {
+            SetColor(k_, 14);
+            TextAt(ctx_, x, y, FormatScientific(*bound, kValueWidth));
+        } else {
+            SetColor(k_, 8);
+            TextAt(ctx_, x, y, "     -");
+        }
+    }
+
+    void DrawMinimise(int row) {
+        SetWriteMode(k_, WriteMode::Replace);
+        SetColor(k_, 0);
+        FillRect(k_, kMinimiseX, RowY(row) - 1, kMinimiseX + 8, RowY(row) + 12);
+        if (requirements_.minimise == FigureOf(row)) {
+            SetBackground(k_, -1);
+            SetColor(k_, 12);
+            TextAt(ctx_, kMinimiseX, RowY(row), "*");
+        }
+    }
+
+    // The cursor: the cell in exclusive-or white, so drawing it again takes it away.
+    void ToggleCursor(int row, int column) {
+        const int x = kColumnX[static_cast<std::size_t>(column - 1)];
+        SetWriteMode(k_, WriteMode::Xor);
+        SetColor(k_, 15);
+        FillRect(k_, x - 2, RowY(row) - 1, x + kCellWidth, RowY(row) + 12);
+        SetWriteMode(k_, WriteMode::Replace);
+    }
+
+    // Enter: the bound typed into the cell; a field left with Esc or empty keeps the old one.
+    void Type(int row, int column) {
+        const int x = kColumnX[static_cast<std::size_t>(column - 1)];
+        NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, RowY(row));
+        const ScreenState& screen = ctx_.screen;
+        if (static_cast<EntryKeyCode>(screen.EntryKey) == EntryKeyCode::DownOrEnter &&
+            !screen.EntryText.empty()) {
+            Bound(row, column) = ParseReal(screen.EntryText);
+        }
+        DrawCell(row, column);
+    }
+
+    void Edit() {
+        int row = 1;
+        int column = 1;
+        ToggleCursor(row, column);
+        for (;;) {
+            const Key key = ReadKey(ctx_.host);
+            if (key.Is(KeyByte::Esc))
+                break;
+            ToggleCursor(row, column);
+            if (key.Is(ScanCode::Up) && row > 1) {
+                --row;
+            } else if (key.Is(ScanCode::Down) && row < kFigureCount) {
+                ++row;
+            } else if (key.Is(ScanCode::Left) && column > 1) {
+                --column;
+            } else if (key.Is(ScanCode::Right) && column < 2) {
+                ++column;
+            } else if (key.Is(KeyByte::Enter)) {
+                Type(row, column);
+            } else if (key.Is(ScanCode::F3)) {
+                Bound(row, column).reset();
+                DrawCell(row, column);
+            } else if (key.Is(ScanCode::F2)) {
+                const std::optional<Figure> before = requirements_.minimise;
+                requirements_.minimise =
+                    before == FigureOf(row) ? std::nullopt : std::optional<Figure>(FigureOf(row));
+                if (before)
+                    DrawMinimise(static_cast<int>(*before) + 1);
+                DrawMinimise(row);
+            }
+            ToggleCursor(row, column);
+        }
+        ToggleCursor(row, column);
+    }
+
+    ScreenContext& ctx_;
+    GraphicsKernel& k_;
+    Requirements& requirements_;
+};
+
+}  // namespace
+
+void RequirementsForm(ScreenContext& ctx) {
+    Form(ctx).Run();
+}
+
+}  // namespace vorelin
