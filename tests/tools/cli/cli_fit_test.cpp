@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -195,6 +196,29 @@ TEST_F(CliFitTest, RequirementsTuneToTheGainsTheClosedFormsGive) {
     EXPECT_EQ(lines.find("met")->second, "no");
     EXPECT_EQ(lines.find("gain-margin-db")->second, "none >= 6");
     EXPECT_NE(lines.find("phase-margin")->second.find(" >= 45"), std::string::npos);
+}
+
+TEST_F(CliFitTest, RequirementsInJsonNameEachBoundAndItsFigure) {
+    // K / (p (p + 1)) has no phase crossover: its gain margin is none, which no K mends; the
+    // phase margin of at least 45 degrees holds up to K = sqrt 2.
+    const std::string lag =
+        Write("il.txt", "input A0\noutput B0\nblock A0 B0 linear num 1 den 0 1 1\n");
+    ASSERT_EQ(Run({"fit", lag, "--coef", "1:num:0:0.5:10:0.5", "--method", "subplex", "--steps",
+                   "2000", "--spec", "phase-margin>=45", "--spec", "gain-margin-db>=6", "--json"}),
+              kCliOk)
+        << err_.str();
+    const nlohmann::ordered_json d = nlohmann::ordered_json::parse(out_.str());
+    EXPECT_LE(d.at("coefs").at(0).at("value").get<double>(), std::sqrt(2.0));
+    EXPECT_FALSE(d.at("met").get<bool>());
+    const auto& bounds = d.at("requirements");
+    ASSERT_EQ(bounds.size(), 2u);
+    EXPECT_EQ(bounds.at(0).at("figure"), "gain-margin-db");
+    EXPECT_TRUE(bounds.at(0).at("value").is_null());
+    EXPECT_EQ(bounds.at(1).at("figure"), "phase-margin");
+    EXPECT_EQ(bounds.at(1).at("side"), ">=");
+    EXPECT_GE(bounds.at(1).at("value").get<double>(), 45);
+    EXPECT_EQ(bounds.at(1).at("bound").get<double>(), 45);
+    EXPECT_FALSE(d.contains("deviation"));
 }
 
 TEST_F(CliFitTest, WrongRequirementsShowTheUsage) {
