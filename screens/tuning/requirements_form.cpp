@@ -24,8 +24,8 @@ inline constexpr int kBottom = kFootTop + 16;
 inline constexpr int kValueWidth = 11;
 inline constexpr int kCellWidth = 90;
 // The field: yellow on black, left by Enter or Esc.
-inline constexpr int kFieldFg = 14;
-inline constexpr int kFieldBg = 0;
+inline constexpr Colour kFieldFg = Colour::Yellow;
+inline constexpr Colour kFieldBg = Colour::Black;
 inline constexpr int kFieldMode = 0;
 
 inline constexpr auto kName1 = "Перерегул., %"_cp866;
@@ -54,9 +54,9 @@ class Form {
         CurtainOpen(ctx_, kLeft, kTop, kRight + 1, kBottom + 1);
         Edit();
         CurtainClose(ctx_, kLeft, kTop, kRight + 1, kBottom + 1);
-        SetColor(k_, 15);
+        SetColor(k_, Colour::White);
         SetWriteMode(k_, WriteMode::Replace);
-        SetBackground(k_, -1);
+        SetTransparentBackground(k_);
     }
 
   private:
@@ -71,19 +71,19 @@ class Form {
     void Compose() {
         SetPages(k_, 1, 1);
         SetWriteMode(k_, WriteMode::Replace);
-        SetColor(k_, 0);
+        SetColor(k_, Colour::Black);
         FillRect(k_, kLeft, kTop, kRight + 1, kBottom + 1);
-        SetColor(k_, 7);
+        SetColor(k_, Colour::LightGrey);
         FillRect(k_, kLeft, kTop, kRight, kTop + 15);
         FillRect(k_, kLeft, kFootTop, kRight, kBottom);
-        SetColor(k_, 15);
+        SetColor(k_, Colour::White);
         FrameRect(k_, kLeft, kTop, kRight, kBottom);
-        SetBackground(k_, -1);
-        SetColor(k_, 1);
+        SetTransparentBackground(k_);
+        SetColor(k_, Colour::Blue);
         TextAt(ctx_, kNameX, kTop + 2, "Показатель     Не более     Не менее   Мин"_cp866);
         TextAt(ctx_, 128, kFootTop + 2, "Enter:Ввод F2:Минимум F3:Снять Esc:Выход"_cp866);
         for (int row = 1; row <= kFigureCount; ++row) {
-            SetColor(k_, 15);
+            SetColor(k_, Colour::White);
             TextAt(ctx_, kNameX, RowY(row), kNames[static_cast<std::size_t>(row - 1)]);
             DrawCell(row, 1);
             DrawCell(row, 2);
@@ -95,25 +95,25 @@ class Form {
         const int x = kColumnX[static_cast<std::size_t>(column - 1)];
         const int y = RowY(row);
         SetWriteMode(k_, WriteMode::Replace);
-        SetColor(k_, 0);
+        SetColor(k_, Colour::Black);
         FillRect(k_, x, y - 1, x + kCellWidth, y + 12);
-        SetBackground(k_, -1);
+        SetTransparentBackground(k_);
         if (const std::optional<double>& bound = Bound(row, column)) {
-            SetColor(k_, 14);
+            SetColor(k_, Colour::Yellow);
             TextAt(ctx_, x, y, FormatScientific(*bound, kValueWidth));
         } else {
-            SetColor(k_, 8);
+            SetColor(k_, Colour::DarkGrey);
             TextAt(ctx_, x, y, "     -");
         }
     }
 
     void DrawMinimise(int row) {
         SetWriteMode(k_, WriteMode::Replace);
-        SetColor(k_, 0);
+        SetColor(k_, Colour::Black);
         FillRect(k_, kMinimiseX, RowY(row) - 1, kMinimiseX + 8, RowY(row) + 12);
         if (requirements_.minimise == FigureOf(row)) {
-            SetBackground(k_, -1);
-            SetColor(k_, 12);
+            SetTransparentBackground(k_);
+            SetColor(k_, Colour::LightRed);
             TextAt(ctx_, kMinimiseX, RowY(row), "*");
         }
     }
@@ -122,7 +122,7 @@ class Form {
     void ToggleCursor(int row, int column) {
         const int x = kColumnX[static_cast<std::size_t>(column - 1)];
         SetWriteMode(k_, WriteMode::Xor);
-        SetColor(k_, 15);
+        SetColor(k_, Colour::White);
         FillRect(k_, x - 2, RowY(row) - 1, x + kCellWidth, RowY(row) + 12);
         SetWriteMode(k_, WriteMode::Replace);
     }
