@@ -4,8 +4,10 @@
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/tuning/tuning_screens.h"
-#include "screens/widgets/elements.h"
+#include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/number_field.h"
+#include "screens/widgets/text.h"
 
 namespace vorelin {
 
