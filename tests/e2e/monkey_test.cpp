@@ -58,7 +58,23 @@ struct MonkeyScreen {
     std::string_view way;
 };
 
-constexpr std::array<MonkeyScreen, 7> kScreens{{
+// Deeper ways, whose random keys arrive while a long task runs: a tuning search of 30000 steps
+// on the frequency response, a printout of the scheme, the trace of a stability region.
+constexpr std::string_view kWayToASearch =
+    "Enter F3 Enter F6 Esc Down Enter Enter Down Down Down Enter "
+    "Down Enter \"0\" Enter \"10\" Enter Down Enter Down Down Down Down Down Enter "
+    "Enter Right Enter F1 F2 Down Enter Enter "
+    "Down Enter \"0.1\" Right \"10\" Right \"0.5\" Esc Down Enter Down Right \"1\" Esc "
+    "repeat 5 Right repeat 16 Down F2 Up F2 Right Right Right repeat 3 Down F2 Esc "
+    "Down Enter \"30000\" Enter Down Down Enter";
+constexpr std::string_view kWayToAPrintout = "Enter F3 Enter F5 Space";
+constexpr std::string_view kWayToATrace =
+    "Enter F3 Enter F6 Esc repeat 4 Down Enter "
+    "Enter Enter Down Down Down Down Down Down F1 Right Enter Down Down Down Down Down Down F1 F2 "
+    "Down Enter \"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter "
+    "Down Enter \"0.01\" Enter Down Enter";
+
+constexpr std::array<MonkeyScreen, 10> kScreens{{
     {"MainMenu", ""},
     {"ModelEditor", "Enter"},
     {"SchemeEditor", "Enter F1"},
@@ -66,6 +82,9 @@ constexpr std::array<MonkeyScreen, 7> kScreens{{
     {"TransientScreen", "Enter F6 Esc Down Down Enter"},
     {"RootScreen", "Enter F6 Esc repeat 3 Down Enter"},
     {"StabilityScreen", "Enter F6 Esc repeat 4 Down Enter"},
+    {"RunningSearch", kWayToASearch},
+    {"RunningPrintout", kWayToAPrintout},
+    {"RunningTrace", kWayToATrace},
 }};
 
 // Names the screen in test names and messages.
