@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -90,7 +91,7 @@ void MainLoop(ScreenContext& ctx, const std::filesystem::path& structureFile,
             // The model stays in memory, and the menu with it, for another way to keep it.
             screen.SaveFailed = true;
             ShowMessageAndWait(ctx, MessageId::FileNotWritten, kMenuMessageShift,
-                               FileFailureDetail(kStructureFileName, error));
+                               FileFailureDetail(kStructureFileName, error, ctx.language));
             SetWriteMode(ctx.gfx, WriteMode::Xor);
             continue;
         }
@@ -109,7 +110,7 @@ void MainLoop(ScreenContext& ctx, const std::filesystem::path& structureFile,
 }  // namespace
 
 int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir,
-               const std::filesystem::path& shareFolder) {
+               const std::filesystem::path& shareFolder, Language language) {
     const std::filesystem::path structureFile = workDir / kStructureFileName;
     OfferExampleModels(workDir, shareFolder);
     auto state = std::make_unique<State>();
@@ -125,13 +126,14 @@ int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& wor
         });
     }
     bool saved = false;
+    ctx.language = language;
     try {
         if (start.keepStructureFile) {
             MainMenu(ctx, MainMenuMode::DrawOnly);
             ShowPage(gfx, 0);
             ctx.screen.MainMenuDrawn = 1;
             ShowMessageAndWait(ctx, MessageId::StructureFileNotRead, kMenuMessageShift,
-                               FileFaultText(start.reason));
+                               FileFaultText(start.reason, ctx.language));
             SetWriteMode(gfx, WriteMode::Xor);
         }
         MainLoop(ctx, structureFile, start.keepStructureFile);
@@ -154,6 +156,19 @@ int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& wor
     host.SetWorkSaver({});
     CloseGraphics(gfx);
     return saved && !ctx.screen.SaveFailed ? 0 : kWorkNotSavedStatus;
+}
+
+std::optional<Language> ProgramLanguage(std::string_view program,
+                                        std::optional<std::string_view> option, std::ostream& err) {
+    std::string wrongCode;
+    const std::optional<Language> language =
+        ChooseLanguage(option, std::getenv("VORELIN_LANG"), wrongCode);
+    if (!language) {
+        err << program << ": unknown language '" << wrongCode << "' in "
+            << (option ? "--lang" : "VORELIN_LANG") << "; the languages are " << LanguageCodes()
+            << '\n';
+    }
+    return language;
 }
 
 }  // namespace vorelin

@@ -5,7 +5,11 @@
 // the display handed back.
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string_view>
 
+#include "core/texts.h"
 #include "graphics/kernel.h"
 #include "host/host.h"
 
@@ -24,8 +28,15 @@ inline constexpr int kWorkNotSavedStatus = 3;
 // key script) saves the model. shareFolder is the installed share folder (empty when none): the
 // help file is read from there when workDir has none, and a first start in an empty workDir
 // gets its example models. Returns the exit status: 0, or kWorkNotSavedStatus (each failure
-// was shown in the message panel, and the one at the very end is also told on stderr).
+// was shown in the message panel, and the one at the very end is also told on stderr). Every
+// text is in the language given.
 int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& workDir,
-               const std::filesystem::path& shareFolder = {});
+               const std::filesystem::path& shareFolder = {},
+               Language language = Language::Russian);
+
+// The language of a program's run from its --lang option (the code, when given) and the
+// environment's VORELIN_LANG; nullopt after a line on err naming the wrong code.
+std::optional<Language> ProgramLanguage(std::string_view program,
+                                        std::optional<std::string_view> option, std::ostream& err);
 
 }  // namespace vorelin

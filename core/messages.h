@@ -1,12 +1,13 @@
 #pragma once
 
-// The numbered messages the program shows in its message panel, in code page 866. The CLI
-// prints the same texts in UTF-8.
+// The numbered messages the program shows in its message panel, in code page 866, in each
+// language. The CLI prints the same texts in UTF-8.
 
 #include <string>
 #include <string_view>
 
 #include "core/file_io.h"
+#include "core/texts.h"
 
 namespace vorelin {
 
@@ -52,14 +53,16 @@ struct MessageEntry {
     int column;             // x of the text within the panel
 };
 
-// The entry of a message, or nullptr for a number without a text (MessageId::None among them).
-const MessageEntry* FindMessage(MessageId id);
+// The entry of a message in a language, or nullptr for a number without a text (MessageId::None
+// among them).
+const MessageEntry* FindMessage(MessageId id, Language language = Language::Russian);
 // The text of a message (code page 866); empty for a number without a text.
-std::string_view MessageText(MessageId id);
+std::string_view MessageText(MessageId id, Language language = Language::Russian);
 
 // Why a file failed, as a message's detail line says it (code page 866, lower case).
-std::string_view FileFaultText(FileFault error);
+std::string_view FileFaultText(FileFault error, Language language = Language::Russian);
 // The detail line "NAME: reason" (code page 866) of a file that failed.
-std::string FileFailureDetail(std::string_view fileName, FileFault error);
+std::string FileFailureDetail(std::string_view fileName, FileFault error,
+                              Language language = Language::Russian);
 
 }  // namespace vorelin

@@ -7,6 +7,7 @@
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -15,14 +16,9 @@ namespace {
 
 inline constexpr int kItemCount = 6;
 
-inline constexpr auto kItem1 = "Редактор модели"_cp866;
-inline constexpr auto kItem2 = "Частотные характеристики"_cp866;
-inline constexpr auto kItem3 = "Переходные процессы"_cp866;
-inline constexpr auto kItem4 = "Распределение корней"_cp866;
-inline constexpr auto kItem5 = "Области устойчивости"_cp866;
-inline constexpr auto kItem6 = "Выход"_cp866;
-inline constexpr std::array<std::string_view, kItemCount> kItems = {
-    kItem1.view(), kItem2.view(), kItem3.view(), kItem4.view(), kItem5.view(), kItem6.view()};
+inline constexpr std::array<TextName, kItemCount> kItems = {
+    TextName::MainMenuModelEditor, TextName::MainMenuFrequency, TextName::MainMenuTransient,
+    TextName::MainMenuRoots,       TextName::MainMenuStability, TextName::MainMenuExit};
 
 int ItemTop(int item) {
     return 175 + 23 * (item - 1);
@@ -37,12 +33,12 @@ void DrawIdentification(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
     SetTransparentBackground(k);
     SetColor(k, Colour::Yellow);
-    TextAt(ctx, 56, 200, "   В О Р Е Л И Н"_cp866);
+    TextAt(ctx, 56, 200, TextName::TitleSideName);
     SetColor(k, Colour::White);
-    TextAt(ctx, 56, 214, "     версия 2.1"_cp866);
-    TextAt(ctx, 56, 236, "Анализ линейных систем"_cp866);
-    TextAt(ctx, 56, 250, "автоматического"_cp866);
-    TextAt(ctx, 56, 264, "управления"_cp866);
+    TextAt(ctx, 56, 214, TextName::TitleSideVersion);
+    TextAt(ctx, 56, 236, TextName::TitleSideLine1);
+    TextAt(ctx, 56, 250, TextName::TitleSideLine2);
+    TextAt(ctx, 56, 264, TextName::TitleSideLine3);
 }
 
 void DrawTitleScreen(ScreenContext& ctx) {
@@ -66,13 +62,13 @@ void DrawTitleScreen(ScreenContext& ctx) {
         TextAt(ctx, 332, ItemTop(i), kItems[static_cast<std::size_t>(i - 1)]);
     }
     SetColor(k, Colour::Blue);
-    TextAt(ctx, 160, 30, "  Анализ и оптимизация линейных систем"_cp866);
-    TextAt(ctx, 160, 45, "       автоматического управления"_cp866);
+    TextAt(ctx, 160, 30, TextName::TitleHeading1);
+    TextAt(ctx, 160, 45, TextName::TitleHeading2);
     SetColor(k, Colour::Yellow);
-    TextAt(ctx, 240, 68, "<< В О Р Е Л И Н >>"_cp866);
+    TextAt(ctx, 240, 68, TextName::TitleBanner);
     SetColor(k, Colour::Blue);
-    TextAt(ctx, 130, 90, "Программа для персонального компьютера IBM PC/AT"_cp866);
-    TextAt(ctx, 270, 105, "Версия 2.1"_cp866);
+    TextAt(ctx, 130, 90, TextName::TitleProgram);
+    TextAt(ctx, 270, 105, TextName::TitleVersion);
     SetColor(k, Colour::Yellow);
     SetWriteMode(k, WriteMode::Xor);
     DrawBar(k, ctx.screen.MainChoice);

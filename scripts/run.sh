@@ -9,8 +9,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)" --target vorelin vorelin-replay vorelin_help example_models
 mkdir -p run
 cp -f build/data/vorelin.hlp run/vorelin.hlp
+cp -f build/data/vorelin-en.hlp run/vorelin-en.hlp
 for model in build/data/examples/*.mod; do
   [ -e "run/$(basename "$model")" ] || cp "$model" run/
 done
 cd run
-exec ../build/bin/vorelin
+exec ../build/bin/vorelin "$@"

@@ -2,7 +2,6 @@
 #include <limits>
 #include <string_view>
 
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "graphics/screen_rect.h"
 #include "screens/analysis/screen_parts.h"
@@ -10,6 +9,7 @@
 #include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -35,9 +35,9 @@ struct RangeFields {
     double* second;
 };
 
-RangeFields RangeFieldsOf(AnalysisSettings& s, int form) {
-    static constexpr auto kStart = "Старт ="_cp866;
-    static constexpr auto kFinish = "Финиш ="_cp866;
+RangeFields RangeFieldsOf(AnalysisSettings& s, int form, Language language) {
+    static constexpr TextName kStart = TextName::RangeStart;
+    static constexpr TextName kFinish = TextName::RangeFinish;
     switch (form) {
         case 1:
             return {" Pmin =", &s.RootPmin, " Pmax =", &s.RootPmax};
@@ -48,7 +48,7 @@ RangeFields RangeFieldsOf(AnalysisSettings& s, int form) {
         default:
             break;
     }
-    return {kStart, &s.FreqStart, kFinish, &s.FreqFinish};
+    return {Text(language, kStart), &s.FreqStart, Text(language, kFinish), &s.FreqFinish};
 }
 
 // Keeps the old value when nothing was typed.
@@ -72,7 +72,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
     popUp.DrawPanel({350, 51, 606, 148}, {{365, 149, 624, 161}, {607, 61, 624, 148}});
     SetColor(k, Colour::Blue);
     for (int i = 1; i <= 6; ++i)
-        TextAt(ctx, 360, 40 + 15 * i, FrequencyKindName(i));
+        TextAt(ctx, 360, 40 + 15 * i, FrequencyKindName(i, ctx.language));
     SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
     DrawKindBar(k, kind);
@@ -103,7 +103,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
             TextAt(ctx, 312, 0, std::string(25, ' '));
             MoveTo(k, 210, 5);
             DrawLine(k, 638, 5);
-            TextAt(ctx, 200, 0, FrequencyTitle(kind));
+            TextAt(ctx, 200, 0, FrequencyTitle(kind, ctx.language));
             break;
         } else if (key.Is(KeyByte::Esc)) {
             // The title still names the kind chosen before, and so does the setting again.
@@ -120,7 +120,7 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
 
 void RangeForm(ScreenContext& ctx, int form) {
     GraphicsKernel& k = ctx.gfx;
-    const RangeFields fields = RangeFieldsOf(ctx.state.settings, form);
+    const RangeFields fields = RangeFieldsOf(ctx.state.settings, form, ctx.language);
     const ScreenState& screen = ctx.screen;
 
     SetWriteMode(k, WriteMode::Replace);

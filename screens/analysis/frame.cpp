@@ -1,28 +1,28 @@
 #include <array>
 #include <string>
 
-#include "core/cp866.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/widgets/menu_table.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
 
 namespace {
 
-inline constexpr auto kKind1 = "Амплитудно-Фазовая"_cp866;
-inline constexpr auto kKind2 = "Вещественно-Частотная"_cp866;
-inline constexpr auto kKind3 = "Фазо-Частотная"_cp866;
-inline constexpr auto kKind4 = "Амплитудно-Частотная"_cp866;
-inline constexpr auto kKind5 = "Логарифм. Амплитудно-Частотная"_cp866;
-inline constexpr auto kKind6 = "Логарифм. Фазо-Частотная"_cp866;
-inline constexpr std::array<std::string_view, 6> kKindNames = {
-    kKind1.view(), kKind2.view(), kKind3.view(), kKind4.view(), kKind5.view(), kKind6.view()};
+inline constexpr TextName kKind1 = TextName::KindAmplitudePhase;
+inline constexpr TextName kKind2 = TextName::KindReal;
+inline constexpr TextName kKind3 = TextName::KindPhase;
+inline constexpr TextName kKind4 = TextName::KindAmplitude;
+inline constexpr TextName kKind5 = TextName::KindLogAmplitude;
+inline constexpr TextName kKind6 = TextName::KindLogPhase;
+inline constexpr std::array<TextName, 6> kKindNames = {kKind1, kKind2, kKind3,
+                                                       kKind4, kKind5, kKind6};
 
-std::string_view TitleOf(AnalysisScreen screen) {
-    static constexpr auto kTransientTitle = " Переходной процесс "_cp866;
-    static constexpr auto kRootTitle = " Распределение корней "_cp866;
-    static constexpr auto kStabilityTitle = " Область устойчивости "_cp866;
+TextName TitleOf(AnalysisScreen screen) {
+    static constexpr TextName kTransientTitle = TextName::TransientTitle;
+    static constexpr TextName kRootTitle = TextName::RootTitle;
+    static constexpr TextName kStabilityTitle = TextName::StabilityTitle;
     switch (screen) {
         case AnalysisScreen::Transient:
             return kTransientTitle;
@@ -77,14 +77,15 @@ void DrawPlotArea(GraphicsKernel& k, bool withGrid) {
 
 }  // namespace
 
-std::string_view FrequencyKindName(int kind) {
+std::string_view FrequencyKindName(int kind, Language language) {
     if (kind < 1 || kind > static_cast<int>(kKindNames.size()))
         return {};
-    return kKindNames[static_cast<std::size_t>(kind - 1)];
+    return Text(language, kKindNames[static_cast<std::size_t>(kind - 1)]);
 }
 
-std::string FrequencyTitle(int kind) {
-    return " " + std::string(FrequencyKindName(kind)) + " хар-ка "_cp866.str();
+std::string FrequencyTitle(int kind, Language language) {
+    return " " + std::string(FrequencyKindName(kind, language)) +
+           std::string(Text(language, TextName::FrequencyTitleEnd));
 }
 
 void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
@@ -95,7 +96,7 @@ void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
     // The opaque title covers the frame's top line beneath it.
     SetBackground(k, Colour::Black);
     if (screen == AnalysisScreen::Frequency) {
-        TextAt(ctx, 200, 0, FrequencyTitle(ctx.state.settings.FreqKind));
+        TextAt(ctx, 200, 0, FrequencyTitle(ctx.state.settings.FreqKind, ctx.language));
     } else {
         TextAt(ctx, 250, 0, TitleOf(screen));
     }
@@ -115,9 +116,9 @@ void DrawAnalysisFrame(ScreenContext& ctx, AnalysisScreen screen) {
     FrameRect(k, 87, 332, 503, 347);
 
     SetTransparentBackground(k);
-    TextAt(ctx, 538, 15, "   Меню"_cp866);
+    TextAt(ctx, 538, 15, TextName::AnalysisMenuTitle);
     SetColor(k, Colour::Yellow);
-    TextAt(ctx, 110, 333, "Масштаб по оси X           Масштаб по оси Y"_cp866);
+    TextAt(ctx, 110, 333, TextName::AxisScales);
     const MenuTable& menu = AnalysisMenu(screen);
     for (int item = 1; item <= menu.ItemCount(); ++item)
         TextAt(ctx, 543, 23 + 15 * item, menu.Item(item).text);

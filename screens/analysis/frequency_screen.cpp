@@ -6,6 +6,7 @@
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
 #include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/screen_text.h"
 
 namespace vorelin {
 
@@ -51,15 +52,15 @@ void Optimise(ScreenContext& ctx) {
 }
 
 constexpr std::array<MenuEntry, 9> kItems = {{
-    {kDiagramItem.view(), 43, ChooseFrequencyKind},
-    {kFrequencyItem.view(), 51, [](ScreenContext& ctx) { RangeForm(ctx, kFrequencyRangeForm); }},
-    {kCalculateItem.view(), 56, Calculate},
-    {kSeparatorItem.view(), 0, nullptr},
-    {kLocatorItem.view(), 23, Locator},
-    {kTableItem.view(), 31, Table},
-    {kPrinterItem.view(), 38, PrinterItem},
-    {kOptimiseItem.view(), 60, Optimise},
-    {kMainMenuItem.view(), 0, nullptr},
+    {kDiagramItem, 43, ChooseFrequencyKind},
+    {kFrequencyItem, 51, [](ScreenContext& ctx) { RangeForm(ctx, kFrequencyRangeForm); }},
+    {kCalculateItem, 56, Calculate},
+    {kSeparatorItem, 0, nullptr},
+    {kLocatorItem, 23, Locator},
+    {kTableItem, 31, Table},
+    {kPrinterItem, 38, PrinterItem},
+    {kOptimiseItem, 60, Optimise},
+    {kMainMenuItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));
 

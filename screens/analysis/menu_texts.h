@@ -1,26 +1,27 @@
 #pragma once
 
-// The analysis screens' menu texts, drawn as stored: 9 characters, padded with underscores.
+// The analysis screens' menu texts by name (core/texts.h), drawn as stored: 9 characters,
+// padded with underscores.
 
-#include "core/cp866.h"
+#include "core/text_name.h"
 
 namespace vorelin {
 
-inline constexpr auto kDiagramItem = "Диаграммa"_cp866;  // the last letter is a Latin a
-inline constexpr auto kFrequencyItem = "Частота__"_cp866;
-inline constexpr auto kCalculateItem = "Расчет___"_cp866;
-inline constexpr auto kSeparatorItem = "*********"_cp866;
-inline constexpr auto kLocatorItem = "Локатор__"_cp866;
-inline constexpr auto kTableItem = "Таблица__"_cp866;
-inline constexpr auto kPrinterItem = "Принтер__"_cp866;
-inline constexpr auto kOptimiseItem = "Оптима___"_cp866;
-inline constexpr auto kMainMenuItem = "Глав.меню"_cp866;
-inline constexpr auto kInputItem = "Вход_____"_cp866;
-inline constexpr auto kTimeItem = "Время____"_cp866;
-inline constexpr auto kStepItem = "Шаг______"_cp866;
-inline constexpr auto kParameterItem = "Параметр_"_cp866;
-inline constexpr auto kLimitsItem = "Пределы__"_cp866;
-inline constexpr auto kContinueItem = "Продолжен"_cp866;
-inline constexpr auto kParametersItem = "Параметры"_cp866;
+inline constexpr TextName kDiagramItem = TextName::MenuDiagram;  // the last letter is a Latin a
+inline constexpr TextName kFrequencyItem = TextName::MenuFrequency;
+inline constexpr TextName kCalculateItem = TextName::MenuCalculate;
+inline constexpr TextName kSeparatorItem = TextName::MenuSeparator;
+inline constexpr TextName kLocatorItem = TextName::MenuLocator;
+inline constexpr TextName kTableItem = TextName::MenuTable;
+inline constexpr TextName kPrinterItem = TextName::MenuPrinter;
+inline constexpr TextName kOptimiseItem = TextName::MenuOptimise;
+inline constexpr TextName kMainMenuItem = TextName::MenuMainMenu;
+inline constexpr TextName kInputItem = TextName::MenuInput;
+inline constexpr TextName kTimeItem = TextName::MenuTime;
+inline constexpr TextName kStepItem = TextName::MenuStep;
+inline constexpr TextName kParameterItem = TextName::MenuParameter;
+inline constexpr TextName kLimitsItem = TextName::MenuLimits;
+inline constexpr TextName kContinueItem = TextName::MenuContinue;
+inline constexpr TextName kParametersItem = TextName::MenuParameters;
 
 }  // namespace vorelin

@@ -16,6 +16,7 @@
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -107,7 +108,7 @@ void DrawStrip(ScreenContext& ctx, bool allSteps) {
     TextAt(ctx, kStripTextX, kNameY,
            BindingShortText(ctx.state.model, ctx.state.results.locus.Param));
     SetColor(gfx, Colour::LightCyan);
-    TextAt(ctx, kStripTextX, kViewKeyY, allSteps ? "Пробел:Шаг"_cp866 : "Пробел:Все"_cp866);
+    TextAt(ctx, kStripTextX, kViewKeyY, allSteps ? TextName::SpaceStep : TextName::SpaceAll);
     SetBackground(gfx, Colour::LightGrey);
 }
 
@@ -142,7 +143,7 @@ void Compute(ScreenContext& ctx) {
     FillRect(gfx, 167, 150, 409, 191);
     SetColor(gfx, Colour::Black);
     FillRect(gfx, 183, 168, 393, 183);
-    TextAt(ctx, 234, 152, "Расчет корней"_cp866);
+    TextAt(ctx, 234, 152, TextName::FindingRoots);
     SetColor(gfx, Colour::White);
     MoveTo(gfx, 184, 169);
     const RootLocusResult result =

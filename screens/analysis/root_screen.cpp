@@ -4,6 +4,7 @@
 #include "screens/analysis/root_distribution_view.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/result_table.h"
+#include "screens/widgets/screen_text.h"
 
 namespace vorelin {
 
@@ -36,18 +37,18 @@ void Table(ScreenContext& ctx) {
 }
 
 constexpr std::array<MenuEntry, 8> kItems = {{
-    {kParameterItem.view(), 82,
+    {kParameterItem, 82,
      [](ScreenContext& ctx) {
          BindParameters(ctx, AnalysisScreen::RootDistribution, kBindRootParam);
      }},
-    {kLimitsItem.view(), 99, [](ScreenContext& ctx) { RangeForm(ctx, kRootLimitsForm); }},
-    {kCalculateItem.view(), 56, Calculate},
-    {kSeparatorItem.view(), 0, nullptr},
-    {kContinueItem.view(), 103,
+    {kLimitsItem, 99, [](ScreenContext& ctx) { RangeForm(ctx, kRootLimitsForm); }},
+    {kCalculateItem, 56, Calculate},
+    {kSeparatorItem, 0, nullptr},
+    {kContinueItem, 103,
      [](ScreenContext& ctx) { RootDistribution(ctx, RootDistributionMode::Continue); }},
-    {kTableItem.view(), 31, Table},
-    {kPrinterItem.view(), 38, PrinterItem},
-    {kMainMenuItem.view(), 0, nullptr},
+    {kTableItem, 31, Table},
+    {kPrinterItem, 38, PrinterItem},
+    {kMainMenuItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));
 

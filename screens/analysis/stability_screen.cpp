@@ -7,6 +7,7 @@
 #include "screens/analysis/stability_view.h"
 #include "screens/graph/graph.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 #include "screens/widgets/value_form.h"
 
@@ -79,15 +80,15 @@ void Locator(ScreenContext& ctx) {
 }
 
 constexpr std::array<MenuEntry, 8> kItems = {{
-    {kParametersItem.view(), 89,
+    {kParametersItem, 89,
      [](ScreenContext& ctx) { BindParameters(ctx, AnalysisScreen::Stability, kBindStabParams); }},
-    {kLimitsItem.view(), 99, Limits},
-    {kStepItem.view(), 106, [](ScreenContext& ctx) { ValueForm(ctx, kStabStepForm); }},
-    {kCalculateItem.view(), 56, Calculate},
-    {kSeparatorItem.view(), 0, nullptr},
-    {kLocatorItem.view(), 31, Locator},
-    {kPrinterItem.view(), 38, PrinterItem},
-    {kMainMenuItem.view(), 0, nullptr},
+    {kLimitsItem, 99, Limits},
+    {kStepItem, 106, [](ScreenContext& ctx) { ValueForm(ctx, kStabStepForm); }},
+    {kCalculateItem, 56, Calculate},
+    {kSeparatorItem, 0, nullptr},
+    {kLocatorItem, 31, Locator},
+    {kPrinterItem, 38, PrinterItem},
+    {kMainMenuItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));
 

@@ -6,12 +6,12 @@
 
 #include "analysis/boundary_regions.h"
 #include "analysis/boundary_trace.h"
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "graphics/drawing_state.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
 #include "screens/model_editor/binding.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 #include "transform/transform_scheme.h"
 
@@ -117,9 +117,9 @@ void FillAndLegend(ScreenContext& ctx, const FillSeed& seed) {
     FillRect(gfx, 525, 210, 635, 220);
     SetColor(gfx, Colour::White);
     if (seed.stable)
-        TextAt(ctx, 536, 195, " Устойчива"_cp866);
+        TextAt(ctx, 536, 195, TextName::Stable);
     else
-        TextAt(ctx, 536, 195, "Неустойчива"_cp866);
+        TextAt(ctx, 536, 195, TextName::Unstable);
 }
 
 // The plot area's pixels into the buffer, or from it back onto the screen.

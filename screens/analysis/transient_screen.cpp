@@ -16,6 +16,7 @@
 #include "screens/widgets/choice_list.h"
 #include "screens/widgets/menu_table.h"
 #include "screens/widgets/message_panel.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/value_form.h"
 
 namespace vorelin {
@@ -66,21 +67,26 @@ double StepsPerSecond(ScreenContext& ctx) {
     return elapsedMs > 0 ? kSampleSteps * 1000 / elapsedMs : kNominalStepsPerSecond;
 }
 
-// "около 3 ч 20 мин", "около 12 мин", "около 40 с", "около 5 сут" (code page 866).
-std::string DurationText(double seconds) {
+// "около 3 ч 20 мин", "около 12 мин", "около 40 с", "около 5 сут" (code page 866), or the
+// same in the screen's language.
+std::string DurationText(const ScreenContext& ctx, double seconds) {
+    // The formats are the table's texts, each with its one or two numbers.
+    const auto format = [&ctx](TextName name) { return std::string(Text(ctx, name)); };
     char text[64];
     const double minutes = std::round(seconds / 60);
     if (seconds < 60) {
-        std::snprintf(text, sizeof text, "около %.0f с", std::ceil(seconds));
+        std::snprintf(text, sizeof text, format(TextName::AboutSeconds).c_str(),
+                      std::ceil(seconds));
     } else if (minutes < 60) {
-        std::snprintf(text, sizeof text, "около %.0f мин", minutes);
+        std::snprintf(text, sizeof text, format(TextName::AboutMinutes).c_str(), minutes);
     } else if (minutes < 48 * 60) {
-        std::snprintf(text, sizeof text, "около %.0f ч %.0f мин", std::floor(minutes / 60),
-                      std::fmod(minutes, 60));
+        std::snprintf(text, sizeof text, format(TextName::AboutHoursMinutes).c_str(),
+                      std::floor(minutes / 60), std::fmod(minutes, 60));
     } else {
-        std::snprintf(text, sizeof text, "около %.0f сут", std::round(seconds / 86400));
+        std::snprintf(text, sizeof text, format(TextName::AboutDays).c_str(),
+                      std::round(seconds / 86400));
     }
-    return Utf8ToCp866(text);
+    return text;
 }
 
 // A very long run is announced with its duration first; false when Esc cancels it.
@@ -89,8 +95,8 @@ bool LongRunConfirmed(ScreenContext& ctx) {
     const double steps = TransientStepCount(s.SimTime, s.SimStep) - 1;
     if (steps <= kLongRunSteps)
         return true;
-    const std::string detail = DurationText(steps / StepsPerSecond(ctx)) +
-                               ". Esc - отмена, другая клавиша - пуск"_cp866.str();
+    const std::string detail = DurationText(ctx, steps / StepsPerSecond(ctx)) +
+                               std::string(Text(ctx, TextName::LongRunKeys));
     return !ShowMessageAndWait(ctx, MessageId::LongCalculation, kNoticeShift, detail);
 }
 
@@ -101,8 +107,9 @@ bool EulerStepConfirmed(ScreenContext& ctx) {
         EulerStepLimitExceeded(ctx.state.tf, ctx.state.settings.SimStep);
     if (!limit)
         return true;
-    const std::string detail = "Нужен шаг меньше"_cp866.str() + FormatScientific(*limit, 11) +
-                               ". Esc - отмена"_cp866.str();
+    const std::string detail = std::string(Text(ctx, TextName::StepBelow)) +
+                               FormatScientific(*limit, 11) +
+                               std::string(Text(ctx, TextName::EscCancels));
     return !ShowMessageAndWait(ctx, MessageId::StepTooLargeForEuler, kNoticeShift, detail);
 }
 
@@ -141,16 +148,16 @@ void Table(ScreenContext& ctx) {
 }
 
 constexpr std::array<MenuEntry, 10> kItems = {{
-    {kInputItem.view(), 71, [](ScreenContext& ctx) { ChoiceList(ctx, kInputSignalList, 0); }},
-    {kTimeItem.view(), 74, [](ScreenContext& ctx) { ValueForm(ctx, kTimeForm); }},
-    {kStepItem.view(), 79, [](ScreenContext& ctx) { ValueForm(ctx, kStepForm); }},
-    {kCalculateItem.view(), 56, Calculate},
-    {kSeparatorItem.view(), 0, nullptr},
-    {kLocatorItem.view(), 23, Locator},
-    {kTableItem.view(), 31, Table},
-    {kPrinterItem.view(), 38, PrinterItem},
-    {kOptimiseItem.view(), 66, Optimise},
-    {kMainMenuItem.view(), 0, nullptr},
+    {kInputItem, 71, [](ScreenContext& ctx) { ChoiceList(ctx, kInputSignalList, 0); }},
+    {kTimeItem, 74, [](ScreenContext& ctx) { ValueForm(ctx, kTimeForm); }},
+    {kStepItem, 79, [](ScreenContext& ctx) { ValueForm(ctx, kStepForm); }},
+    {kCalculateItem, 56, Calculate},
+    {kSeparatorItem, 0, nullptr},
+    {kLocatorItem, 23, Locator},
+    {kTableItem, 31, Table},
+    {kPrinterItem, 38, PrinterItem},
+    {kOptimiseItem, 66, Optimise},
+    {kMainMenuItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));
 

@@ -1,5 +1,5 @@
-#include "core/cp866.h"
 #include "screens/graph/graph.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -9,16 +9,16 @@ namespace {
 void WriteTitle(ScreenContext& ctx, InfoPanel panel) {
     switch (panel) {
         case InfoPanel::Locator:
-            TextAt(ctx, 544, 237, " Локатор"_cp866);
+            TextAt(ctx, 544, 237, TextName::InfoLocator);
             break;
         case InfoPanel::Parameter:
-            TextAt(ctx, 544, 237, "Параметр"_cp866);
+            TextAt(ctx, 544, 237, TextName::InfoParameter);
             break;
         case InfoPanel::Calculation:
-            TextAt(ctx, 544, 237, "  Расчет"_cp866);
+            TextAt(ctx, 544, 237, TextName::InfoCalculation);
             break;
         case InfoPanel::Coordinates:
-            TextAt(ctx, 544, 237, "Координаты"_cp866);
+            TextAt(ctx, 544, 237, TextName::InfoCoordinates);
             break;
     }
 }
@@ -42,11 +42,11 @@ void DrawInfoPanel(ScreenContext& ctx, InfoPanel panel) {
     FrameRect(k, 525, 235, 635, 315);
 
     SetColor(k, Colour::LightCyan);
-    TextAt(ctx, 544, 300, "Esc-Выход"_cp866);
+    TextAt(ctx, 544, 300, TextName::InfoEscExit);
     WriteTitle(ctx, panel);
     if (panel == InfoPanel::Parameter) {
-        TextAt(ctx, 532, 272, "→:Увелич.пар"_cp866);
-        TextAt(ctx, 532, 287, "←:Уменьш.пар"_cp866);
+        TextAt(ctx, 532, 272, TextName::InfoParameterUp);
+        TextAt(ctx, 532, 287, TextName::InfoParameterDown);
     }
 
     SetColor(k, Colour::Black);

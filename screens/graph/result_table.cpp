@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "analysis/frequency_response.h"
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/graph/scale.h"
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -41,33 +41,33 @@ int RowY(int slot) {
 void WriteHeader(ScreenContext& ctx, int kind) {
     switch (kind) {
         case 1:
-            TextAt(ctx, kWindowLeft, 1, "    Real         Imag        Частота  "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadAmplitudePhase);
             break;
         case 2:
         case 5:
-            TextAt(ctx, kWindowLeft, 1, "   Частота       Real                 "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadReal);
             break;
         case 3:
         case 6:
-            TextAt(ctx, kWindowLeft, 1, "   Частота       Фаза                 "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadPhase);
             break;
         case 4:
-            TextAt(ctx, kWindowLeft, 1, "   Частота       Модуль               "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadModulus);
             break;
         case kRootsKind:
-            TextAt(ctx, kWindowLeft, 1, "  Действительная          Мнимая      "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadRoots);
             break;
         default:
-            TextAt(ctx, kWindowLeft, 1, "     Время                Выход       "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadTransient);
             break;
     }
 }
 
 void WriteFoot(ScreenContext& ctx, int kind) {
     if (kind == kRootsKind)
-        TextAt(ctx, kWindowLeft, 335, "                           Esc: Выход "_cp866);
+        TextAt(ctx, kWindowLeft, 335, TextName::TableFootRoots);
     else
-        TextAt(ctx, kWindowLeft, 335, " PgUp/PgDn: Страница       Esc: Выход "_cp866);
+        TextAt(ctx, kWindowLeft, 335, TextName::TableFootPages);
 }
 
 std::string CurveRowText(int kind, const CurveRow& row) {
@@ -115,7 +115,9 @@ void WriteRoots(ScreenContext& ctx) {
                        FormatScientific(roots.RootIm[j], 12));
         }
     }
-    TextAt(ctx, 200, 300, "Параметр = "_cp866.str() + FormatScientific(locus.RootParamValue, 12));
+    TextAt(ctx, 200, 300,
+           std::string(Text(ctx, TextName::TableParameter)) +
+               FormatScientific(locus.RootParamValue, 12));
 }
 
 void TurnPages(ScreenContext& ctx, int kind) {

@@ -6,6 +6,7 @@
 #include "screens/model_editor/binding.h"
 #include "screens/model_editor/selection.h"
 #include "screens/widgets/panel_rise.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -67,14 +68,14 @@ void EditorLayout(ScreenContext& ctx) {
     SetTransparentBackground(gfx);
     // The "p" of both panel titles is the Latin letter.
     if (InBindingMode(ctx)) {
-        TextAt(ctx, 510, 1, "Вар.Паpаметpы"_cp866);
+        TextAt(ctx, 510, 1, TextName::BoundParametersTitle);
     } else {
-        TextAt(ctx, 526, 1, "Структура"_cp866);
+        TextAt(ctx, 526, 1, TextName::SchemeTitle);
     }
-    TextAt(ctx, 526, 141, "Паpаметpы"_cp866);
+    TextAt(ctx, 526, 141, TextName::ParametersTitle);
     if (InBindingMode(ctx)) {
         SetColor(gfx, Colour::Black);
-        TextAt(ctx, 496, 20, "Bxод Выход Парам"_cp866);  // Latin B and x
+        TextAt(ctx, 496, 20, TextName::BindingHeads);  // Latin B and x
         TextAt(ctx, 488, 34, "------------------"_cp866);
     }
     DrawNodeDots(gfx);
@@ -107,8 +108,7 @@ void DrawEditorMenu(ScreenContext& ctx) {
     SetColor(gfx, Colour::LightCyan);
     TextAt(ctx, kEditorMenuX, kEditorMenuY, kEditorMenuLabels.view());
     SetColor(gfx, Colour::White);
-    TextAt(ctx, 16, 330,
-           "   Структур     Параметр     Загруз     Сохран     Принт     Выход     Аборт"_cp866);
+    TextAt(ctx, 16, 330, TextName::EditorMenuWords);
 }
 
 void DrawCoefficientLabels(ScreenContext& ctx) {
@@ -153,12 +153,12 @@ void DrawSelectionBar(ScreenContext& ctx) {
     }
     SetColor(gfx, Colour::Yellow);
     if (!binding) {
-        TextAt(ctx, 56, 330, "Помощь"_cp866);
-        TextAt(ctx, 456, 330, "Очистка"_cp866);
+        TextAt(ctx, 56, 330, TextName::KeyHelp);
+        TextAt(ctx, 456, 330, TextName::KeyClear);
     }
-    TextAt(ctx, 168, 330, "Маркер"_cp866);
-    TextAt(ctx, 304, 330, "Выбор_блока"_cp866);
-    TextAt(ctx, 576, 330, "Конец"_cp866);
+    TextAt(ctx, 168, 330, TextName::KeyMarker);
+    TextAt(ctx, 304, 330, TextName::KeyPickBlock);
+    TextAt(ctx, 576, 330, TextName::KeyEnd);
     SetBackground(gfx, Colour::LightGrey);
     SetColor(gfx, Colour::White);
     SetWriteMode(gfx, WriteMode::Xor);
@@ -171,13 +171,13 @@ void DrawEntryBar(ScreenContext& ctx) {
     TextAt(ctx, 8, 330,
            "         ↑,↓,Enter:                                Esc:                       "_cp866);
     SetColor(gfx, Colour::Yellow);
-    TextAt(ctx, 160, 330, "Маркер"_cp866);
-    TextAt(ctx, 448, 330, "Конец_ввода"_cp866);
+    TextAt(ctx, 160, 330, TextName::KeyMarker);
+    TextAt(ctx, 448, 330, TextName::KeyEndEntry);
     if (InBindingMode(ctx)) {
         SetColor(gfx, Colour::LightCyan);
         TextAt(ctx, 256, 330, "F1:"_cp866);
         SetColor(gfx, Colour::Yellow);
-        TextAt(ctx, 280, 330, "Выбор_пар"_cp866);
+        TextAt(ctx, 280, 330, TextName::KeyPickParameter);
     }
 }
 

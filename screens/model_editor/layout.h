@@ -7,6 +7,7 @@
 #include "core/cp866.h"
 #include "core/state.h"
 #include "screens/screen_context.h"
+#include "screens/widgets/screen_text.h"
 
 namespace vorelin {
 
@@ -24,20 +25,15 @@ void DrawEditorMenu(ScreenContext& ctx);
 inline constexpr auto kEditorMenuLabels =
     "F1:          F2:          F3:        F4:        F5:       F6:       F7:"_cp866;
 // The same with what each key does, as the bar shows them, for finding a click.
-inline constexpr auto kEditorMenuLine =
-    "F1:Структур  F2:Параметр  F3:Загруз  F4:Сохран  F5:Принт  F6:Выход  F7:Аборт"_cp866;
+inline constexpr auto kEditorMenuLine = TextName::EditorMenuLine;
 inline constexpr int kEditorMenuX = 16;
 // The coefficient step's bars (selecting a block; entering its coefficients) with what each
 // key does, as they show at (kStepBarX, kStepBarY), for finding a click; binding leaves some
 // keys out.
-inline constexpr auto kSelectionBarLine =
-    "  F10:Помощь    ←,→:Маркер     Enter:Выбор_блока     F9:Очистка     F2:Конец"_cp866;
-inline constexpr auto kBindingSelectionBarLine =
-    "                ←,→:Маркер     Enter:Выбор_блока                    F2:Конец"_cp866;
-inline constexpr auto kEntryBarLine =
-    "         ↑,↓,Enter:Маркер                          Esc:Конец_ввода"_cp866;
-inline constexpr auto kBindingEntryBarLine =
-    "         ↑,↓,Enter:Маркер      F1:Выбор_пар        Esc:Конец_ввода"_cp866;
+inline constexpr auto kSelectionBarLine = TextName::SelectionBarLine;
+inline constexpr auto kBindingSelectionBarLine = TextName::BindingSelectionBarLine;
+inline constexpr auto kEntryBarLine = TextName::EntryBarLine;
+inline constexpr auto kBindingEntryBarLine = TextName::BindingEntryBarLine;
 inline constexpr int kStepBarX = 8;
 inline constexpr int kStepBarY = 330;
 inline constexpr int kEditorMenuY = 330;

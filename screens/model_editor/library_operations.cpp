@@ -75,7 +75,8 @@ void PutModelInPlace(ScreenContext& ctx, const SchemeModel& model) {
 void ReportWriteFailure(ScreenContext& ctx, MessageId message, const std::filesystem::path& path,
                         FileFault error) {
     ctx.screen.SaveFailed = true;
-    ShowMessageAndWait(ctx, message, 0, FileFailureDetail(path.filename().string(), error));
+    ShowMessageAndWait(ctx, message, 0,
+                       FileFailureDetail(path.filename().string(), error, ctx.language));
 }
 
 void WriteModelFile(ScreenContext& ctx) {

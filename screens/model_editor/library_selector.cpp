@@ -8,6 +8,7 @@
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -231,9 +232,9 @@ bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
     SetColor(gfx, Colour::White);
     FrameRect(gfx, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
     if (kind == LibraryKind::Models) {
-        TextAt(ctx, 200, 109, " Библиотека моделей "_cp866);
+        TextAt(ctx, 200, 109, TextName::LibraryModels);
     } else {
-        TextAt(ctx, 200, 109, " Библиотека макроблоков "_cp866);
+        TextAt(ctx, 200, 109, TextName::LibraryMacros);
     }
     Beep(ctx, BeepKind::WindowOpens);
     SetPages(gfx, 0, 0);
@@ -244,9 +245,9 @@ bool LibrarySelector(ScreenContext& ctx, LibraryKind kind) {
     bool chosen = false;
     if (names.empty()) {
         if (kind == LibraryKind::Models) {
-            TextAt(ctx, 140, 210, "    Нет файлов модели"_cp866);
+            TextAt(ctx, 140, 210, TextName::NoModelFiles);
         } else {
-            TextAt(ctx, 125, 210, "    Нет файлов макроблоков"_cp866);
+            TextAt(ctx, 125, 210, TextName::NoMacroFiles);
         }
         WaitForAnyKeyOrClick(ctx.host);
     } else {

@@ -11,6 +11,7 @@
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -79,8 +80,8 @@ class ModelEditorScreen {
     // Reads keys until one of the menu's commands has run.
     MenuOutcome MenuKey() {
         // A click on the menu's key bar is its key.
-        PointerKeys pointer([](const PointerEvent& event) {
-            return KeyBarKeys(kEditorMenuLine.view(), kEditorMenuX, kEditorMenuY, event);
+        PointerKeys pointer([this](const PointerEvent& event) {
+            return KeyBarKeys(Text(ctx_, kEditorMenuLine), kEditorMenuX, kEditorMenuY, event);
         });
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {

@@ -20,6 +20,7 @@
 #include "screens/widgets/message_panel.h"
 #include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -96,7 +97,7 @@ class ParameterStepRunner {
         const int target = BlockAt(event.x, event.y);
         if (target == 0) {
             return KeyBarKeys(
-                InBindingMode() ? kBindingSelectionBarLine.view() : kSelectionBarLine.view(),
+                Text(ctx_, InBindingMode() ? kBindingSelectionBarLine : kSelectionBarLine),
                 kStepBarX, kStepBarY, event);
         }
         if (target == selected_) {
@@ -197,7 +198,7 @@ class ParameterStepRunner {
         ScreenState& screen = ctx_.screen;
         int row = kFirstFieldRow;
         const std::string_view bar =
-            InBindingMode() ? kBindingEntryBarLine.view() : kEntryBarLine.view();
+            Text(ctx_, InBindingMode() ? kBindingEntryBarLine : kEntryBarLine);
         PointerKeys pointer([&row, bar](const PointerEvent& event) {
             std::vector<std::uint8_t> keys = KeysForFieldClick(event, row);
             return keys.empty() ? KeyBarKeys(bar, kStepBarX, kStepBarY, event) : keys;

@@ -7,6 +7,7 @@
 #include "screens/widgets/keys.h"
 #include "screens/widgets/message_panel.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -14,7 +15,7 @@ namespace vorelin {
 namespace {
 
 constexpr int kCoefWidth = 11;
-constexpr auto kKeyBar = " Esc:Гл.Меню   F1:Макро   F2:Возврат "_cp866;
+constexpr TextName kKeyBar = TextName::ResultKeyBar;
 constexpr int kKeyBarX = 96;
 constexpr int kKeyBarY = 335;
 
@@ -27,11 +28,11 @@ void DrawResultWindow(ScreenContext& ctx) {
     FillRect(gfx, 96, 0, 391, 349);
     SetBackground(gfx, Colour::Black);
     SetColor(gfx, Colour::LightCyan);
-    TextAt(ctx, 100, 5, " Эквивалентная передаточная функция "_cp866);
+    TextAt(ctx, 100, 5, TextName::ResultTitle);
     SetBackground(gfx, Colour::LightGrey);
     SetColor(gfx, Colour::Black);
-    TextAt(ctx, 96, 25, "  Степень   Числитель   Знаменатель  "_cp866);
-    TextAt(ctx, kKeyBarX, kKeyBarY, kKeyBar.view());
+    TextAt(ctx, 96, 25, TextName::ResultHeads);
+    TextAt(ctx, kKeyBarX, kKeyBarY, kKeyBar);
     SetColor(gfx, Colour::White);
     FrameRect(gfx, 96, 0, 391, 349);
     SetBackground(gfx, Colour::Black);
@@ -75,8 +76,8 @@ ResultChoice ResultWindow(ScreenContext& ctx) {
     DrawResultWindow(ctx);
     CurtainOpen(ctx, 96, 0, 384, 349);
     // A click on a key of the bar is that key.
-    PointerKeys pointer([](const PointerEvent& event) {
-        return KeyBarKeys(kKeyBar.view(), kKeyBarX, kKeyBarY, event);
+    PointerKeys pointer([&ctx](const PointerEvent& event) {
+        return KeyBarKeys(Text(ctx, kKeyBar), kKeyBarX, kKeyBarY, event);
     });
     const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {

@@ -83,7 +83,7 @@ class Editor {
         const int column = NearestStep(event.x, kGridLeft, kColumnStep, kGridRight);
         const int row = NearestStep(event.y, kGridTop, kRowStep, kGridBottom);
         if (column < 0 || row < 0)
-            return SchemeKeyListKeys(event);
+            return SchemeKeyListKeys(event, ctx_.language);
         const int dx = column - (ed_.MarkerPos.x - kGridLeft) / kColumnStep;
         const int dy = row - (ed_.MarkerPos.y - kGridTop) / kRowStep;
         AppendKey(keys, dx > 0 ? ScanCode::Right : ScanCode::Left, std::abs(dx));

@@ -7,6 +7,7 @@
 #include "core/cp866.h"
 #include "screens/widgets/panel_rise.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -18,26 +19,26 @@ constexpr int kPanelTop = 18;
 constexpr int kPanelWidth = 136;
 constexpr int kPanelRows = 112;
 
-constexpr auto kLinear = "Линейный блок"_cp866;
-constexpr auto kInverter = "Инвертер"_cp866;
-constexpr auto kShortLine = "Линия(коротк.)"_cp866;
-constexpr auto kLongLine = "Линия(длинная)"_cp866;
-constexpr auto kMacro = "Макроблок"_cp866;
-constexpr auto kDelete = "Удаление"_cp866;
-constexpr auto kInput = "Вход схемы"_cp866;
-constexpr auto kOutput = "Выход схемы"_cp866;
+constexpr TextName kLinear = TextName::ActionLinear;
+constexpr TextName kInverter = TextName::ActionInverter;
+constexpr TextName kShortLine = TextName::ActionShortLine;
+constexpr TextName kLongLine = TextName::ActionLongLine;
+constexpr TextName kMacro = TextName::ActionMacro;
+constexpr TextName kDelete = TextName::ActionDelete;
+constexpr TextName kInput = TextName::ActionInput;
+constexpr TextName kOutput = TextName::ActionOutput;
 constexpr int kListTop = 20;
 constexpr int kListLineStep = 13;
 constexpr int kListLeft = 488;
 constexpr int kListRight = kPanelLeft + kPanelWidth;
 constexpr auto kStatusLabels = "          F10:          ↑↓→←:          F9:           Esc:"_cp866;
 // The labels with what they do, as the status line shows them, for finding a click.
-constexpr auto kStatusLine = "          F10:Помощь    ↑↓→←:Маркер    F9:Очистка    Esc:Конец"_cp866;
+constexpr auto kStatusLine = TextName::SchemeStatusLine;
 constexpr int kStatusX = 8;
 constexpr int kStatusY = 330;
 
-constexpr std::array<std::string_view, 8> kActions = {kLinear, kInverter, kShortLine, kLongLine,
-                                                      kMacro,  kDelete,   kInput,     kOutput};
+constexpr std::array<TextName, 8> kActions = {kLinear, kInverter, kShortLine, kLongLine,
+                                              kMacro,  kDelete,   kInput,     kOutput};
 
 void ComposeKeyList(ScreenContext& ctx) {
     GraphicsKernel& gfx = ctx.gfx;
@@ -69,13 +70,13 @@ void DrawSchemeStatusLine(ScreenContext& ctx) {
     SetColor(gfx, Colour::LightCyan);
     TextAt(ctx, kStatusX, kStatusY, kStatusLabels.view());
     SetColor(gfx, Colour::Yellow);
-    TextAt(ctx, 120, 330, "Помощь"_cp866);
-    TextAt(ctx, 240, 330, "Маркер"_cp866);
-    TextAt(ctx, 344, 330, "Очистка"_cp866);
-    TextAt(ctx, 464, 330, "Конец                "_cp866);
+    TextAt(ctx, 120, 330, TextName::KeyHelp);
+    TextAt(ctx, 240, 330, TextName::KeyMarker);
+    TextAt(ctx, 344, 330, TextName::KeyClear);
+    TextAt(ctx, 464, 330, TextName::KeyEndWide);
 }
 
-std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event) {
+std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event, Language language) {
     std::vector<std::uint8_t> keys;
     if (event.action != PointerAction::Click)
         return keys;
@@ -85,7 +86,7 @@ std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event) {
         AppendKey(keys, static_cast<ScanCode>(static_cast<int>(ScanCode::F1) + line));
         return keys;
     }
-    return KeyBarKeys(kStatusLine.view(), kStatusX, kStatusY, event);
+    return KeyBarKeys(Text(language, kStatusLine), kStatusX, kStatusY, event);
 }
 
 }  // namespace vorelin

@@ -17,7 +17,8 @@ void RaiseSchemeKeyList(ScreenContext& ctx);
 void DrawSchemeStatusLine(ScreenContext& ctx);
 
 // The key a click on the key list (a line of F1..F8) or on the status line (F10, F9, Esc)
-// stands for; none elsewhere.
-std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event);
+// stands for, with the status line in the language given; none elsewhere.
+std::vector<std::uint8_t> SchemeKeyListKeys(const PointerEvent& event,
+                                            Language language = Language::Russian);
 
 }  // namespace vorelin

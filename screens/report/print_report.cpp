@@ -11,6 +11,7 @@
 #include "screens/widgets/message_panel.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -76,8 +77,8 @@ bool PrinterReady(ScreenContext& ctx, int d) {
     FrameRect(k, 130 - d, 103, 440 - d, 147);
     SetColor(k, Colour::LightCyan);
     SetTransparentBackground(k);
-    TextAt(ctx, 145 - d, 110, "    ПОДГОТОВТЕ ПРИНТЕР К РАБОТЕ"_cp866);
-    TextAt(ctx, 145 - d, 130, "Нажмите:    Esc-Выход  Любая-Печать"_cp866);
+    TextAt(ctx, 145 - d, 110, TextName::PrinterReady);
+    TextAt(ctx, 145 - d, 130, TextName::PrinterKeys);
     // A click on the prompt is any key, one beside it Esc.
     PointerKeys pointer([d](const PointerEvent& event) {
         std::vector<std::uint8_t> keys;
@@ -171,11 +172,12 @@ void Compose(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWatch&
     const bool picture =
         source == ReportSource::ModelEditor || ctx.state.settings.OutputForm != kTableForm;
     if (!picture) {
-        AppendResultTable(job, ctx.state, ctx.screen.ScreenId, [&esc] { return esc.EscPressed(); });
+        AppendResultTable(
+            job, ctx.state, ctx.screen.ScreenId, [&esc] { return esc.EscPressed(); }, ctx.language);
         return;
     }
     if (SendPicture(ctx, source, job, esc) && source == ReportSource::ModelEditor)
-        AppendCoefficientListing(job, ctx.state.model);
+        AppendCoefficientListing(job, ctx.state.model, ctx.language);
 }
 
 MessageId MessageFor(PrintOutcome outcome) {

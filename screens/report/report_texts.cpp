@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/cp866.h"
 #include "core/number_format.h"
+#include "core/texts.h"
 
 namespace vorelin {
 
@@ -16,11 +16,11 @@ inline constexpr int kRootScreen = 5;
 inline constexpr int kListingWidth = 10;
 inline constexpr int kTableWidth = 12;
 
-std::string_view FrequencyHeader(int kind) {
-    static constexpr auto kAmplitudePhase = "     Real          Imag          Частота"_cp866;
-    static constexpr auto kReal = "    Частота        Real"_cp866;
-    static constexpr auto kPhase = "    Частота        Фаза"_cp866;
-    static constexpr auto kModulus = "    Частота       Модуль"_cp866;
+TextName FrequencyHeader(int kind) {
+    static constexpr TextName kAmplitudePhase = TextName::ReportHeadAmplitudePhase;
+    static constexpr TextName kReal = TextName::ReportHeadReal;
+    static constexpr TextName kPhase = TextName::ReportHeadPhase;
+    static constexpr TextName kModulus = TextName::ReportHeadModulus;
     switch (static_cast<FrequencyKind>(kind)) {
         case FrequencyKind::AmplitudePhase:
             return kAmplitudePhase;
@@ -41,10 +41,10 @@ std::string Pair(double a, double b) {
 }
 
 // The stored rows as they are: the logarithmic kinds keep the logarithm of the frequency.
-void FrequencyTable(PrinterJob& job, const State& state,
+void FrequencyTable(PrinterJob& job, const State& state, Language language,
                     const std::function<bool()>& stopRequested) {
     const int kind = state.settings.FreqKind;
-    job.TextLine(FrequencyHeader(kind));
+    job.TextLine(Text(language, FrequencyHeader(kind)));
     for (int i = 1; i <= kFrequencyPoints; ++i) {
         const CurveRow& row = state.results.curve[i];
         std::string text = Pair(row.X, row.Y);
@@ -56,9 +56,9 @@ void FrequencyTable(PrinterJob& job, const State& state,
     }
 }
 
-void TransientTable(PrinterJob& job, const State& state,
+void TransientTable(PrinterJob& job, const State& state, Language language,
                     const std::function<bool()>& stopRequested) {
-    job.TextLine("    Время         Выход"_cp866);
+    job.TextLine(Text(language, TextName::ReportHeadTransient));
     const int count = std::clamp<int>(state.results.CurvePointCount, 0, kCurveRows);
     for (int i = 1; i <= count; ++i) {
         const CurveRow& row = state.results.curve[i];
@@ -69,8 +69,8 @@ void TransientTable(PrinterJob& job, const State& state,
 }
 
 // The roots stored for the step being looked at, as the screen's table lists them.
-void RootTable(PrinterJob& job, const State& state) {
-    job.TextLine("Действительн.     Мнимая"_cp866);
+void RootTable(PrinterJob& job, const State& state, Language language) {
+    job.TextLine(Text(language, TextName::ReportHeadRoots));
     const RootLocus& locus = state.results.locus;
     if (decltype(locus.RootLocusTable)::Contains(locus.RootStep)) {
         const RootSet& roots = locus.RootLocusTable[locus.RootStep];
@@ -79,26 +79,27 @@ void RootTable(PrinterJob& job, const State& state) {
             job.TextLine(Pair(roots.RootRe[j], roots.RootIm[j]));
     }
     job.EndLine();
-    job.TextLine("Параметр = "_cp866.str() + FormatScientific(locus.RootParamValue, kTableWidth));
+    job.TextLine(std::string(Text(language, TextName::ReportParameter)) +
+                 FormatScientific(locus.RootParamValue, kTableWidth));
 }
 
-void LinearBlock(PrinterJob& job, const SchemeModel& model, int b) {
+void LinearBlock(PrinterJob& job, const SchemeModel& model, int b, Language language) {
     job.EndLine();
-    job.TextLine("Blok:" + BlockLine(model, b));
-    job.Text("Cislitell  :");
+    job.TextLine(std::string(Text(language, TextName::ReportBlock)) + BlockLine(model, b));
+    job.Text(Text(language, TextName::ReportNumerator));
     for (int k = 1; k <= kCoefsPerRow; ++k)
         job.Text(" " + FormatScientific(model.Coef[NumeratorRow(b)][k], kListingWidth));
     job.EndLine();
-    job.Text("Znamenatell:");
+    job.Text(Text(language, TextName::ReportDenominator));
     for (int k = 1; k <= kCoefsPerRow; ++k)
         job.Text(" " + FormatScientific(model.Coef[DenominatorRow(b)][k], kListingWidth));
     job.EndLine();
 }
 
-void MacroBlock(PrinterJob& job, const SchemeModel& model, int b) {
+void MacroBlock(PrinterJob& job, const SchemeModel& model, int b, Language language) {
     job.EndLine();
-    job.TextLine("Nomer: " + BlockLine(model, b));
-    job.TextLine("Stepenn    Cislitell     Znamenatell");
+    job.TextLine(std::string(Text(language, TextName::ReportNumber)) + BlockLine(model, b));
+    job.TextLine(Text(language, TextName::ReportMacroHeads));
     for (int p = 0; p < kCoefsPerRow; ++p) {
         job.TextLine(
             "   " + FormatInteger(p, 2) + "     " +
@@ -113,18 +114,18 @@ std::string BlockLine(const SchemeModel& model, int block) {
     return "### " + NodeName(b.fromNode) + "-" + NodeName(b.toNode) + " ###";
 }
 
-void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model) {
+void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model, Language language) {
     job.EndLine();
     job.EndLine();
-    job.TextLine("******************************** PARAMETRY ***********************************");
+    job.TextLine(Text(language, TextName::ReportParameters));
     const int count = std::clamp<int>(model.BlockCount, 0, kMaxBlocks);
     for (int b = 1; b <= count; ++b) {
         switch (model.Blocks[b].kind) {
             case BlockKind::Linear:
-                LinearBlock(job, model, b);
+                LinearBlock(job, model, b, language);
                 break;
             case BlockKind::MacroBlock:
-                MacroBlock(job, model, b);
+                MacroBlock(job, model, b, language);
                 break;
             default:
                 break;
@@ -133,17 +134,17 @@ void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model) {
 }
 
 void AppendResultTable(PrinterJob& job, const State& state, int screenId,
-                       const std::function<bool()>& stopRequested) {
+                       const std::function<bool()>& stopRequested, Language language) {
     job.EndLine();
     switch (screenId) {
         case kFrequencyScreen:
-            FrequencyTable(job, state, stopRequested);
+            FrequencyTable(job, state, language, stopRequested);
             break;
         case kTransientScreen:
-            TransientTable(job, state, stopRequested);
+            TransientTable(job, state, language, stopRequested);
             break;
         case kRootScreen:
-            RootTable(job, state);
+            RootTable(job, state, language);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/state.h"
+#include "core/texts.h"
 #include "screens/report/printer_job.h"
 
 namespace vorelin {
@@ -13,13 +14,17 @@ namespace vorelin {
 // "### A0-B0 ###": the block's line in the listing.
 std::string BlockLine(const SchemeModel& model, int block);
 
-// Two empty lines, the heading and every linear and macro block with its coefficients.
-void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model);
+// Two empty lines, the heading and every linear and macro block with its coefficients, with the
+// headings in the language given.
+void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model,
+                              Language language = Language::Russian);
 
 // The table of the result of the screen `screenId` names (ScreenId: 3 frequency, 4 transient,
 // 5 roots; any other screen lists nothing), after an empty line. `stopRequested` is asked
-// after each row of the frequency and transient tables; true ends the table there.
+// after each row of the frequency and transient tables; true ends the table there. The
+// headings are in the language given.
 void AppendResultTable(PrinterJob& job, const State& state, int screenId,
-                       const std::function<bool()>& stopRequested);
+                       const std::function<bool()>& stopRequested,
+                       Language language = Language::Russian);
 
 }  // namespace vorelin

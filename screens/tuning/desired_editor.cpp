@@ -1,6 +1,6 @@
-#include "core/cp866.h"
 #include "screens/graph/graph.h"
 #include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -33,8 +33,8 @@ void DesiredEditor(ScreenContext& ctx) {
     FrameRect(k, 525, 175, 635, 225);
     SetTransparentBackground(k);
     SetColor(k, Colour::Blue);
-    TextAt(ctx, 535, 187, "F2: Точка"_cp866);
-    TextAt(ctx, 535, 202, "F3: Удалить"_cp866);
+    TextAt(ctx, 535, 187, TextName::DesiredPoint);
+    TextAt(ctx, 535, 202, TextName::DesiredDelete);
     SetColor(k, Colour::White);
 
     state.results.desired = DesiredCurve{};

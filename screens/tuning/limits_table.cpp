@@ -1,12 +1,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -64,10 +64,9 @@ class Table {
         SetTransparentBackground(k_);
         SetColor(k_, Colour::Blue);
         TextAt(ctx_, 120, 51,
-               kind_ == LimitsKind::Plot
-                   ? "       Минимум      Максимум"_cp866.view()
-                   : "Ном    Минимум      Максимум     Шаг/Симп"_cp866.view());
-        TextAt(ctx_, 144, 148 - d_, "↑,↓,→,←: Маркер         Esc: Выход"_cp866);
+               kind_ == LimitsKind::Plot ? Text(ctx_, TextName::LimitsHeadRosenbrock)
+                                         : Text(ctx_, TextName::LimitsHead));
+        TextAt(ctx_, 144, 148 - d_, TextName::LimitsKeys);
         if (kind_ == LimitsKind::Plot) {
             const PlotLimits& limits = ctx_.state.results.limits;
             SetColor(k_, Colour::White);

@@ -10,6 +10,7 @@
 #include "screens/graph/graph.h"
 #include "screens/tuning/result_panel.h"
 #include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -51,14 +52,14 @@ void DrawProgressPanel(ScreenContext& ctx) {
     FillRect(k, 525, 185, 635, 201);
     SetTransparentBackground(k);
     SetColor(k, Colour::LightCyan);
-    TextAt(ctx, 558, 187, "Расчет"_cp866);
+    TextAt(ctx, 558, 187, TextName::SearchTitle);
     SetColor(k, Colour::LightGrey);
     FillRect(k, 525, 202, 635, 315);
     SetColor(k, Colour::White);
     FrameRect(k, 525, 185, 635, 315);
     SetColor(k, Colour::Yellow);
-    TextAt(ctx, 530, 207, "К:"_cp866);
-    TextAt(ctx, 530, 222, "Шагов:"_cp866);
+    TextAt(ctx, 530, 207, TextName::SearchK);
+    TextAt(ctx, 530, 222, TextName::SearchSteps);
     for (int i = 1; i <= kMaxOptParams; ++i)
         TextAt(ctx, 530, 222 + 15 * i, std::to_string(i) + ":");
     // The values replace each other in blue on the panel's grey.

@@ -11,6 +11,7 @@
 #include "screens/widgets/menu_cursor.h"
 #include "screens/widgets/menu_table.h"
 #include "screens/widgets/message_panel.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 #include "screens/widgets/value_form.h"
 
@@ -75,24 +76,24 @@ void Calculate(ScreenContext& ctx) {
     RunOptimisation(ctx);
 }
 
-inline constexpr auto kParametersItem = "Параметры"_cp866;
-inline constexpr auto kMethodItem = "Метод____"_cp866;
-inline constexpr auto kLimitsItem = "Пределы__"_cp866;
-inline constexpr auto kDesiredItem = "Желаемая_"_cp866;
-inline constexpr auto kStepCountItem = "Кол.шагов"_cp866;
-inline constexpr auto kSeparatorItem = "*********"_cp866;
-inline constexpr auto kCalculateItem = "Расчет___"_cp866;
-inline constexpr auto kReturnItem = "Возврат__"_cp866;
+inline constexpr TextName kParametersItem = TextName::MenuParameters;
+inline constexpr TextName kMethodItem = TextName::MenuMethod;
+inline constexpr TextName kLimitsItem = TextName::MenuLimits;
+inline constexpr TextName kDesiredItem = TextName::MenuDesired;
+inline constexpr TextName kStepCountItem = TextName::MenuStepCount;
+inline constexpr TextName kSeparatorItem = TextName::MenuSeparator;
+inline constexpr TextName kCalculateItem = TextName::MenuCalculate;
+inline constexpr TextName kReturnItem = TextName::MenuReturn;
 
 constexpr std::array<MenuEntry, 8> kItems = {{
-    {kParametersItem.view(), 89, Parameters},
-    {kMethodItem.view(), 110, Method},
-    {kLimitsItem.view(), 114, Limits},
-    {kDesiredItem.view(), 119, DesiredEditor, RequirementsForm},
-    {kStepCountItem.view(), 129, StepCount},
-    {kSeparatorItem.view(), 0, nullptr},
-    {kCalculateItem.view(), 137, Calculate},
-    {kReturnItem.view(), 0, nullptr},
+    {kParametersItem, 89, Parameters},
+    {kMethodItem, 110, Method},
+    {kLimitsItem, 114, Limits},
+    {kDesiredItem, 119, DesiredEditor, RequirementsForm},
+    {kStepCountItem, 129, StepCount},
+    {kSeparatorItem, 0, nullptr},
+    {kCalculateItem, 137, Calculate},
+    {kReturnItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));
 
@@ -117,7 +118,7 @@ void Enter(ScreenContext& ctx) {
     FrameRect(k, 525, 14, 635, 165);
     SetColor(k, Colour::White);
     SetBackground(k, Colour::Brown);
-    TextAt(ctx, 538, 15, "Оптимизация"_cp866);
+    TextAt(ctx, 538, 15, TextName::OptimisationTitle);
     SetColor(k, Colour::Yellow);
     SetBackground(k, Colour::Red);
     DrawItems(ctx, kItems);
@@ -139,7 +140,7 @@ void Leave(ScreenContext& ctx, std::span<const MenuEntry> analysisItems) {
     SetColor(k, Colour::LightCyan);
     FrameRect(k, 525, 14, 635, bottom);
     SetColor(k, Colour::White);
-    TextAt(ctx, 538, 15, "   Меню     "_cp866);
+    TextAt(ctx, 538, 15, TextName::OptimisationMenuTitle);
     SetColor(k, Colour::Yellow);
     SetBackground(k, Colour::Red);
     DrawItems(ctx, analysisItems);

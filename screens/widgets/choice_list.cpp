@@ -7,35 +7,26 @@
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
 
 namespace {
 
-inline constexpr auto kInput1 = "X = 1(t)"_cp866;
-inline constexpr auto kInput2 = "X = Time"_cp866;
-inline constexpr auto kInput3 = "X = Sin(t)"_cp866;
-inline constexpr auto kInput4 = "X = Exp(t)"_cp866;
-inline constexpr auto kInput5 = "X = б(t)"_cp866;
-inline constexpr std::array<std::string_view, 5> kInputItems = {
-    kInput1.view(), kInput2.view(), kInput3.view(), kInput4.view(), kInput5.view()};
-
-inline constexpr auto kMethod1 = "Розенброк"_cp866;
-inline constexpr auto kMethod2 = "Симплекс"_cp866;
-inline constexpr auto kMethod3 = "Гаусс"_cp866;
-inline constexpr auto kMethod4 = "Субплекс"_cp866;
-inline constexpr std::array<std::string_view, 4> kMethodItems = {kMethod1.view(), kMethod2.view(),
-                                                                 kMethod3.view(), kMethod4.view()};
-
-inline constexpr auto kOutput1 = "График"_cp866;
-inline constexpr auto kOutput2 = "Таблица"_cp866;
-inline constexpr std::array<std::string_view, 2> kOutputItems = {kOutput1.view(), kOutput2.view()};
+inline constexpr std::array<TextName, 5> kInputItems = {
+    TextName::InputStep, TextName::InputRamp, TextName::InputSine, TextName::InputExponent,
+    TextName::InputImpulse};
+inline constexpr std::array<TextName, 4> kMethodItems = {
+    TextName::MethodRosenbrock, TextName::MethodSimplex, TextName::MethodGauss,
+    TextName::MethodSubplex};
+inline constexpr std::array<TextName, 2> kOutputItems = {TextName::OutputGraph,
+                                                         TextName::OutputTable};
 
 enum class ListKind { InputSignal = 1, OptMethod = 2, OutputForm = 3 };
 
 struct ListLayout {
-    std::span<const std::string_view> items;
+    std::span<const TextName> items;
     std::int16_t* variable;
     int yOff;
     int heightCorrection;

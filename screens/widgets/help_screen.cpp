@@ -3,12 +3,12 @@
 #include <span>
 #include <system_error>
 
-#include "core/cp866.h"
 #include "core/help_file.h"
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/help_screen.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -29,15 +29,15 @@ std::span<const int> HelpGroup(int group) {
     }
 }
 
-inline constexpr char kHelpFileName[] = "vorelin.hlp";
-
-// The working directory's help file, or the installed one when the directory has none.
+// The working directory's help file of the screen's language (vorelin.hlp, vorelin-en.hlp), or
+// the installed one when the directory has none.
 std::filesystem::path HelpFilePath(const ScreenContext& ctx) {
-    const std::filesystem::path local = ctx.workDir / kHelpFileName;
+    const std::filesystem::path name{HelpFileName(ctx.language)};
+    const std::filesystem::path local = ctx.workDir / name;
     std::error_code error;
     if (ctx.shareFolder.empty() || std::filesystem::exists(local, error))
         return local;
-    return ctx.shareFolder / kHelpFileName;
+    return ctx.shareFolder / name;
 }
 
 }  // namespace
@@ -68,11 +68,10 @@ void HelpTopic(ScreenContext& ctx, int record) {
     SetColor(k, Colour::White);
     FrameRect(k, 28, 127, 611, 315);
     SetBackground(k, Colour::DarkGrey);
-    TextAt(ctx, 490, 120, " Помощь "_cp866);
+    TextAt(ctx, 490, 120, TextName::HelpTitle);
     SetColor(k, Colour::Blue);
     SetBackground(k, Colour::LightGrey);
-    TextAt(ctx, 32, 300,
-           "                                             Возврат - любая клавиша    "_cp866);
+    TextAt(ctx, 32, 300, TextName::HelpReturn);
     SetColor(k, Colour::Yellow);
     SetBackground(k, Colour::DarkGrey);
     const std::vector<std::string> lines = ReadHelpTopic(HelpFilePath(ctx), record);

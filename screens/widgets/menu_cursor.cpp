@@ -5,6 +5,7 @@
 #include "screens/widgets/keys.h"
 #include "screens/widgets/menu_table.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -15,7 +16,7 @@ inline constexpr int kItemLeft = 527;
 inline constexpr int kItemRight = 632;
 inline constexpr int kFirstItemTop = 37;
 inline constexpr int kItemPitch = 15;
-inline constexpr auto kHelpKey = "F10:Помощь"_cp866;
+inline constexpr TextName kHelpKey = TextName::MenuHelpKey;
 inline constexpr int kHelpKeyX = 540;
 inline constexpr int kHelpKeyY = 333;
 
@@ -39,7 +40,7 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
     FrameRect(k, 525, 332, 635, 347);
     SetColor(k, Colour::LightCyan);
     SetBackground(k, Colour::Blue);
-    TextAt(ctx, kHelpKeyX, kHelpKeyY, kHelpKey.view());
+    TextAt(ctx, kHelpKeyX, kHelpKeyY, kHelpKey);
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, Colour::White);
     if (!firstCall)
@@ -48,9 +49,9 @@ void MenuCursor(ScreenContext& ctx, bool firstCall, std::span<const MenuEntry> i
     const MenuColumn column{kItemLeft,  kItemRight, kFirstItemTop,
                             kItemPitch, kItemPitch, itemCount};
     // The items as a menu; a click on the help key below is F10.
-    PointerKeys pointer([&column, &item](const PointerEvent& event) {
+    PointerKeys pointer([&column, &item, &ctx](const PointerEvent& event) {
         std::vector<std::uint8_t> keys = MenuKeysFor(column, item, event);
-        return keys.empty() ? KeyBarKeys(kHelpKey.view(), kHelpKeyX, kHelpKeyY, event) : keys;
+        return keys.empty() ? KeyBarKeys(Text(ctx, kHelpKey), kHelpKeyX, kHelpKeyY, event) : keys;
     });
     const PointerScope pointerScope(ctx.host, pointer);
     for (;;) {

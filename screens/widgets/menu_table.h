@@ -6,8 +6,9 @@
 // To add a menu:
 //   1. write each item's handler as `void Name(ScreenContext& ctx)`; what the items share
 //      between choices lives in ctx.state (the model and the analyses' data) or ctx.screen;
-//   2. list the items in a constexpr std::array<MenuEntry, N>, in the order shown: the text as
-//      drawn (9 characters, code page 866, padded with '_'), the first record of its help
+//   2. list the items in a constexpr std::array<MenuEntry, N>, in the order shown: the name of
+//      its text (core/texts.h; 9 characters in every language, padded with '_'), the first
+//      record of its help
 //      topic (0: F10 only plays the no-help signal) and the handler (nullptr: choosing the item
 //      does nothing, as the separator line). The last item is the one that leaves the menu;
 //   3. name it with a MenuTable and its help group (the ScreenId while it runs), draw the
@@ -19,12 +20,13 @@
 #include <span>
 #include <string_view>
 
+#include "core/texts.h"
 #include "screens/screen_context.h"
 
 namespace vorelin {
 
 struct MenuEntry {
-    std::string_view text;                         // code page 866, 9 characters
+    TextName text = TextName::MenuSeparator;       // 9 characters in every language
     int helpRecord = 0;                            // 0: no help
     void (*choose)(ScreenContext& ctx) = nullptr;  // nullptr: nothing happens
     // What → on the item opens beside it (nullptr: → does nothing there); the menu stays on
@@ -44,11 +46,13 @@ struct MenuTable {
     const MenuEntry& Item(int item) const { return items[static_cast<std::size_t>(item - 1)]; }
 };
 
-// Every item's text is nine characters wide, as the menu panel is.
+// Every item's text is nine characters wide in every language, as the menu panel is.
 constexpr bool AllNineWide(std::span<const MenuEntry> items) {
     for (const MenuEntry& item : items) {
-        if (item.text.size() != 9)
-            return false;
+        for (const Language language : {Language::Russian, Language::English}) {
+            if (Text(language, item.text).size() != 9)
+                return false;
+        }
     }
     return true;
 }

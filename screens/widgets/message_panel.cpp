@@ -57,7 +57,7 @@ void ShowMessage(ScreenContext& ctx, MessageId id, int shift, std::string_view d
     FrameRect(k, shift + 16, 130, shift + 464, 170);
     SetTransparentBackground(k);
     const int textRow = detail.empty() ? 145 : kTwoLineFirstRow;
-    if (const MessageEntry* message = FindMessage(id)) {
+    if (const MessageEntry* message = FindMessage(id, ctx.language)) {
         TextAt(ctx, shift + message->column, textRow, message->text);
     }
     if (!detail.empty()) {

@@ -6,6 +6,7 @@
 #include "graphics/screen_rect.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -39,9 +40,9 @@ void NameEntry(ScreenContext& ctx, NameKind kind, Colour labelColour, Colour bac
     SetBackground(gfx, background);
     SetColor(gfx, labelColour);
     if (kind == NameKind::Model) {
-        TextAt(ctx, x - kLabelWidth, y, "Имя Модели = ........[Test]"_cp866);
+        TextAt(ctx, x - kLabelWidth, y, TextName::ModelNameLabel);
     } else {
-        TextAt(ctx, x - kLabelWidth, y, "Имя Макро  = ........[Test]"_cp866);
+        TextAt(ctx, x - kLabelWidth, y, TextName::MacroNameLabel);
     }
     text.clear();
     int n = 0;

@@ -1,12 +1,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "graphics/screen_rect.h"
 #include "screens/widgets/number_field.h"
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 #include "screens/widgets/value_form.h"
 
@@ -46,11 +46,11 @@ void ValueForm(ScreenContext& ctx, int form) {
     const PopUp popUp(k, {420, d + 66, 625, d + 103});
     popUp.DrawPanel(box, {{435, d + 76, 622, d + 102}});
 
-    static constexpr auto kTimeLabel = "Время ="_cp866;
-    static constexpr auto kStepLabel = "  Шаг ="_cp866;
-    static constexpr auto kStepCountLabel = "Шагов ="_cp866;
+    static constexpr TextName kTimeLabel = TextName::TimeLabel;
+    static constexpr TextName kStepLabel = TextName::StepLabel;
+    static constexpr TextName kStepCountLabel = TextName::StepCountLabel;
     double* real = nullptr;
-    std::string_view label = kStepCountLabel;
+    TextName label = kStepCountLabel;
     switch (form) {
         case 0:
             real = &settings.SimTime;

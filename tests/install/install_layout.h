@@ -7,11 +7,12 @@
 
 namespace vorelin::testing {
 
-inline constexpr std::array<std::string_view, 14> kInstalledFiles = {
+inline constexpr std::array<std::string_view, 15> kInstalledFiles = {
     "bin/vorelin",
     "bin/vorelin-cli",
     "bin/vorelin-replay",
     "share/vorelin/vorelin.hlp",
+    "share/vorelin/vorelin-en.hlp",
     "share/vorelin/examples/feedback.mod",
     "share/vorelin/examples/loops.mod",
     "share/vorelin/examples/parallel.mod",

@@ -122,7 +122,8 @@ std::vector<std::string> WithoutJsonFlag(std::span<const std::string> args, bool
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal) {
+           bool errIsTerminal, Language language) {
+    SetMessageLanguage(err, language);
     const std::string command = args.empty() ? "" : args[0];
     if (command == "import" && args.size() == 3)
         return Import(args[1], args[2], err);

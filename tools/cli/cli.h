@@ -30,6 +30,8 @@
 #include <span>
 #include <string>
 
+#include "core/texts.h"
+
 namespace vorelin {
 
 inline constexpr int kCliOk = 0;
@@ -38,7 +40,8 @@ inline constexpr int kCliFileError = 2;
 
 // args are the words after the program name. errIsTerminal: err is a terminal, where a long
 // run tells its progress.
+// The screens' messages are written in the language given.
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal = false);
+           bool errIsTerminal = false, Language language = Language::Russian);
 
 }  // namespace vorelin

@@ -29,7 +29,17 @@ bool IsTextModelName(const std::string& path) {
     return ending == ".txt";
 }
 
+// The slot of a stream's message language, the same for every stream.
+int MessageLanguageSlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
 }  // namespace
+
+void SetMessageLanguage(std::ostream& err, Language language) {
+    err.iword(MessageLanguageSlot()) = static_cast<long>(language);
+}
 
 void FileError(std::ostream& err, const std::string& path, std::string_view what) {
     err << "vorelin-cli: " << path << ": " << what << '\n';
@@ -80,9 +90,12 @@ std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& e
 }
 
 void Refusal(std::ostream& err, MessageId message, std::string_view detail) {
-    // The panel's texts are centred with leading spaces; a terminal line needs none.
-    const std::string text = Cp866ToUtf8(MessageText(message));
-    err << text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    // The panel's texts are centred with spaces; a terminal line needs none.
+    const auto language = static_cast<Language>(err.iword(MessageLanguageSlot()));
+    const std::string text = Cp866ToUtf8(MessageText(message, language));
+    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+    const std::size_t last = text.find_last_not_of(' ');
+    err << text.substr(first, last == std::string::npos ? 0 : last + 1 - first);
     if (!detail.empty())
         err << ' ' << detail;
     err << '\n';

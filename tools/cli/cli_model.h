@@ -28,7 +28,11 @@ std::optional<SchemeModel> ReadModelFile(const std::string& path, std::ostream& 
 // Either, by the file's name (".txt" is a text model).
 std::optional<SchemeModel> ReadAnyModel(const std::string& path, std::ostream& err);
 
-// A numbered message of the screens as one line on err, with an optional detail.
+// The language of the screens' messages that Refusal writes on err (Russian unless set).
+void SetMessageLanguage(std::ostream& err, Language language);
+
+// A numbered message of the screens as one line on err, in err's message language, with an
+// optional detail.
 void Refusal(std::ostream& err, MessageId message, std::string_view detail = {});
 
 // The editors' checks alone: false after the refusal's message.

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,14 @@ int main(int argc, char** argv) {
         std::cout << "vorelin-cli " VORELIN_VERSION "\n";
         return 0;
     }
-    return vorelin::RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    // The screens' messages follow VORELIN_LANG; everything else vorelin-cli says is English.
+    std::string wrongCode;
+    const auto language =
+        vorelin::ChooseLanguage(std::nullopt, std::getenv("VORELIN_LANG"), wrongCode);
+    if (!language) {
+        std::cerr << "vorelin-cli: unknown language '" << wrongCode
+                  << "' in VORELIN_LANG; the languages are " << vorelin::LanguageCodes() << '\n';
+        return vorelin::kCliFileError;
+    }
+    return vorelin::RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1, *language);
 }

@@ -1,12 +1,13 @@
-// vorelin-replay [--dir DIR] SCRIPT: runs the whole program headless in the working directory
-// DIR (default: the current one) with its keys taken from SCRIPT. When the script runs out the
-// program is asked to quit, saves its model and ends.
+// vorelin-replay [--dir DIR] [--lang CODE] SCRIPT: runs the whole program headless in the working
+// directory DIR (default: the current one) with its keys taken from SCRIPT. When the script runs
+// out the program is asked to quit, saves its model and ends.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -23,13 +24,14 @@ constexpr int kUsageError = 2;
 constexpr int kShotFailed = 1;
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: vorelin-replay [--dir DIR] [--report] SCRIPT\n"
+    out << "usage: vorelin-replay [--dir DIR] [--report] [--lang CODE] SCRIPT\n"
            "Runs vorelin headless in DIR (default: the current directory) with the keys of\n"
            "SCRIPT: key names (Up Down Left Right PgUp PgDn F1..F10 Enter Esc Backspace Space),\n"
            "\"text\", shot FILE.png, repeat N KEY, busy KEY, and the mouse: move X Y,\n"
            "click X Y, rclick X Y (X 0..639, Y 0..349), wheel N; # starts a comment.\n"
            "--report prints \"steps run R of T\" at the end: how far the program got in the\n"
-           "script (a session left through the menu's exit ends before its script does).\n";
+           "script (a session left through the menu's exit ends before its script does).\n"
+           "--lang CODE (ru, en; else VORELIN_LANG, else ru) is the language of the texts.\n";
 }
 
 }  // namespace
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     std::filesystem::path workDir = ".";
     std::filesystem::path scriptPath;
     bool report = false;
+    std::optional<std::string_view> languageCode;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -52,6 +55,8 @@ int main(int argc, char** argv) {
             workDir = argv[++i];
         } else if (arg == "--report") {
             report = true;
+        } else if (arg == "--lang" && i + 1 < argc && !languageCode) {
+            languageCode = argv[++i];
         } else if (scriptPath.empty() && !arg.starts_with("--")) {
             scriptPath = arg;
         } else {
@@ -63,6 +68,9 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return kUsageError;
     }
+    const auto language = vorelin::ProgramLanguage("vorelin-replay", languageCode, std::cerr);
+    if (!language)
+        return kUsageError;
     std::error_code error;
     if (!std::filesystem::is_directory(workDir, error)) {
         std::cerr << "vorelin-replay: " << workDir.string() << " is not a directory\n";
@@ -87,7 +95,8 @@ int main(int argc, char** argv) {
     // A computation left running when the script ends stops, as when a window is closed.
     host.SeeTheEndOfTheScriptWhileBusy();
     vorelin::QueueScript(host, script.steps, workDir);
-    const int status = vorelin::RunProgram(kernel, host, workDir, vorelin::InstalledShareFolder());
+    const int status =
+        vorelin::RunProgram(kernel, host, workDir, vorelin::InstalledShareFolder(), *language);
     if (report) {
         std::cout << "steps run " << script.steps.size() - host.ScriptLeft() << " of "
                   << script.steps.size() << "\n";

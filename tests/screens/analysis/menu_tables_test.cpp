@@ -35,7 +35,7 @@ TEST(AnalysisMenus, HelpRecordsOfEveryItemAndTheGroups) {
         // The last item leaves the menu and the separator line does nothing.
         EXPECT_EQ(menu.items.back().choose, nullptr);
         for (const MenuEntry& item : menu.items) {
-            if (item.text == "*********") {
+            if (item.text == TextName::MenuSeparator) {
                 EXPECT_EQ(item.choose, nullptr);
             } else if (&item != &menu.items.back()) {
                 EXPECT_NE(item.choose, nullptr) << item.helpRecord;

@@ -455,8 +455,7 @@ TEST(OptimisationScreenTest, CalculateChecksItsInputsInOrderWithTheirMessages) {
         s.Esc();
         s.Press(ScanCode::Down);
         s.Enter();
-        static constexpr auto kItem = "Оптима___"_cp866;
-        const std::array<MenuEntry, 1> analysisMenu = {{{kItem.view(), 0, nullptr}}};
+        const std::array<MenuEntry, 1> analysisMenu = {{{TextName::MenuOptimise, 0, nullptr}}};
         ASSERT_TRUE(s.Run([&] { OptimisationScreen(s.ctx, analysisMenu); }));
         EXPECT_EQ(shown, std::vector<MessageId>{c.shown});
         // Refused: the scheme is as it was.
