@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/model_editor/binding.h"
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -30,24 +30,24 @@ int Bottom(int count) {
     return kFirstRowY + kRowPitch * (count + 3) + kGap + kFootHeight;
 }
 
-inline constexpr auto kBudgetSpent = "шаги исчерпаны"_cp866;
-inline constexpr auto kOwnRule = "правило метода"_cp866;
-inline constexpr auto kConverged = "сходимость"_cp866;
-inline constexpr auto kStopped = "прервано Esc"_cp866;
-inline constexpr auto kNotComputed = "не вычисляется"_cp866;
+inline constexpr TextName kBudgetSpent = TextName::TuningReasonBudget;
+inline constexpr TextName kOwnRule = TextName::TuningReasonOwnRule;
+inline constexpr TextName kConverged = TextName::TuningReasonConverged;
+inline constexpr TextName kStopped = TextName::TuningReasonStopped;
+inline constexpr TextName kNotComputed = TextName::TuningNotComputed;
 
-std::string_view ReasonText(SearchEnd reason) {
+TextName ReasonText(SearchEnd reason) {
     switch (reason) {
         case SearchEnd::Budget:
-            return kBudgetSpent.view();
+            return kBudgetSpent;
         case SearchEnd::OwnRule:
-            return kOwnRule.view();
+            return kOwnRule;
         case SearchEnd::Converged:
-            return kConverged.view();
+            return kConverged;
         case SearchEnd::Stopped:
-            return kStopped.view();
+            return kStopped;
     }
-    return {};
+    return kStopped;
 }
 
 void Compose(ScreenContext& ctx, const RunSummary& s) {
@@ -64,8 +64,8 @@ void Compose(ScreenContext& ctx, const RunSummary& s) {
     FrameRect(k, kLeft, kTop, kRight, bottom);
     SetTransparentBackground(k);
     SetColor(k, Colour::Blue);
-    TextAt(ctx, kNameX, kTop + 2, "Параметр       Начало       Конец"_cp866);
-    TextAt(ctx, 208, bottom - kFootHeight + 2, "Любая клавиша: Выход"_cp866);
+    TextAt(ctx, kNameX, kTop + 2, TextName::TuningResultHeads);
+    TextAt(ctx, 208, bottom - kFootHeight + 2, TextName::TuningResultAnyKey);
 
     for (int i = 1; i <= s.count; ++i) {
         const int y = kFirstRowY + kRowPitch * (i - 1);
@@ -78,14 +78,14 @@ void Compose(ScreenContext& ctx, const RunSummary& s) {
     const int y = kFirstRowY + kRowPitch * s.count + kGap;
     SetColor(k, Colour::White);
     TextAt(ctx, kNameX, y,
-           s.kind == DeviationKind::DesiredPoints ? "Отклонение"_cp866.view()
-                                                  : "Нарушение"_cp866.view());
-    TextAt(ctx, kNameX, y + kRowPitch, "Шагов"_cp866);
-    TextAt(ctx, kNameX, y + 2 * kRowPitch, "Конец поиска"_cp866);
+           s.kind == DeviationKind::DesiredPoints ? TextName::TuningDeviation
+                                                  : TextName::TuningViolation);
+    TextAt(ctx, kNameX, y + kRowPitch, TextName::TuningSteps);
+    TextAt(ctx, kNameX, y + 2 * kRowPitch, TextName::TuningSearchEnd);
     SetColor(k, Colour::Yellow);
-    TextAt(
-        ctx, kStartX, y,
-        s.computed ? FormatScientific(s.deviation, kValueWidth) : std::string(kNotComputed.view()));
+    TextAt(ctx, kStartX, y,
+           s.computed ? FormatScientific(s.deviation, kValueWidth)
+                      : std::string(Text(ctx, kNotComputed)));
     TextAt(ctx, kStartX, y + kRowPitch, std::to_string(s.evaluations));
     TextAt(ctx, kStartX, y + 2 * kRowPitch, ReasonText(s.reason));
     SetPages(k, 0, 0);

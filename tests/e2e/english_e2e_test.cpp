@@ -1,0 +1,334 @@
+// The English interface end to end: vorelin-replay --lang en through every screen, each picture
+// looked at for its English texts and for any Cyrillic letter left on it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cp866.h"
+#include "core/help_file.h"
+#include "graphics/kernel.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace vorelin {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Workspace;
+
+// A glyph of the kernel font: its 8 x 14 pixels and the first of them that is set.
+struct Glyph {
+    std::array<bool, 8 * 14> on{};
+    int first = -1;
+    friend bool operator==(const Glyph& a, const Glyph& b) { return a.on == b.on; }
+};
+
+// Every code page 866 byte's glyph, drawn white on black by a kernel of our own.
+const std::array<Glyph, 256>& Font() {
+    static const std::array<Glyph, 256> kFont = [] {
+        std::array<Glyph, 256> font{};
+        GraphicsKernel kernel;
+        OpenGraphics(kernel, 1);
+        SetBackground(kernel, 0);
+        SetColor(kernel, 15);
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            MoveTo(kernel, 0, 0);
+            OutText(kernel, std::string_view(&byte, 1));
+            Glyph& glyph = font[static_cast<std::size_t>(b)];
+            for (int i = 0; i < 8 * 14; ++i) {
+                glyph.on[static_cast<std::size_t>(i)] = kernel.PagePixel(0, i % 8, i / 8) == 15;
+                if (glyph.on[static_cast<std::size_t>(i)] && glyph.first < 0)
+                    glyph.first = i;
+            }
+        }
+        return font;
+    }();
+    return kFont;
+}
+
+const Glyph& GlyphOf(char byte) {
+    return Font()[static_cast<unsigned char>(byte)];
+}
+
+int PixelAt(const DisplayFrame& frame, int x, int y) {
+    return frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+}
+
+// Whether the glyph stands at (x, y) in the colour: its pixels have it, no other pixel of its
+// cell does.
+bool GlyphAt(const DisplayFrame& frame, int x, int y, const Glyph& glyph, int colour) {
+    for (int i = 0; i < 8 * 14; ++i) {
+        if (glyph.on[static_cast<std::size_t>(i)] !=
+            (PixelAt(frame, x + i % 8, y + i / 8) == colour))
+            return false;
+    }
+    return true;
+}
+
+// The colour a glyph at (x, y) would have, from its first pixel; -1 for a blank glyph.
+int ColourUnder(const DisplayFrame& frame, int x, int y, const Glyph& glyph) {
+    return glyph.first < 0 ? -1 : PixelAt(frame, x + glyph.first % 8, y + glyph.first / 8);
+}
+
+// Whether the glyphs stand side by side from (x, y) in one colour.
+bool GlyphsAt(const DisplayFrame& frame, int x, int y, const std::vector<const Glyph*>& glyphs) {
+    int colour = -1;
+    for (std::size_t g = 0; g < glyphs.size() && colour < 0; ++g)
+        colour = ColourUnder(frame, x + 8 * static_cast<int>(g), y, *glyphs[g]);
+    if (colour < 0)
+        return false;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        if (!GlyphAt(frame, x + 8 * static_cast<int>(g), y, *glyphs[g], colour))
+            return false;
+    }
+    return true;
+}
+
+// Whether the text stands anywhere on the picture, in any colour.
+bool ShownAnywhere(const DisplayFrame& frame, std::string_view cp866Text) {
+    std::vector<const Glyph*> glyphs;
+    for (const char c : cp866Text)
+        glyphs.push_back(&GlyphOf(c));
+    const int width = 8 * static_cast<int>(glyphs.size());
+    for (int y = 0; y + 14 <= frame.height; ++y) {
+        for (int x = 0; x + width <= frame.width; ++x) {
+            if (GlyphsAt(frame, x, y, glyphs))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The Cyrillic letters whose glyphs look like no Latin letter, digit or sign.
+std::vector<char> TellingCyrillicLetters() {
+    std::vector<char> telling;
+    for (int b = 0x80; b <= 0xF1; ++b) {
+        if (b > 0xAF && b < 0xE0)
+            continue;  // the box-drawing characters
+        const Glyph& glyph = GlyphOf(static_cast<char>(b));
+        bool likeLatin = false;
+        for (int l = 0x21; l < 0x7F; ++l)
+            likeLatin = likeLatin || GlyphOf(static_cast<char>(l)) == glyph;
+        if (!likeLatin)
+            telling.push_back(static_cast<char>(b));
+    }
+    return telling;
+}
+
+// The Cyrillic letters found on the picture (UTF-8), empty when there is none.
+std::string CyrillicShown(const DisplayFrame& frame) {
+    static const std::vector<char> kTelling = TellingCyrillicLetters();
+    std::string found;
+    for (const char byte : kTelling) {
+        const Glyph& glyph = GlyphOf(byte);
+        bool shown = false;
+        for (int y = 0; !shown && y + 14 <= frame.height; ++y) {
+            for (int x = 0; !shown && x + 8 <= frame.width; ++x)
+                shown = GlyphAt(frame, x, y, glyph, ColourUnder(frame, x, y, glyph));
+        }
+        if (shown)
+            found += Cp866ToUtf8(std::string(1, byte));
+    }
+    return found;
+}
+
+fs::path EnglishHelpFile() {
+    return fs::path(VORELIN_HELP_FILE).parent_path() / "vorelin-en.hlp";
+}
+
+class EnglishE2E : public ::testing::Test {
+  protected:
+    EnglishE2E() {
+        fs::copy_file(EnglishHelpFile(), ws.PathOf("vorelin-en.hlp"));
+        fs::copy_file(fs::path(VORELIN_EXAMPLES_DIR) / "feedback.mod", ws.PathOf("feedback.mod"));
+    }
+
+    // Runs the script in English, chosen by the option or by the environment.
+    e2e::RunResult RunInEnglish(const std::string& script, bool byEnvironment = false) const {
+        const fs::path keys = ws.Dir().parent_path() / "english.keys";
+        std::ofstream(keys, std::ios::binary) << script;
+        if (byEnvironment) {
+            return e2e::RunBinary("/usr/bin/env", {"VORELIN_LANG=en", VORELIN_REPLAY_BINARY,
+                                                   "--dir", ws.Dir().string(), keys.string()});
+        }
+        return e2e::RunReplay({"--dir", ws.Dir().string(), "--lang", "en", keys.string()});
+    }
+
+    Workspace ws;
+};
+
+struct ScreenCase {
+    const char* shot;
+    const char* text;  // an English text the screen shows (UTF-8)
+};
+
+// Every screen and pop-up, in the order the script reaches them.
+constexpr ScreenCase kScreens[] = {
+    {"title.png", "<< V O R E L I N >>"},
+    {"refused.png", "The model is not transformed"},
+    {"editor.png", "Abort"},
+    {"library.png", "Model library"},
+    {"scheme.png", "Line (short)"},
+    {"schemehelp.png", "Back - press any key"},
+    {"select.png", "Pick_block"},
+    {"entry.png", "End_entry"},
+    {"save.png", "Model name = "},
+    {"result.png", "Equivalent transfer function"},
+    {"frequency.png", "Diagram__"},
+    {"kinds.png", "Log. Amplitude-Frequency"},
+    {"range.png", "Start ="},
+    {"curve.png", "X axis scale"},
+    {"locator.png", "Esc-Exit"},
+    {"table.png", "PgUp/PgDn: Page"},
+    {"printer.png", "Graph"},
+    {"prompt.png", "GET THE PRINTER READY"},
+    {"menuhelp.png", "the next field, ↑ - the previous one, Esc - end of entry."},
+    {"transient.png", "Transient response"},
+    {"inputs.png", "X = d(t)"},
+    {"time.png", "Time  ="},
+    {"step.png", "Step ="},
+    {"response.png", "Main menu"},
+    {"tuning.png", "Optimise"},
+    {"methods.png", "Rosenbrock"},
+    {"nolimits.png", "Step/Smp"},
+    {"plotlimits.png", "Maximum"},
+    {"desired.png", "F3: Delete"},
+    {"steps.png", "Steps ="},
+    {"roots.png", "Root distribution"},
+    {"bound.png", "Bound params"},
+    {"rootlimits.png", "Pmin ="},
+    {"rootcalc.png", "Space:All"},
+    {"allsteps.png", "Space:Step"},
+    {"roottable.png", "Imaginary"},
+    {"stability.png", "Stability region"},
+    {"region.png", "Stable"},
+    {"end.png", "Exit"},
+};
+
+constexpr char kScript[] =
+    "shot title.png\n"
+    "Down Enter shot refused.png Esc\n"
+    "Up Enter shot editor.png\n"
+    "F3 shot library.png Enter\n"
+    "F1 shot scheme.png F10 shot schemehelp.png Esc Esc\n"
+    "F2 shot select.png Enter shot entry.png Esc F2\n"
+    "F4 shot save.png Esc\n"
+    "F6 shot result.png Esc\n"
+    // The frequency screen: kind 5, the range, the curve, the locator, the table, the printer.
+    "Down Enter shot frequency.png\n"
+    "Enter shot kinds.png Down Down Down Down Enter\n"
+    "Down Enter shot range.png \"0.1\" Enter \"100\" Enter\n"
+    "Down Enter shot curve.png\n"
+    "Down Down Enter shot locator.png Esc\n"
+    "Down Enter shot table.png Esc\n"
+    "Down Enter shot printer.png Down Enter shot prompt.png Space\n"
+    "Up Up Up Up Up F10 shot menuhelp.png Esc\n"
+    "repeat 7 Down Enter\n"
+    // The transient screen and its tuning screen.
+    "Down Enter shot transient.png\n"
+    "Enter shot inputs.png Esc\n"
+    "Down Enter shot time.png \"5\" Enter\n"
+    "Down Enter shot step.png \"0.01\" Enter\n"
+    "Down Enter shot response.png\n"
+    "repeat 5 Down Enter shot tuning.png\n"
+    "Down Enter shot methods.png Esc\n"
+    "Down Enter shot nolimits.png Esc\n"
+    "Down Enter shot plotlimits.png Esc shot desired.png Esc\n"
+    "Down Enter shot steps.png Esc\n"
+    "Down Down Down Enter\n"
+    "Down Enter\n"
+    // The root distribution: the denominator's constant of the first block bound, 0..24.
+    "Down Enter shot roots.png\n"
+    "Enter Enter Down Down Down Down Down Down F1 shot bound.png F2\n"
+    "Down Enter shot rootlimits.png \"0\" Enter \"24\" Enter\n"
+    "Down Enter shot rootcalc.png Space shot allsteps.png Esc\n"
+    "Down Down Down Enter shot roottable.png Esc\n"
+    "Down Down Enter\n"
+    // The stability region of both denominators' constants.
+    "Down Enter shot stability.png\n"
+    "Enter Enter Down Down Down Down Down Down F1 Right Enter Down Down Down Down Down Down F1 F2\n"
+    "Down Enter \"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter\n"
+    "Down Enter \"0.1\" Enter\n"
+    "Down Enter shot region.png\n"
+    "repeat 4 Down Enter shot end.png\n";
+
+TEST_F(EnglishE2E, EveryScreenSpeaksEnglishAndShowsNoCyrillicLetter) {
+    const e2e::RunResult run = RunInEnglish(kScript);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const ScreenCase& c : kScreens) {
+        SCOPED_TRACE(c.shot);
+        const DisplayFrame frame = ws.Shot(c.shot);
+        EXPECT_TRUE(ShownAnywhere(frame, Utf8ToCp866(c.text))) << c.text;
+        EXPECT_EQ(CyrillicShown(frame), "");
+    }
+    // The table went to the printer under its English heading.
+    const std::string printed = ws.ReadFile("prn").value_or("");
+    EXPECT_NE(printed.find("    Frequency      Real\r\n"), std::string::npos);
+    for (const char c : printed) {
+        const auto byte = static_cast<unsigned char>(c);
+        ASSERT_FALSE((byte >= 0x80 && byte <= 0xAF) || (byte >= 0xE0 && byte <= 0xF7)) << int(byte);
+    }
+}
+
+TEST_F(EnglishE2E, TheScannerFindsTheRussianTextsAndTheEnvironmentChoosesEnglish) {
+    // The same title in Russian, the default: the scan sees its letters.
+    ws.InstallHelpFile();
+    ASSERT_EQ(ws.Run("shot russian.png").exitCode, 0);
+    const DisplayFrame russian = ws.Shot("russian.png");
+    EXPECT_NE(CyrillicShown(russian), "");
+    EXPECT_FALSE(ShownAnywhere(russian, "Model editor"));
+
+    // VORELIN_LANG=en: English, with the English help found beside the Russian one.
+    const e2e::RunResult run =
+        RunInEnglish("shot title.png Enter F1 F10 shot help.png", /*byEnvironment=*/true);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(ShownAnywhere(ws.Shot("title.png"), "Model editor"));
+    const DisplayFrame help = ws.Shot("help.png");
+    // The topic's last line: the lines above it share their bottom row with the next one's top.
+    EXPECT_TRUE(ShownAnywhere(help, "are set and every node of the scheme is properly connected."));
+    EXPECT_EQ(CyrillicShown(help), "");
+}
+
+TEST(EnglishHelp, EveryTopicStartsAtTheRecordOfTheRussianOneAndIsNoLonger) {
+    const fs::path russian = VORELIN_HELP_FILE;
+    const fs::path english = EnglishHelpFile();
+    int topics = 0;
+    for (int record = 1; record <= 200; ++record) {
+        const std::vector<std::string> ru = ReadHelpTopic(russian, record);
+        const std::vector<std::string> en = ReadHelpTopic(english, record);
+        // A topic's first line is the record after a closing one (or record 1).
+        const bool starts = record == 1 || ReadHelpTopic(russian, record - 1).empty();
+        if (!starts)
+            continue;
+        SCOPED_TRACE(record);
+        EXPECT_EQ(en.empty(), ru.empty());
+        EXPECT_LE(en.size(), ru.size());
+        for (const std::string& line : en) {
+            for (const char c : line) {
+                const auto byte = static_cast<unsigned char>(c);
+                EXPECT_FALSE((byte >= 0x80 && byte <= 0xAF) || (byte >= 0xE0 && byte <= 0xF7))
+                    << Cp866ToUtf8(line);
+            }
+        }
+        topics += ru.empty() ? 0 : 1;
+    }
+    EXPECT_GT(topics, 20);
+}
+
+TEST_F(EnglishE2E, AnUnknownLanguageIsRefusedBeforeAnythingRuns) {
+    const e2e::RunResult run = e2e::RunReplay({"--dir", ws.Dir().string(), "--lang", "xx",
+                                               (ws.Dir().parent_path() / "none.keys").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("unknown language 'xx'"), std::string::npos) << run.err;
+    EXPECT_FALSE(ws.Exists("vorelin.str"));
+}
+
+}  // namespace
+}  // namespace vorelin
