@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B [--json]\n"
     "       vorelin-cli routh FILE [--json]\n"
     "       vorelin-cli boundary FILE --x B:num|den:K --y B:num|den:K --xfrom A --xto B\n"
-    "                            --yfrom C --yto D\n"
+    "                            --yfrom C --yto D [--json]\n"
     "       vorelin-cli freq FILE --kind K --from A --to B [--json]\n"
     "       vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json]\n"
     "                             [--method euler|exact]\n"
@@ -129,8 +129,6 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return Import(args[1], args[2], err);
     if (command == "export")
         return RunExportCommand(args, out, err);
-    if (command == "boundary")
-        return RunBoundaryCommand(args, out, err);
     if (command == "prints" && args.size() == 3)
         return PrintSheets(args[1], args[2], out, err);
     const bool opened = std::find(args.begin(), args.end(), "--open") != args.end();
@@ -144,6 +142,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return PrintRoots(rest[1], out, err, json);
     if (command == "locus" || command == "routh")
         return RunStabilityCommand(rest, out, err, json);
+    if (command == "boundary")
+        return RunBoundaryCommand(rest, out, err, json);
     if (command == "freq" || command == "step")
         return RunCurveCommand(rest, out, err, errIsTerminal, json);
     if (command == "fit")

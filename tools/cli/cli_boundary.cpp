@@ -7,6 +7,7 @@
 
 #include "analysis/stability_region.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/cli_json.h"
 #include "tools/cli/cli_model.h"
 #include "tools/cli/cli_options.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::string_view kBoundaryUsage =
     "usage: vorelin-cli boundary FILE --x B:num|den:K --y B:num|den:K --xfrom A --xto B\n"
-    "                            --yfrom C --yto D\n";
+    "                            --yfrom C --yto D [--json]\n";
 
 // "B:num:K" or "B:den:K" read as words; whether B is a linear block is the model's to say.
 struct CoefficientName {
@@ -100,7 +101,31 @@ void PrintBoundary(const StabilityBoundary& boundary, std::ostream& out) {
     }
 }
 
-int RunBoundaryCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+Json BoundaryJson(const StabilityBoundary& boundary) {
+    Json curves = Json::array();
+    for (const BoundaryBranch& branch : boundary.branches) {
+        Json points = Json::array();
+        for (const BoundaryPoint& p : branch.points) {
+            const Json w = branch.kind == BoundaryKind::Infinite ? Json(nullptr)
+                           : branch.kind == BoundaryKind::Real   ? Json(0.0)
+                                                                 : JsonNumber(p.omega);
+            points.push_back({{"w", w}, {"x", JsonNumber(p.x)}, {"y", JsonNumber(p.y)}});
+        }
+        curves.push_back({{"kind", KindWord(branch.kind)}, {"points", points}});
+    }
+    Json regions = Json::array();
+    for (const BoundaryRegion& region : boundary.regions) {
+        if (region.unstableRoots >= 0) {
+            regions.push_back({{"unstable_roots", region.unstableRoots},
+                               {"x", JsonNumber(region.x)},
+                               {"y", JsonNumber(region.y)}});
+        }
+    }
+    return {{"curves", curves}, {"regions", regions}};
+}
+
+int RunBoundaryCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                       bool json) {
     static constexpr std::array<OptionName, 6> kOptions = {
         {{"--x"}, {"--y"}, {"--xfrom"}, {"--xto"}, {"--yfrom"}, {"--yto"}}};
     const auto options = ParseNamedOptions(args, kOptions, kBoundaryUsage, err);
@@ -144,7 +169,11 @@ int RunBoundaryCommand(std::span<const std::string> args, std::ostream& out, std
                 "(the characteristic polynomial is not bilinear in the two coefficients)");
         return kCliRefused;
     }
-    PrintBoundary(ComputeStabilityBoundary(*form, BoundaryRequest{rect}), out);
+    const StabilityBoundary boundary = ComputeStabilityBoundary(*form, BoundaryRequest{rect});
+    if (json)
+        PrintJson(out, BoundaryJson(boundary));
+    else
+        PrintBoundary(boundary, out);
     return kCliOk;
 }
 

@@ -22,8 +22,11 @@
 
 namespace vorelin {
 
-// args are the words after the program name, starting with "boundary".
-int RunBoundaryCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// args are the words after the program name, starting with "boundary". json: one document
+// {"curves": [{"kind", "points": [{"w", "x", "y"}]}], "regions": [{"unstable_roots", "x", "y"}]}
+// instead of the lines.
+int RunBoundaryCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                       bool json = false);
 
 // The lines above for a computed boundary.
 void PrintBoundary(const StabilityBoundary& boundary, std::ostream& out);

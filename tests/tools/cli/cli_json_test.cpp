@@ -99,6 +99,25 @@ TEST_F(CliJsonTest, EveryCommandGivesTheNumbersOfItsTextLines) {
              }
              return n;
          }},
+        {{"boundary", model, "--x", "1:den:0", "--y", "2:den:0", "--xfrom", "-1", "--xto", "3",
+          "--yfrom", "-4", "--yto", "2"},
+         [](const Json& d) {
+             std::vector<double> n;
+             for (const Json& curve : d.at("curves")) {
+                 for (const Json& p : curve.at("points")) {
+                     if (!p.at("w").is_null())
+                         n.push_back(p.at("w").get<double>());
+                     n.push_back(p.at("x").get<double>());
+                     n.push_back(p.at("y").get<double>());
+                 }
+             }
+             for (const Json& r : d.at("regions")) {
+                 n.push_back(r.at("unstable_roots").get<double>());
+                 n.push_back(r.at("x").get<double>());
+                 n.push_back(r.at("y").get<double>());
+             }
+             return n;
+         }},
         {{"fit", model, "--target", "freq:4:0:10", "--coef", "2:num:0:0.1:10:0.5", "--method",
           "simplex", "--steps", "60", "--desired", points},
          [](const Json& d) {
