@@ -36,6 +36,11 @@ constexpr int ByteOf(char32_t cp) {
     if (cp < 0x80 && cp != 0x18 && cp != 0x19 && cp != 0x1A && cp != 0x1B) {
         return static_cast<int>(cp);
     }
+    // The Russian letters without a search: А..п are 0x80..0xAF, р..я 0xE0..0xEF.
+    if (cp >= U'А' && cp <= U'п')
+        return 0x80 + static_cast<int>(cp - U'А');
+    if (cp >= U'р' && cp <= U'я')
+        return 0xE0 + static_cast<int>(cp - U'р');
     for (int i = 0; i < 4; ++i) {
         if (kArrows[static_cast<std::size_t>(i)] == cp)
             return 0x18 + i;
