@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "analysis/frequency_response.h"
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -178,7 +178,7 @@ class Locator {
         SetColor(k, kTitleColour);
         SetBackground(k, -1);
         if (text.empty())
-            TextAt(ctx_, 544, 237, " Локатор"_cp866);
+            TextAt(ctx_, 544, 237, TextName::InfoLocator);
         else
             TextAt(ctx_, 530, 237, text);
         SetBackground(k, 7);
