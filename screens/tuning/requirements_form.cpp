@@ -1,12 +1,12 @@
 #include <array>
 #include <string_view>
 
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
 #include "screens/widgets/number_field.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -30,20 +30,14 @@ inline constexpr Colour kFieldFg = Colour::Yellow;
 inline constexpr Colour kFieldBg = Colour::Black;
 inline constexpr int kFieldMode = 0;
 
-inline constexpr auto kName1 = "Перерегул., %"_cp866;
-inline constexpr auto kName2 = "Недорегул., %"_cp866;
-inline constexpr auto kName3 = "Время нараст."_cp866;
-inline constexpr auto kName4 = "Время регул."_cp866;
-inline constexpr auto kName5 = "Пик реакции"_cp866;
-inline constexpr auto kName6 = "Запас ампл.дБ"_cp866;
-inline constexpr auto kName7 = "Запас фазы,гр"_cp866;
-inline constexpr auto kName8 = "Запас устойч."_cp866;
-inline constexpr auto kName9 = "Полоса пропус."_cp866;
-inline constexpr auto kName10 = "Пик усиления"_cp866;
 // In the order of Figure.
-inline constexpr std::array<std::string_view, kFigureCount> kNames = {
-    kName1.view(), kName2.view(), kName3.view(), kName4.view(), kName5.view(),
-    kName6.view(), kName7.view(), kName8.view(), kName9.view(), kName10.view()};
+inline constexpr std::array<TextName, kFigureCount> kNames = {
+    TextName::RequirementOvershoot,   TextName::RequirementUndershoot,
+    TextName::RequirementRiseTime,    TextName::RequirementSettlingTime,
+    TextName::RequirementStepPeak,    TextName::RequirementGainMarginDb,
+    TextName::RequirementPhaseMargin, TextName::RequirementStabilityMargin,
+    TextName::RequirementBandwidth,   TextName::RequirementPeakGain,
+};
 
 class Form {
   public:
@@ -82,8 +76,8 @@ class Form {
         FrameRect(k_, kLeft, kTop, kRight, kBottom);
         SetTransparentBackground(k_);
         SetColor(k_, Colour::Blue);
-        TextAt(ctx_, kNameX, kTop + 2, "Показатель     Не более     Не менее   Мин"_cp866);
-        TextAt(ctx_, 128, kFootTop + 2, "Enter:Ввод F2:Минимум F3:Снять Esc:Выход"_cp866);
+        TextAt(ctx_, kNameX, kTop + 2, TextName::RequirementsHeads);
+        TextAt(ctx_, 128, kFootTop + 2, TextName::RequirementsKeys);
         for (int row = 1; row <= kFigureCount; ++row) {
             SetColor(k_, Colour::White);
             TextAt(ctx_, kNameX, RowY(row), kNames[static_cast<std::size_t>(row - 1)]);
