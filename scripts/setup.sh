@@ -5,11 +5,14 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
           libsdl2-dev libpng-dev libcairo2-dev zlib1g-dev console-setup-linux clang-format
           dpkg-dev file xvfb clang libclang-rt-dev libnlopt-cxx-dev
           libeigen3-dev nlohmann-json3-dev octave octave-control python3
-          emscripten node-acorn nodejs npm chromium)
+          emscripten node-acorn nodejs chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's nodejs comes without npm, which is a package of its own there; a Node.js that
+# already brings npm conflicts with that package, so it is asked for only when npm is missing.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
