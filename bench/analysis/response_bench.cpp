@@ -11,33 +11,11 @@
 
 #include "analysis/frequency_response.h"
 #include "analysis/transient_response.h"
+#include "bench/analysis/stable_model.h"
 #include "host/key_poller.h"
-#include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
 namespace {
-
-using testing::PolyCoefsWithRoots;
-
-// Stable poles: real ones and lightly damped pairs, `degree` of them in all.
-EquivalentTF StableModel(int degree, int numDegree) {
-    std::vector<std::complex<double>> poles;
-    for (int k = 0; static_cast<int>(poles.size()) + 2 <= degree; ++k) {
-        poles.push_back({-0.2 - 0.1 * k, 0.5 + 0.4 * k});
-        poles.push_back({-0.2 - 0.1 * k, -0.5 - 0.4 * k});
-    }
-    while (static_cast<int>(poles.size()) < degree)
-        poles.push_back(-1.5);
-    std::vector<std::complex<double>> zeros;
-    for (int k = 0; k < numDegree; ++k)
-        zeros.push_back(-0.7 - 0.3 * k);
-    EquivalentTF tf;
-    tf.Den = PolyCoefsWithRoots(poles);
-    tf.DenDeg = static_cast<std::int16_t>(degree);
-    tf.Num = PolyCoefsWithRoots(zeros);
-    tf.NumDeg = static_cast<std::int16_t>(numDegree);
-    return tf;
-}
 
 void BM_FrequencyResponseDegree20(benchmark::State& state) {
     const EquivalentTF tf = StableModel(20, 12);
