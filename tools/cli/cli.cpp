@@ -25,11 +25,10 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: vorelin-cli import MODEL.txt OUT.mod\n"
     "       vorelin-cli export FILE.mod\n"
-    "       vorelin-cli export FILE --to octave|python|json\n"
-    "       vorelin-cli tf FILE [--json]\n"
-    "       vorelin-cli tf FILE --open B\n"
-    "       vorelin-cli margins FILE [--open B]\n"
-    "       vorelin-cli stepinfo FILE\n"
+    "       vorelin-cli export FILE --to octave|python|json [--open B]\n"
+    "       vorelin-cli tf FILE [--open B] [--json]\n"
+    "       vorelin-cli margins FILE [--open B] [--json]\n"
+    "       vorelin-cli stepinfo FILE [--json]\n"
     "       vorelin-cli roots FILE [--json]\n"
     "       vorelin-cli locus FILE --coef B:num:K --from A --to B [--json]\n"
     "       vorelin-cli routh FILE [--json]\n"
@@ -131,11 +130,11 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return RunExportCommand(args, out, err);
     if (command == "prints" && args.size() == 3)
         return PrintSheets(args[1], args[2], out, err);
-    const bool opened = std::find(args.begin(), args.end(), "--open") != args.end();
-    if ((command == "tf" && opened) || command == "margins" || command == "stepinfo")
-        return RunFiguresCommand(args, out, err);
     bool json = false;
     const std::vector<std::string> rest = WithoutJsonFlag(args, json);
+    const bool opened = std::find(rest.begin(), rest.end(), "--open") != rest.end();
+    if ((command == "tf" && opened) || command == "margins" || command == "stepinfo")
+        return RunFiguresCommand(rest, out, err, json);
     if (command == "tf" && rest.size() == 2)
         return PrintTransferFunction(rest[1], out, err, json);
     if (command == "roots" && rest.size() == 2)

@@ -20,8 +20,9 @@
 //   vorelin-cli prints STREAM DIR          a printer stream as A4 pages, PNG and PDF
 //                                          (tools/cli/cli_prints.h)
 //
-// --json after the command's words (tf, roots, locus, routh, boundary, freq, step, fit) prints one
-// JSON document with the same numbers instead of the text lines (tools/cli/cli_json.h).
+// --json after the command's words (tf, roots, margins, stepinfo, locus, routh, boundary, freq,
+// step, fit) prints one JSON document with the same numbers instead of the text lines
+// (tools/cli/cli_json.h).
 // FILE is a model or structure file, or a text model when its name ends in ".txt".
 // Exit status: 0 done; 1 the scheme was refused (its message on standard error); 2 a file could
 // not be read, parsed or written, or the command line is wrong.

@@ -10,6 +10,7 @@
 #include "tools/cli/cli.h"
 #include "tools/cli/cli_json.h"
 #include "tools/cli/cli_model.h"
+#include "tools/cli/cli_opening.h"
 #include "tools/cli/cli_options.h"
 
 namespace vorelin {
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view kExportUsage =
     "usage: vorelin-cli export FILE.mod\n"
-    "       vorelin-cli export FILE --to octave|python|json\n";
+    "       vorelin-cli export FILE --to octave|python|json [--open B]\n";
 
 enum class ExportForm { Octave, Python, Json };
 
@@ -67,8 +68,20 @@ std::string SchemeComment(const SchemeModel& model, std::string_view mark) {
     return comment;
 }
 
+// The return ratio of the loop opened at the output of a block, exported beside W.
+struct ExportedLoop {
+    int block = 0;
+    EquivalentTF tf;
+};
+
+std::string LoopComment(const ExportedLoop& loop, std::string_view mark) {
+    return std::string(mark) + " The return ratio of the loop opened at the output of block " +
+           std::to_string(loop.block) + ":\n" + std::string(mark) +
+           " 1 + L is the scheme's characteristic factor at that cut.\n";
+}
+
 void WriteOctave(const std::string& path, const SchemeModel& model, const EquivalentTF& tf,
-                 std::ostream& out) {
+                 const std::optional<ExportedLoop>& loop, std::ostream& out) {
     out << "% The equivalent transfer function of " << CommentSafe(path)
         << ", made by vorelin-cli.\n"
         << "% The scheme (vorelin's text model):\n"
@@ -78,10 +91,16 @@ void WriteOctave(const std::string& path, const SchemeModel& model, const Equiva
         << "num = " << ExactList(tf.Num, tf.NumDeg) << ";\n"
         << "den = " << ExactList(tf.Den, tf.DenDeg) << ";\n"
         << "W = tf(num, den)\n";
+    if (loop) {
+        out << LoopComment(*loop, "%") << "num_loop = " << ExactList(loop->tf.Num, loop->tf.NumDeg)
+            << ";\n"
+            << "den_loop = " << ExactList(loop->tf.Den, loop->tf.DenDeg) << ";\n"
+            << "L = tf(num_loop, den_loop)\n";
+    }
 }
 
 void WritePython(const std::string& path, const SchemeModel& model, const EquivalentTF& tf,
-                 std::ostream& out) {
+                 const std::optional<ExportedLoop>& loop, std::ostream& out) {
     out << "# The equivalent transfer function of " << CommentSafe(path)
         << ", made by vorelin-cli.\n"
         << "# The scheme (vorelin's text model):\n"
@@ -91,6 +110,13 @@ void WritePython(const std::string& path, const SchemeModel& model, const Equiva
         << "den = " << ExactList(tf.Den, tf.DenDeg) << "\n"
         << "W = ct.tf(num, den)\n"
         << "print(W)\n";
+    if (loop) {
+        out << LoopComment(*loop, "#") << "num_loop = " << ExactList(loop->tf.Num, loop->tf.NumDeg)
+            << "\n"
+            << "den_loop = " << ExactList(loop->tf.Den, loop->tf.DenDeg) << "\n"
+            << "L = ct.tf(num_loop, den_loop)\n"
+            << "print(L)\n";
+    }
 }
 
 // A block's row in descending powers, from its highest non-zero coefficient down ([0] when all
@@ -128,11 +154,17 @@ Json SchemeJson(const SchemeModel& model) {
             {"blocks", blocks}};
 }
 
-void WriteJson(const SchemeModel& model, const EquivalentTF& tf, std::ostream& out) {
-    const Json document = {{"scheme", SchemeJson(model)},
-                           {"function",
-                            {{"num", DescendingCoefficients(tf.Num, tf.NumDeg)},
-                             {"den", DescendingCoefficients(tf.Den, tf.DenDeg)}}}};
+void WriteJson(const SchemeModel& model, const EquivalentTF& tf,
+               const std::optional<ExportedLoop>& loop, std::ostream& out) {
+    Json document = {{"scheme", SchemeJson(model)},
+                     {"function",
+                      {{"num", DescendingCoefficients(tf.Num, tf.NumDeg)},
+                       {"den", DescendingCoefficients(tf.Den, tf.DenDeg)}}}};
+    if (loop) {
+        document["loop"] = {{"block", loop->block},
+                            {"num", DescendingCoefficients(loop->tf.Num, loop->tf.NumDeg)},
+                            {"den", DescendingCoefficients(loop->tf.Den, loop->tf.DenDeg)}};
+    }
     PrintJson(out, document);
 }
 
@@ -146,7 +178,7 @@ int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::
         out << FormatTextModel(*model);
         return kCliOk;
     }
-    static constexpr std::array<OptionName, 1> kOptions = {{{"--to"}}};
+    static constexpr std::array<OptionName, 2> kOptions = {{{"--to"}, {"--open", false}}};
     const auto options = ParseNamedOptions(args, kOptions, kExportUsage, err);
     if (!options)
         return kCliFileError;
@@ -157,18 +189,25 @@ int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::
     const auto model = ReadAnyModel(args[1], err);
     if (!model)
         return kCliFileError;
+    std::optional<ExportedLoop> loop;
+    if (const std::optional<std::string>& block = (*options)[1]) {
+        const OpenedLoop opened = OpenLoopOption(*model, *block, kExportUsage, err);
+        if (!opened.tf)
+            return opened.status;
+        loop = ExportedLoop{*ParseWholeInteger(*block), *opened.tf};
+    }
     const auto tf = Transform(*model, err);
     if (!tf)
         return kCliRefused;
     switch (*form) {
         case ExportForm::Octave:
-            WriteOctave(args[1], *model, *tf, out);
+            WriteOctave(args[1], *model, *tf, loop, out);
             break;
         case ExportForm::Python:
-            WritePython(args[1], *model, *tf, out);
+            WritePython(args[1], *model, *tf, loop, out);
             break;
         case ExportForm::Json:
-            WriteJson(*model, *tf, out);
+            WriteJson(*model, *tf, loop, out);
             break;
     }
     return kCliOk;

@@ -139,6 +139,105 @@ TEST_F(CliExportTest, TheJsonDocumentHoldsTheSchemeAndItsFunction) {
     EXPECT_EQ(document.at("function"), Json::parse(R"({"num": [2], "den": [1, 6, 5]})"));
 }
 
+// 1/(p+1) before a unit negative loop round 3/(p(p+2)) and 1/(p+1): opened anywhere on the loop,
+// L = 3 / (p (p+1) (p+2)).
+constexpr char kTypeOneLoop[] =
+    "input A0\noutput D0\n"
+    "block A0 B0 linear num 1 den 1 1\nblock B0 C0 linear num 3 den 0 2 1\n"
+    "block C0 D0 linear num 1 den 1 1\nblock D0 D1 inverter\nblock D1 C1 shortline\n"
+    "block C1 B1 shortline\nblock B1 B0 shortline\n";
+
+TEST_F(CliExportTest, TheOpenedLoopsMarginsInOctaveAreMargins) {
+    const std::string model = Write("loop.txt", kTypeOneLoop);
+    const auto [num, den] = Function(model);
+    ASSERT_EQ(Run({"tf", model, "--open", "3", "--json"}), kCliOk) << err_.str();
+    const Json loop = Json::parse(out_.str());
+    ASSERT_EQ(Run({"margins", model, "--open", "3", "--json"}), kCliOk) << err_.str();
+    const Json margins = Json::parse(out_.str());
+    ASSERT_EQ(Run({"export", model, "--to", "octave", "--open", "3"}), kCliOk) << err_.str();
+    const std::string script = Write("loop.m", out_.str());
+    const std::string probe =
+        "source('" + script +
+        "'); [n, d] = tfdata(W, 'v'); printf('%.17g ', n); printf('\\n'); "
+        "printf('%.17g ', d); printf('\\n'); [n, d] = tfdata(L, 'v'); printf('%.17g ', n); "
+        "printf('\\n'); printf('%.17g ', d); printf('\\n'); [g, p, wg, wp] = margin(L); "
+        "printf('%.17g %.17g %.17g %.17g\\n', g, p, wg, wp);";
+    const CommandRun octave =
+        RunCommand("octave --no-gui --quiet --no-init-file --eval \"" + probe + "\" 2>/dev/null");
+    ASSERT_EQ(octave.status, 0) << "octave (scripts/setup.sh installs it) failed:\n" << octave.out;
+    // The lines of numbers after the two models Octave shows.
+    std::istringstream lines(octave.out.substr(octave.out.rfind("Continuous-time model.")));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::vector<double>> printed;
+    while (std::getline(lines, line)) {
+        if (!Numbers(line).empty())
+            printed.push_back(Numbers(line));
+    }
+    ASSERT_EQ(printed.size(), 5u) << octave.out;
+    EXPECT_EQ(printed[0], num);
+    EXPECT_EQ(printed[1], den);
+    EXPECT_EQ(printed[2], JsonList(loop.at("num")));
+    EXPECT_EQ(printed[3], JsonList(loop.at("den")));
+    EXPECT_EQ(printed[2], std::vector<double>{3});
+    EXPECT_EQ(printed[3], (std::vector<double>{1, 3, 2, 0}));
+    // Octave's gain margin, phase margin and their frequencies.
+    ASSERT_EQ(printed[4].size(), 4u);
+    const auto same = [](double octaveValue, const Json& ours) {
+        EXPECT_NEAR(octaveValue, ours.get<double>(), 1e-9 * std::fabs(octaveValue));
+    };
+    same(printed[4][0], margins.at("gain_margin").at("factor"));
+    same(printed[4][1], margins.at("phase_margin").at("degrees"));
+    same(printed[4][2], margins.at("gain_margin").at("w"));
+    same(printed[4][3], margins.at("phase_margin").at("w"));
+    EXPECT_NEAR(printed[4][0], 2, 1e-12);  // |L(j sqrt 2)| = 1/2
+    EXPECT_NE(Read(script).find("opened at the output of block 3"), std::string::npos);
+}
+
+TEST_F(CliExportTest, PythonAndJsonCarryTheOpenedLoopBesideW) {
+    const std::string model = Write("fb.txt", testing::kFeedback);
+    ASSERT_EQ(Run({"export", model, "--open", "2", "--to", "python"}), kCliOk) << err_.str();
+    const std::string script = Write("fb.py", out_.str());
+    fs::create_directories(dir_ / "stub");
+    Write("stub/control.py",
+          "import json\n"
+          "def tf(num, den):\n"
+          "    print(json.dumps({'num': num, 'den': den}))\n"
+          "    return 'W'\n");
+    const CommandRun python =
+        RunCommand("PYTHONPATH='" + Path("stub") + "' python3 '" + script + "'");
+    ASSERT_EQ(python.status, 0) << python.out;
+    std::istringstream given(python.out);
+    std::vector<Json> calls;
+    for (std::string line; std::getline(given, line);) {
+        if (!line.empty() && line[0] == '{')
+            calls.push_back(Json::parse(line));
+    }
+    // W = 2 / (p^2 + 6p + 5), then L = 2 / (p + 3) opened after 2/(p+3).
+    ASSERT_EQ(calls.size(), 2u) << python.out;
+    EXPECT_EQ(calls[0], Json::parse(R"({"num": [2], "den": [1, 6, 5]})"));
+    EXPECT_EQ(calls[1], Json::parse(R"({"num": [2], "den": [1, 3]})"));
+
+    ASSERT_EQ(Run({"export", model, "--to", "json", "--open", "2"}), kCliOk) << err_.str();
+    const Json document = Json::parse(out_.str());
+    EXPECT_EQ(document.at("function"), Json::parse(R"({"num": [2], "den": [1, 6, 5]})"));
+    EXPECT_EQ(document.at("loop"), Json::parse(R"({"block": 2, "num": [2], "den": [1, 3]})"));
+    ASSERT_EQ(Run({"export", model, "--to", "json"}), kCliOk) << err_.str();
+    EXPECT_FALSE(Json::parse(out_.str()).contains("loop"));
+}
+
+TEST_F(CliExportTest, ABlockOnNoLoopIsRefusedAsTfRefusesIt) {
+    const std::string model = Write("fb.txt", testing::kFeedback);
+    ASSERT_EQ(Run({"tf", model, "--open", "1"}), kCliRefused);
+    const std::string refusal = err_.str();
+    for (const char* form : {"octave", "python", "json"}) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(Run({"export", model, "--to", form, "--open", "1"}), kCliRefused);
+        EXPECT_EQ(err_.str(), refusal);
+        EXPECT_EQ(out_.str(), "");
+    }
+}
+
 TEST_F(CliExportTest, WrongFormsAndRefusedSchemes) {
     const std::string model = Write("fb.txt", testing::kFeedback);
     const std::string open =
@@ -152,6 +251,10 @@ TEST_F(CliExportTest, WrongFormsAndRefusedSchemes) {
         {{"export", model, "--as", "json"}, kCliFileError},
         {{"export", Path("missing.mod"), "--to", "json"}, kCliFileError},
         {{"export", open, "--to", "octave"}, kCliRefused},
+        {{"export", model, "--to", "json", "--open", "6"}, kCliFileError},
+        {{"export", model, "--to", "json", "--open", "x"}, kCliFileError},
+        {{"export", model, "--to", "json", "--open"}, kCliFileError},
+        {{"export", open, "--to", "json", "--open", "1"}, kCliRefused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
