@@ -189,6 +189,11 @@ void ExpectTheTransformationsRoots(const SchemeModel& model, CoefRef param, doub
     EXPECT_EQ(r.last.tf.Den, TransformScheme(at).tf.Den);
 }
 
+// The p^4 coefficient of the ladder's first gain, a power the gain does not have: on the near
+// circle the corners' values differ by far less than their rounding, so the parameter's term has
+// no coefficients there, no form is built, and each step is transformed itself.
+constexpr CoefRef kFirstGainP4{static_cast<std::int16_t>(NumeratorRow(1)), 5};
+
 TEST(RootLocus, ANodeEquationsSchemeHasTheRootsOfEachTransformation) {
     const SchemeModel ladder = testing::LagLadder(27);
     const CoefRef gain{static_cast<std::int16_t>(NumeratorRow(5)), 1};
@@ -205,6 +210,10 @@ TEST(RootLocus, ANodeEquationsSchemeHasTheRootsOfEachTransformation) {
         // Through 0 at step 7: the lag is of first order there.
         SCOPED_TRACE("a lag's leading coefficient");
         ExpectTheTransformationsRoots(ladder, DenOfBlock(3, 3), -0.3, 0.9);
+    }
+    {
+        SCOPED_TRACE("a power the first gain does not have");
+        ExpectTheTransformationsRoots(ladder, kFirstGainP4, 0.5, 3);
     }
 }
 
@@ -235,6 +244,8 @@ TEST(RootLocus, ANodeEquationsSchemeAtHugeValuesEndsWithFiniteRoots) {
                 << "step " << k << " root " << j;
         }
     }
+    // Values the transformation still holds.
+    ExpectTheTransformationsRoots(ladder, kFirstGainP4, 1e30, 1e31);
 }
 
 }  // namespace

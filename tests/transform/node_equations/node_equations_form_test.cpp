@@ -190,6 +190,10 @@ TEST(NodeEquationsForm, RefusesWhatTheNodeEquationsCannotStandFor) {
         chain.Add(node, node + 1, BlockKind::Linear, {1}, {1, 0.5, 0, 0, 0, 0.01});
     EXPECT_FALSE(NodeEquationsForm::Build(chain.Build(1, 6), params).has_value());
     EXPECT_FALSE(NodeEquationsForm::Build(LagLadder(12), {}).has_value());
+    // A power a gain does not have: on the near circle the corners' values differ by far less
+    // than their rounding, which leaves its term without coefficients there.
+    const std::vector<CoefRef> absentPower = {Num(1, 5)};
+    EXPECT_FALSE(NodeEquationsForm::Build(LagLadder(27), absentPower).has_value());
 }
 
 }  // namespace
