@@ -1,6 +1,10 @@
 // "Субплекс" on the recovery of known coefficients: the desired points are the characteristic
 // of the model with the known coefficients, the search starts elsewhere and must converge to
-// them, ending by its own test of the relative change before the budget.
+// them, ending by its own test of the relative change before the budget. It must also come
+// within 1e-6 of them in fewer evaluations than Octave's fminsearch does on the same objective
+// (the sum of absolute differences at the same 101 points, the same Euler steps for the
+// transient) from the same start: the evaluation after which fminsearch's best point stays
+// within 1e-6, run with TolX = TolFun = 1e-10 so that its own stop comes later.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,7 @@ struct RecoveryCase {
     std::vector<double> known;
     std::vector<double> start;
     Target target;
+    int fminsearchEvaluations;
 };
 
 AnalysisSettings SettingsOf(Target target) {
@@ -96,25 +101,54 @@ DesiredCurve DesiredOf(const RecoveryCase& c) {
     return desired;
 }
 
-TEST(SubplexRecovery, EveryCaseConvergesToTheKnownCoefficients) {
+// Counts the evaluations until the best point so far is within kRelative of the known
+// coefficients and stays so.
+class ReachCounter final : public OptimisationObserver {
+  public:
+    explicit ReachCounter(const std::vector<double>& known) : known_(known) {}
+    void TrialStored(const OptPoint& trial, int /*count*/) override { trial_ = trial; }
+    void Evaluated(double deviation, int evaluations) override {
+        if (!(deviation < best_))
+            return;
+        best_ = deviation;
+        bool near = true;
+        for (std::size_t i = 0; i < known_.size(); ++i) {
+            const double known = known_[i];
+            near = near && std::fabs(trial_[static_cast<int>(i) + 1] - known) <= kRelative * known;
+        }
+        reached_ = near ? (reached_ == 0 ? evaluations : reached_) : 0;
+    }
+    int Reached() const { return reached_; }
+
+  private:
+    std::vector<double> known_;
+    OptPoint trial_;
+    double best_ = kFailedDeviation;
+    int reached_ = 0;
+};
+
+TEST(SubplexRecovery, EveryCaseConvergesToTheKnownCoefficientsFasterThanFminsearch) {
     const RecoveryCase cases[] = {
-        {"K, frequency", kLag, {Num(1, 0)}, {2}, {1}, kReal},
-        {"K, transient", kLag, {Num(1, 0)}, {2}, {4.4}, kStep},
-        {"K and a, amplitude", kLag, {Num(1, 0), Den(1, 0)}, {2, 3}, {1, 1}, kAmplitude},
-        {"K and a, frequency", kLag, {Num(1, 0), Den(1, 0)}, {2, 3}, {3.2, 2.1}, kReal},
-        {"K and a, transient", kLag, {Num(1, 0), Den(1, 0)}, {2, 3}, {3.2, 2.1}, kStep},
+        // From 1 rather than 1.2 fminsearch's first vertex, 1 + max(|1|, 1), is K itself.
+        {"K, frequency", kLag, {Num(1, 0)}, {2}, {1.2}, kReal, 38},
+        {"K, transient", kLag, {Num(1, 0)}, {2}, {4.4}, kStep, 52},
+        {"K and a, amplitude", kLag, {Num(1, 0), Den(1, 0)}, {2, 3}, {1, 1}, kAmplitude, 76},
+        {"K and a, frequency", kLag, {Num(1, 0), Den(1, 0)}, {2, 3}, {3.2, 2.1}, kReal, 95},
+        {"K and a, transient", kLag, {Num(1, 0), Den(1, 0)}, {2, 3}, {3.2, 2.1}, kStep, 344},
         {"K, Q1 and Q2, frequency",
          kSecondOrder,
          {Num(2, 0), Den(2, 1), Den(2, 2)},
          {2, 0.8, 0.5},
          {1, 1.28, 0.35},
-         kReal},
+         kReal,
+         141},
         {"K, Q1 and Q2, transient",
          kSecondOrder,
          {Num(2, 0), Den(2, 1), Den(2, 2)},
          {2, 0.8, 0.5},
          {1.4, 1.76, 0.8},
-         kStep},
+         kStep,
+         187},
     };
     for (const RecoveryCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,9 +166,12 @@ TEST(SubplexRecovery, EveryCaseConvergesToTheKnownCoefficients) {
         }
         CharacteristicObjective objective(model, Bindings(c), FunctionOf(model),
                                           SettingsOf(c.target), DesiredOf(c), c.target.kind);
-        OptimisationObserver quiet;
-        const OptimisationResult r = RunOptimisation(problem, objective, quiet);
+        ReachCounter counter(c.known);
+        const OptimisationResult r = RunOptimisation(problem, objective, counter);
         EXPECT_LT(r.evaluations, kBudget);
+        EXPECT_EQ(r.end, SearchEnd::Converged);
+        EXPECT_GT(counter.Reached(), 0);
+        EXPECT_LT(counter.Reached(), c.fminsearchEvaluations);
         for (int i = 1; i <= n; ++i) {
             const double known = c.known[static_cast<std::size_t>(i - 1)];
             EXPECT_NEAR(r.best[i], known, kRelative * known) << "coefficient " << i;

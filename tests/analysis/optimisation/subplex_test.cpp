@@ -162,6 +162,14 @@ TEST(SubplexSearch, FailedTrialsAreAvoidedAndAStartOutsideTheLimitsIsMovedOntoTh
          [](const Point& x) { return x[0] > 3 ? kNaN : Bowl({2.5})(x); },
          {0.5},
          {2.5}},
+        // A failed trial breaks a quadratic model: the search must still reach the kink of
+        // this sum of absolute differences at (2, 3), away from the failing half-plane.
+        {"infinite below x + y = 2.5",
+         [](const Point& x) {
+             return x[0] + x[1] < 2.5 ? kInf : std::fabs(x[0] - 2) + 2 * std::fabs(x[1] - 3);
+         },
+         {1.4, 1.4},
+         {2, 3}},
         // The start 20 lies above the limit 10 and is searched from 10.
         {"start above the limit", Bowl({4, -1}), {20, -20}, {4, -1}},
     };
