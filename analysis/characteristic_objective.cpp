@@ -84,15 +84,16 @@ double CharacteristicObjective::Fail(TrialFailure failure) {
     return kFailedDeviation;
 }
 
-TrialFailure CharacteristicObjective::Reduce() {
-    const TransformResult result = TransformScheme(model_, workspace_);
+TrialFailure ReduceTrial(const SchemeModel& model, TransformWorkspace& workspace,
+                         EquivalentTF& tf) {
+    const TransformResult result = TransformScheme(model, workspace);
     const MessageId refusal = TransformRefusal(result);
     if (refusal == MessageId::TransformedOrderAbove20)
         return TrialFailure::OrderOverflow;
     if (refusal != MessageId::None)
         return TrialFailure::NotReducible;
-    tf_ = result.tf;
-    CancelCommonFactorsP(tf_);
+    tf = result.tf;
+    CancelCommonFactorsP(tf);
     return TrialFailure::None;
 }
 
@@ -139,7 +140,8 @@ double CharacteristicObjective::Evaluate(const OptPoint& trial, int count, Reduc
         return Fail(TrialFailure::ZeroRow);
     if (reduction == Reduction::UseCurrent) {
         tf_ = current_;
-    } else if (const TrialFailure failure = Reduce(); failure != TrialFailure::None) {
+    } else if (const TrialFailure failure = ReduceTrial(model_, workspace_, tf_);
+               failure != TrialFailure::None) {
         return Fail(failure);
     }
     if (const TrialFailure failure = Compute(); failure != TrialFailure::None)

@@ -39,6 +39,10 @@ enum class TrialFailure {
 // The message of a failure where the screens have one, else MessageId::None.
 MessageId TrialFailureMessage(TrialFailure failure);
 
+// The scheme with a trial written in reduced into tf, its common factors cancelled; tf is left
+// as it was when the reduction fails.
+TrialFailure ReduceTrial(const SchemeModel& model, TransformWorkspace& workspace, EquivalentTF& tf);
+
 class CharacteristicObjective final : public OptimisationObjective {
   public:
     // model: the scheme with its present coefficients; params: the bound coefficients 1..5;
@@ -68,7 +72,6 @@ class CharacteristicObjective final : public OptimisationObjective {
 
   private:
     double Fail(TrialFailure failure);
-    TrialFailure Reduce();
     TrialFailure Compute();
 
     SchemeModel model_;

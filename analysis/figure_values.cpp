@@ -16,8 +16,12 @@ void Set(FigureValues& v, Figure f, std::optional<double> value) {
 
 }  // namespace
 
-FigureValues ComputeFigureValues(const EquivalentTF& tf, bool stepFigures, bool frequencyFigures) {
+FigureValues ComputeFigureValues(const EquivalentTF& tf, const FigureSet& wanted) {
+    const auto asked = [&](Figure f) { return wanted[static_cast<std::size_t>(f)]; };
     FigureValues v;
+    bool stepFigures = false;
+    for (int i = 0; i < kFigureCount; ++i)
+        stepFigures = stepFigures || (IsStepFigure(static_cast<Figure>(i)) && wanted[i]);
     if (stepFigures) {
         if (const auto step = ComputeStepFigures(tf); step && step->stable) {
             v.stable = true;
@@ -28,8 +32,14 @@ FigureValues ComputeFigureValues(const EquivalentTF& tf, bool stepFigures, bool 
             Set(v, Figure::Peak, step->peak);
         }
     }
-    if (frequencyFigures) {
-        if (const auto m = ComputeMargins(tf)) {
+    const MarginParts parts{.gainMargin = asked(Figure::GainMarginDb),
+                            .phaseMargin = asked(Figure::PhaseMargin),
+                            .stabilityMargin = asked(Figure::StabilityMargin),
+                            .peakGain = asked(Figure::PeakGain),
+                            .bandwidth = asked(Figure::Bandwidth)};
+    if (parts.gainMargin || parts.phaseMargin || parts.stabilityMargin || parts.peakGain ||
+        parts.bandwidth) {
+        if (const auto m = ComputeMargins(tf, parts)) {
             if (m->gainMargin)
                 Set(v, Figure::GainMarginDb, m->gainMargin->decibels);
             if (m->phaseMargin)
@@ -37,7 +47,8 @@ FigureValues ComputeFigureValues(const EquivalentTF& tf, bool stepFigures, bool 
             if (m->stabilityMargin)
                 Set(v, Figure::StabilityMargin, m->stabilityMargin->distance);
             Set(v, Figure::Bandwidth, m->bandwidth);
-            Set(v, Figure::PeakGain, m->peakGain.gain);
+            if (parts.peakGain)
+                Set(v, Figure::PeakGain, m->peakGain.gain);
         }
     }
     return v;

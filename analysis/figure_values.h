@@ -22,8 +22,11 @@ struct FigureValues {
     }
 };
 
-// Only the kinds of figure asked for are computed (the step response's root-finding and the
-// crossings are the costly parts).
-FigureValues ComputeFigureValues(const EquivalentTF& tf, bool stepFigures, bool frequencyFigures);
+// The figures to compute.
+using FigureSet = std::array<bool, kFigureCount>;
+
+// Only the figures asked for are computed (the step response's root-finding and each
+// frequency figure's crossings are the costly parts).
+FigureValues ComputeFigureValues(const EquivalentTF& tf, const FigureSet& wanted);
 
 }  // namespace vorelin

@@ -99,9 +99,41 @@ std::vector<long double> LocalMinima(const RealPolynomial& p, const RealPolynomi
     return minima;
 }
 
+// The largest |W(jw)| over w >= 0 (see PeakGainFigure).
+PeakGainFigure PeakGain(const EquivalentTF& tf, const Loop& loop, const RealPolynomial& numSquared,
+                        const RealPolynomial& denSquared, int numDegree, int denDegree) {
+    if (numDegree < 0)
+        return {0, 0};
+    if (tf.Den[tf.DenDeg + 1] == 0)
+        return {kInfinity, 0};
+    for (const double x : PositiveRoots(denSquared)) {
+        const long double w = std::sqrt(static_cast<long double>(x));
+        if (loop.IsPole(w))
+            return {kInfinity, static_cast<double>(w)};
+    }
+    if (numDegree > denDegree)
+        return {kInfinity, kInfinity};
+    PeakGainFigure best{static_cast<double>(std::abs(loop.W(0))), 0};
+    const RealPolynomial slope =
+        Derivative(numSquared) * denSquared - numSquared * Derivative(denSquared);
+    for (const double x : PositiveRoots(slope)) {
+        const long double w = std::sqrt(static_cast<long double>(x));
+        const auto gain = static_cast<double>(std::abs(loop.W(w)));
+        if (gain > best.gain)
+            best = {gain, static_cast<double>(w)};
+    }
+    if (numDegree == denDegree) {
+        const double limit =
+            std::fabs(tf.Num[tf.NumDeg + 1 - numDegree] / tf.Den[tf.DenDeg + 1 - denDegree]);
+        if (limit > best.gain * (1 + 1e-12))
+            best = {limit, kInfinity};
+    }
+    return best;
+}
+
 }  // namespace
 
-std::optional<FrequencyMargins> ComputeMargins(const EquivalentTF& tf) {
+std::optional<FrequencyMargins> ComputeMargins(const EquivalentTF& tf, const MarginParts& parts) {
     const int denDegree = TrueDegree(tf.Den, tf.DenDeg);
     if (denDegree < 0)
         return std::nullopt;
@@ -112,22 +144,26 @@ std::optional<FrequencyMargins> ComputeMargins(const EquivalentTF& tf) {
     const long double den0 = tf.Den[tf.DenDeg + 1];
 
     // Phase crossovers: Im(N conj D) = 0 with Re W < 0; Im(N conj D) is odd in w.
-    if (den0 != 0 && num0 / den0 < 0)
-        margins.phaseCrossovers.push_back({0, static_cast<double>(std::fabs(den0 / num0))});
-    const RealPolynomial imaginary = loop.num.im * loop.den.re - loop.num.re * loop.den.im;
-    for (const long double w : Frequencies(InSquare(imaginary, true), loop)) {
-        const Complex value = loop.W(w);
-        if (value.real() < 0 && std::abs(value) > 0)
-            margins.phaseCrossovers.push_back(
-                {static_cast<double>(w), static_cast<double>(1 / std::abs(value))});
+    if (parts.gainMargin) {
+        if (den0 != 0 && num0 / den0 < 0)
+            margins.phaseCrossovers.push_back({0, static_cast<double>(std::fabs(den0 / num0))});
+        const RealPolynomial imaginary = loop.num.im * loop.den.re - loop.num.re * loop.den.im;
+        for (const long double w : Frequencies(InSquare(imaginary, true), loop)) {
+            const Complex value = loop.W(w);
+            if (value.real() < 0 && std::abs(value) > 0)
+                margins.phaseCrossovers.push_back(
+                    {static_cast<double>(w), static_cast<double>(1 / std::abs(value))});
+        }
     }
 
     // Gain crossovers: |N|^2 - |D|^2 = 0.
     const RealPolynomial numSquared = SquaredMagnitude(loop.num);
     const RealPolynomial denSquared = SquaredMagnitude(loop.den);
-    for (const long double w : Frequencies(numSquared - denSquared, loop)) {
-        margins.gainCrossovers.push_back(
-            {static_cast<double>(w), static_cast<double>(PhaseMargin(loop.W(w)))});
+    if (parts.phaseMargin) {
+        for (const long double w : Frequencies(numSquared - denSquared, loop)) {
+            margins.gainCrossovers.push_back(
+                {static_cast<double>(w), static_cast<double>(PhaseMargin(loop.W(w)))});
+        }
     }
 
     for (const PhaseCrossover& c : margins.phaseCrossovers) {
@@ -144,52 +180,23 @@ std::optional<FrequencyMargins> ComputeMargins(const EquivalentTF& tf) {
     }
 
     // |1 + W|^2 = |N + D|^2 / |D|^2.
-    const OnAxis sum{loop.num.re + loop.den.re, loop.num.im + loop.den.im};
-    for (const long double x : LocalMinima(SquaredMagnitude(sum), denSquared)) {
-        const long double w = std::sqrt(x);
-        if (loop.IsPole(w))
-            continue;
-        const auto distance = static_cast<double>(std::abs(Complex(1) + loop.W(w)));
-        if (!margins.stabilityMargin || distance < margins.stabilityMargin->distance)
-            margins.stabilityMargin = StabilityMarginFigure{distance, static_cast<double>(w)};
+    if (parts.stabilityMargin) {
+        const OnAxis sum{loop.num.re + loop.den.re, loop.num.im + loop.den.im};
+        for (const long double x : LocalMinima(SquaredMagnitude(sum), denSquared)) {
+            const long double w = std::sqrt(x);
+            if (loop.IsPole(w))
+                continue;
+            const auto distance = static_cast<double>(std::abs(Complex(1) + loop.W(w)));
+            if (!margins.stabilityMargin || distance < margins.stabilityMargin->distance)
+                margins.stabilityMargin = StabilityMarginFigure{distance, static_cast<double>(w)};
+        }
     }
 
-    // The peak gain.
-    std::vector<long double> poles;
-    if (den0 == 0)
-        poles.push_back(0);
-    for (const double x : PositiveRoots(denSquared)) {
-        const long double w = std::sqrt(static_cast<long double>(x));
-        if (loop.IsPole(w))
-            poles.push_back(w);
-    }
-    if (numDegree < 0) {
-        margins.peakGain = {0, 0};
-    } else if (!poles.empty()) {
-        margins.peakGain = {kInfinity, static_cast<double>(poles.front())};
-    } else if (numDegree > denDegree) {
-        margins.peakGain = {kInfinity, kInfinity};
-    } else {
-        PeakGainFigure best{static_cast<double>(std::abs(loop.W(0))), 0};
-        const RealPolynomial slope =
-            Derivative(numSquared) * denSquared - numSquared * Derivative(denSquared);
-        for (const double x : PositiveRoots(slope)) {
-            const long double w = std::sqrt(static_cast<long double>(x));
-            const auto gain = static_cast<double>(std::abs(loop.W(w)));
-            if (gain > best.gain)
-                best = {gain, static_cast<double>(w)};
-        }
-        if (numDegree == denDegree) {
-            const double limit =
-                std::fabs(tf.Num[tf.NumDeg + 1 - numDegree] / tf.Den[tf.DenDeg + 1 - denDegree]);
-            if (limit > best.gain * (1 + 1e-12))
-                best = {limit, kInfinity};
-        }
-        margins.peakGain = best;
-    }
+    if (parts.peakGain)
+        margins.peakGain = PeakGain(tf, loop, numSquared, denSquared, numDegree, denDegree);
 
     // The bandwidth: |N|^2 - (W(0)^2 / 2) |D|^2 = 0.
-    if (den0 != 0 && num0 != 0) {
+    if (parts.bandwidth && den0 != 0 && num0 != 0) {
         const long double level = (num0 / den0) * (num0 / den0) / 2;
         const std::vector<long double> falls =
             Frequencies(numSquared - Scaled(denSquared, level), loop);

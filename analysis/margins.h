@@ -63,8 +63,20 @@ struct FrequencyMargins {
     std::optional<double> bandwidth;
 };
 
+// Which figures to find; each costs its own root-finding, so a caller that reads a few asks for
+// those alone. The others stay empty (phase crossovers and the gain margin, gain crossovers and
+// the phase margin, the stability margin, the peak gain at 0, the bandwidth).
+struct MarginParts {
+    bool gainMargin = true;
+    bool phaseMargin = true;
+    bool stabilityMargin = true;
+    bool peakGain = true;
+    bool bandwidth = true;
+};
+
 // Crossings at poles on the imaginary axis are left out; a constant phase has no phase
 // crossover. Nothing for a denominator that is zero throughout.
-std::optional<FrequencyMargins> ComputeMargins(const EquivalentTF& tf);
+std::optional<FrequencyMargins> ComputeMargins(const EquivalentTF& tf,
+                                               const MarginParts& parts = {});
 
 }  // namespace vorelin

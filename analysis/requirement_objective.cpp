@@ -60,8 +60,7 @@ RequirementObjective::RequirementObjective(const SchemeModel& model,
         const auto figure = static_cast<Figure>(i);
         const bool used = requirements_[figure].atMost || requirements_[figure].atLeast ||
                           requirements_.minimise == figure;
-        if (used)
-            (IsStepFigure(figure) ? stepFigures_ : frequencyFigures_) = true;
+        wanted_[static_cast<std::size_t>(i)] = used;
     }
 }
 
@@ -92,18 +91,12 @@ double RequirementObjective::Evaluate(const OptPoint& trial, int count, Reductio
             return Fail(TrialFailure::ZeroRow);
         if (reduction == Reduction::UseCurrent) {
             tf_ = current_;
-        } else {
-            const TransformResult result = TransformScheme(model_, workspace_);
-            const MessageId refusal = TransformRefusal(result);
-            if (refusal == MessageId::TransformedOrderAbove20)
-                return Fail(TrialFailure::OrderOverflow);
-            if (refusal != MessageId::None)
-                return Fail(TrialFailure::NotReducible);
-            tf_ = result.tf;
-            CancelCommonFactorsP(tf_);
+        } else if (const TrialFailure failure = ReduceTrial(model_, workspace_, tf_);
+                   failure != TrialFailure::None) {
+            return Fail(failure);
         }
     }
-    figures_ = ComputeFigureValues(Function(), stepFigures_, frequencyFigures_);
+    figures_ = ComputeFigureValues(Function(), wanted_);
     violation_ = RequirementViolation(requirements_, figures_);
     if (violation_ > 0)
         return 1 + violation_;

@@ -56,8 +56,7 @@ class RequirementObjective final : public OptimisationObjective {
     EquivalentTF tf_;
     Requirements requirements_;
     CharacteristicObjective* characteristic_;
-    bool stepFigures_ = false;
-    bool frequencyFigures_ = false;
+    FigureSet wanted_{};
     TrialFailure failure_ = TrialFailure::None;
     FigureValues figures_;
     double violation_ = 0;

@@ -263,5 +263,64 @@ TEST(MarginsTest, LeavesOutCrossingsAtPolesOnTheAxis) {
     EXPECT_FALSE(ComputeMargins(Tf({1}, {0, 0})));
 }
 
+TEST(MarginsTest, EachPartAskedForAloneIsTheWholeComputationsAndLeavesTheRestEmpty) {
+    // K (p + 1) / (p (p + 2)(p + 3)(p + 5)) at a gain with all five figures present, and a
+    // resonant loop whose peak gain has its own frequency.
+    for (const EquivalentTF& tf :
+         {Tf({40, 40}, {1, 10, 31, 30, 0}), Tf({1}, {1, 0.2, 1}), Tf({2, 1}, {1, 0.5, 0.1, 0})}) {
+        const auto all = ComputeMargins(tf);
+        ASSERT_TRUE(all);
+        const auto only = [&](MarginParts parts) {
+            const auto m = ComputeMargins(tf, parts);
+            EXPECT_TRUE(m);
+            return m.value_or(FrequencyMargins{});
+        };
+        const MarginParts none{false, false, false, false, false};
+        MarginParts parts = none;
+        parts.gainMargin = true;
+        const FrequencyMargins gain = only(parts);
+        EXPECT_EQ(gain.phaseCrossovers.size(), all->phaseCrossovers.size());
+        EXPECT_EQ(gain.gainMargin.has_value(), all->gainMargin.has_value());
+        if (gain.gainMargin && all->gainMargin) {
+            EXPECT_EQ(gain.gainMargin->decibels, all->gainMargin->decibels);
+        }
+        EXPECT_TRUE(gain.gainCrossovers.empty());
+        EXPECT_FALSE(gain.phaseMargin || gain.stabilityMargin || gain.bandwidth);
+        EXPECT_EQ(gain.peakGain.gain, 0);
+
+        parts = none;
+        parts.phaseMargin = true;
+        const FrequencyMargins phase = only(parts);
+        ASSERT_EQ(phase.phaseMargin.has_value(), all->phaseMargin.has_value());
+        if (phase.phaseMargin) {
+            EXPECT_EQ(phase.phaseMargin->degrees, all->phaseMargin->degrees);
+        }
+        EXPECT_TRUE(phase.phaseCrossovers.empty());
+        EXPECT_FALSE(phase.gainMargin || phase.stabilityMargin || phase.bandwidth);
+
+        parts = none;
+        parts.stabilityMargin = true;
+        const FrequencyMargins stability = only(parts);
+        ASSERT_EQ(stability.stabilityMargin.has_value(), all->stabilityMargin.has_value());
+        if (stability.stabilityMargin) {
+            EXPECT_EQ(stability.stabilityMargin->distance, all->stabilityMargin->distance);
+        }
+        EXPECT_FALSE(stability.gainMargin || stability.phaseMargin || stability.bandwidth);
+
+        parts = none;
+        parts.peakGain = true;
+        const FrequencyMargins peak = only(parts);
+        EXPECT_EQ(peak.peakGain.gain, all->peakGain.gain);
+        EXPECT_EQ(peak.peakGain.frequency, all->peakGain.frequency);
+        EXPECT_FALSE(peak.gainMargin || peak.phaseMargin || peak.stabilityMargin || peak.bandwidth);
+
+        parts = none;
+        parts.bandwidth = true;
+        const FrequencyMargins band = only(parts);
+        EXPECT_EQ(band.bandwidth, all->bandwidth);
+        EXPECT_FALSE(band.gainMargin || band.phaseMargin || band.stabilityMargin);
+    }
+}
+
 }  // namespace
 }  // namespace vorelin
