@@ -59,7 +59,7 @@ MessageId TrialFailureMessage(TrialFailure failure) {
 CharacteristicObjective::CharacteristicObjective(
     const SchemeModel& model, const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
     const EquivalentTF& current, const AnalysisSettings& settings, const DesiredCurve& desired,
-    OptTargetKind target, std::function<bool()> stopRequested)
+    TargetKind target, std::function<bool()> stopRequested)
     : model_(model),
       params_(params),
       current_(current),
@@ -72,7 +72,7 @@ CharacteristicObjective::CharacteristicObjective(
         if (desired_.DesiredX[i] != kNotSet)
             lastDesired_ = i;
     }
-    if (target_ == OptTargetKind::Frequency) {
+    if (target_ == TargetKind::Frequency) {
         rangeValid_ = FrequencyRangeValid(settings_);
         if (rangeValid_)
             grid_ = MakeFrequencyGrid(settings_);
@@ -98,7 +98,7 @@ TrialFailure ReduceTrial(const SchemeModel& model, TransformWorkspace& workspace
 }
 
 TrialFailure CharacteristicObjective::Compute() {
-    if (target_ == OptTargetKind::Frequency) {
+    if (target_ == TargetKind::Frequency) {
         // W = N / 0 has no value anywhere on the axis.
         if (std::all_of(tf_.Den.begin(), tf_.Den.begin() + tf_.DenDeg + 1,
                         [](double c) { return c == 0.0; })) {

@@ -17,9 +17,6 @@
 
 namespace vorelin {
 
-// What the optimisation fits (OptTarget).
-enum class OptTargetKind : std::int16_t { Frequency = 1, Transient = 2 };
-
 // Why the last trial counted as failed.
 enum class TrialFailure {
     None,
@@ -52,7 +49,7 @@ class CharacteristicObjective final : public OptimisationObjective {
     CharacteristicObjective(const SchemeModel& model,
                             const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
                             const EquivalentTF& current, const AnalysisSettings& settings,
-                            const DesiredCurve& desired, OptTargetKind target,
+                            const DesiredCurve& desired, TargetKind target,
                             std::function<bool()> stopRequested = {});
 
     double Evaluate(const OptPoint& trial, int count, Reduction reduction) override;
@@ -81,7 +78,7 @@ class CharacteristicObjective final : public OptimisationObjective {
     EquivalentTF tf_;
     AnalysisSettings settings_;
     DesiredCurve desired_;
-    OptTargetKind target_;
+    TargetKind target_;
     TransientMethod method_ = TransientMethod::Euler;
     // The frequency target's range, the same for every trial.
     bool rangeValid_ = false;

@@ -10,23 +10,21 @@ namespace vorelin {
 
 namespace {
 
-enum class Input { Step = 1, Ramp = 2, Sine = 3, Exponent = 4, Impulse = 5 };
-
 // The joint system has at most 20 + 2 states: matrices of that capacity live on the stack.
 constexpr int kMaxOrder = kMaxDegree + 2;
 using Matrix =
     Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor, kMaxOrder, kMaxOrder>;
 using Vector = Eigen::Matrix<double, Eigen::Dynamic, 1, Eigen::ColMajor, kMaxOrder, 1>;
 
-int GeneratorStates(Input input) {
+int GeneratorStates(InputKind input) {
     switch (input) {
-        case Input::Step:
-        case Input::Exponent:
+        case InputKind::Step:
+        case InputKind::Exponent:
             return 1;
-        case Input::Ramp:
-        case Input::Sine:
+        case InputKind::Ramp:
+        case InputKind::Sine:
             return 2;
-        case Input::Impulse:
+        case InputKind::Impulse:
             return 0;
     }
     return 0;
@@ -104,10 +102,10 @@ Vector Balance(Matrix& f) {
 
 }  // namespace
 
-std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, int inputKind) {
-    if (inputKind < 1 || inputKind > 5 || TransientRefusal(tf) != MessageId::None)
+std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, InputKind input) {
+    if (!ChoiceNumbered(kAllInputKinds, ChoiceNumber(input)) ||
+        TransientRefusal(tf) != MessageId::None)
         return std::nullopt;
-    const Input input = static_cast<Input>(inputKind);
     const std::vector<double> den = WithoutLeadingZeros(tf.Den, tf.DenDeg + 1);
     std::vector<double> num = WithoutLeadingZeros(tf.Num, tf.NumDeg + 1);
     const int n = static_cast<int>(den.size()) - 1;
@@ -138,23 +136,23 @@ std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, int inp
     // The generator's first state is u.
     const int u = n;
     switch (input) {
-        case Input::Step:
+        case InputKind::Step:
             start(u) = 1;
             break;
-        case Input::Ramp:
+        case InputKind::Ramp:
             f(u, u + 1) = 1;
             start(u + 1) = 1;
             break;
-        case Input::Sine:
+        case InputKind::Sine:
             f(u, u + 1) = 1;
             f(u + 1, u) = -1;
             start(u + 1) = 1;
             break;
-        case Input::Exponent:
+        case InputKind::Exponent:
             f(u, u) = 1;
             start(u) = 1;
             break;
-        case Input::Impulse:
+        case InputKind::Impulse:
             if (n > 0)
                 start(n - 1) = 1;
             break;
@@ -242,9 +240,9 @@ TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings&
         !std::isfinite(settings.SimTime) || !TransientStepAdvances(settings.SimTime, h))
         return outcome;
     // An input kind outside 1..5 is the step, as for Euler's run.
-    const int inputKind =
-        settings.InputKind >= 1 && settings.InputKind <= 5 ? settings.InputKind : 1;
-    const std::optional<ExactResponse> exact = ExactResponse::Make(tf, inputKind);
+    const InputKind input =
+        ChoiceNumbered(kAllInputKinds, ChoiceNumber(settings.InputKind)).value_or(InputKind::Step);
+    const std::optional<ExactResponse> exact = ExactResponse::Make(tf, input);
     if (!exact)
         return outcome;
     for (int i = 1; i <= kFrequencyPoints; ++i) {

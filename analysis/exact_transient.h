@@ -29,7 +29,7 @@ class ExactResponse {
   public:
     // Nothing for a model the transient refuses (TransientRefusal) or an input kind outside
     // 1..5.
-    static std::optional<ExactResponse> Make(const EquivalentTF& tf, int inputKind);
+    static std::optional<ExactResponse> Make(const EquivalentTF& tf, InputKind input);
 
     // y(t) and dy/dt for t >= 0, each from one matrix exponential.
     double At(double t) const;

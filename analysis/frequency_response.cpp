@@ -259,13 +259,12 @@ double PhaseAngle(double x, double y) {
     return y < 0 ? -kPi + t : -kPi - t;
 }
 
-bool UsesLogarithmicGrid(int kind) {
-    return kind == static_cast<int>(FrequencyKind::AmplitudePhase) || HasLogarithmicAxis(kind);
+bool UsesLogarithmicGrid(FrequencyKind kind) {
+    return kind == FrequencyKind::AmplitudePhase || HasLogarithmicAxis(kind);
 }
 
-bool HasLogarithmicAxis(int kind) {
-    return kind == static_cast<int>(FrequencyKind::LogAmplitudeFrequency) ||
-           kind == static_cast<int>(FrequencyKind::LogPhaseFrequency);
+bool HasLogarithmicAxis(FrequencyKind kind) {
+    return kind == FrequencyKind::LogAmplitudeFrequency || kind == FrequencyKind::LogPhaseFrequency;
 }
 
 double FrequencyOfLogAxis(double x) {
@@ -318,7 +317,7 @@ void ComputeFrequencyResponse(const EquivalentTF& tf, const FrequencyGrid& grid,
         const double re = e.w.re;
         const double im = e.w.im;
         CurveRow& row = curve[i];
-        switch (static_cast<FrequencyKind>(grid.kind)) {
+        switch (grid.kind) {
             case FrequencyKind::AmplitudePhase:
                 row.X = re;
                 row.Y = im;

@@ -12,9 +12,10 @@ inline constexpr double kLnToLg = 0.43429;
 
 // Whether the kind's 101 frequencies are spaced logarithmically: the amplitude-phase kind and
 // the two logarithmic ones.
-bool UsesLogarithmicGrid(int kind);
-// Whether the kind's x axis holds the decimal logarithm of the frequency (kinds 5 and 6).
-bool HasLogarithmicAxis(int kind);
+bool UsesLogarithmicGrid(FrequencyKind kind);
+// Whether the kind's x axis holds the decimal logarithm of the frequency (the two logarithmic
+// kinds).
+bool HasLogarithmicAxis(FrequencyKind kind);
 // The frequency of an x value on such an axis.
 double FrequencyOfLogAxis(double x);
 
@@ -49,7 +50,7 @@ void ComputeFrequencyResponse(const EquivalentTF& tf, const AnalysisSettings& se
 // its decimal logarithm for kinds 5 and 6; kind 1 takes Re W instead). A run that computes one
 // characteristic after another over the same range (the tuning) works them out once.
 struct FrequencyGrid {
-    int kind = 1;
+    FrequencyKind kind = FrequencyKind::AmplitudePhase;
     IndexedArray<double, 1, kFrequencyPoints> omega;
     IndexedArray<double, 1, kFrequencyPoints> spacing;
     IndexedArray<double, 1, kFrequencyPoints> x;

@@ -219,8 +219,8 @@ std::pair<PolyCoefs, int> ReducedDenominator(const EquivalentTF& tf) {
 }  // namespace
 
 std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf) {
-    const std::optional<ExactResponse> step = ExactResponse::Make(tf, 1);
-    const std::optional<ExactResponse> slope = ExactResponse::Make(tf, 5);
+    const std::optional<ExactResponse> step = ExactResponse::Make(tf, InputKind::Step);
+    const std::optional<ExactResponse> slope = ExactResponse::Make(tf, InputKind::Impulse);
     if (!step || !slope)
         return std::nullopt;
     StepFigures figures;

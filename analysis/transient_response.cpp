@@ -20,8 +20,7 @@ constexpr double kMaxStepNumber = 9007199254740992.0;
 // A quotient time / step this close (relatively) to a whole number is taken for it.
 constexpr double kWholeTolerance = 64 * std::numeric_limits<double>::epsilon();
 
-enum class Input : std::int16_t { Step = 1, Ramp = 2, Sine = 3, Exponent = 4, Impulse = 5 };
-constexpr int kInputKinds = 5;
+constexpr int kInputKinds = static_cast<int>(kAllInputKinds.size());
 
 // The equivalent function with the zero leading coefficients of both polynomials left out,
 // 1-based in descending powers as the integration indexes them.
@@ -65,32 +64,32 @@ std::optional<Model> Reduce(const EquivalentTF& tf) {
 }
 
 // The input at step k > 0 (the impulse has passed by then).
-template <Input kInput>
+template <InputKind kInput>
 inline double LaterInput(double t) {
-    if constexpr (kInput == Input::Step)
+    if constexpr (kInput == InputKind::Step)
         return 1;
-    else if constexpr (kInput == Input::Ramp)
+    else if constexpr (kInput == InputKind::Ramp)
         return t;
-    else if constexpr (kInput == Input::Sine)
+    else if constexpr (kInput == InputKind::Sine)
         return std::sin(t);
-    else if constexpr (kInput == Input::Exponent)
+    else if constexpr (kInput == InputKind::Exponent)
         return std::exp(t);
     else
         return 0;
 }
 
-double InputAt(Input input, long long k, double h) {
+double InputAt(InputKind input, long long k, double h) {
     const double t = static_cast<double>(k) * h;
     switch (input) {
-        case Input::Step:
-            return LaterInput<Input::Step>(t);
-        case Input::Ramp:
-            return LaterInput<Input::Ramp>(t);
-        case Input::Sine:
-            return LaterInput<Input::Sine>(t);
-        case Input::Exponent:
-            return LaterInput<Input::Exponent>(t);
-        case Input::Impulse:
+        case InputKind::Step:
+            return LaterInput<InputKind::Step>(t);
+        case InputKind::Ramp:
+            return LaterInput<InputKind::Ramp>(t);
+        case InputKind::Sine:
+            return LaterInput<InputKind::Sine>(t);
+        case InputKind::Exponent:
+            return LaterInput<InputKind::Exponent>(t);
+        case InputKind::Impulse:
             return k == 0 ? 1 / h : 0;
     }
     return 0;
@@ -121,7 +120,7 @@ struct Integrator {
     std::array<double, kPolyCoefs + 1> y{};
     double h = 0;
     double inverseLead = 0;
-    Input input = Input::Step;
+    InputKind input = InputKind::Step;
 
     double Output() const {
         const int offset = model.n - model.m;
@@ -142,7 +141,7 @@ struct Integrator {
 
 // `count` steps from step `first` > 0 on, nothing stored and nothing tested: the order and the
 // input fixed, the state in locals.
-template <int kN, Input kInput>
+template <int kN, InputKind kInput>
 void PlainSteps(Integrator& run, long long first, long long count) {
     std::array<double, kN + 1> y;
     std::array<double, kN + 1> den;
@@ -167,11 +166,11 @@ using PlainStepsFn = void (*)(Integrator&, long long, long long);
 template <int kN>
 constexpr std::array<PlainStepsFn, kInputKinds + 1> PlainStepsOfOrder() {
     return {nullptr,
-            &PlainSteps<kN, Input::Step>,
-            &PlainSteps<kN, Input::Ramp>,
-            &PlainSteps<kN, Input::Sine>,
-            &PlainSteps<kN, Input::Exponent>,
-            &PlainSteps<kN, Input::Impulse>};
+            &PlainSteps<kN, InputKind::Step>,
+            &PlainSteps<kN, InputKind::Ramp>,
+            &PlainSteps<kN, InputKind::Sine>,
+            &PlainSteps<kN, InputKind::Exponent>,
+            &PlainSteps<kN, InputKind::Impulse>};
 }
 
 template <std::size_t... kIndex>
@@ -248,9 +247,9 @@ TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& sett
     run.model = *reduced;
     run.h = h;
     run.inverseLead = 1 / run.model.den[1];
-    run.input = static_cast<Input>(settings.InputKind);
-    if (settings.InputKind < 1 || settings.InputKind > kInputKinds)
-        run.input = Input::Step;
+    // The step functions are tabled by the input's number.
+    run.input =
+        ChoiceNumbered(kAllInputKinds, ChoiceNumber(settings.InputKind)).value_or(InputKind::Step);
     const int n = run.model.n;
     const PlainStepsFn plainSteps =
         kPlainSteps[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(run.input)];
@@ -327,9 +326,9 @@ TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& sett
     return outcome;
 }
 
-std::optional<std::pair<double, double>> SettlingBand(const EquivalentTF& tf, int inputKind,
+std::optional<std::pair<double, double>> SettlingBand(const EquivalentTF& tf, InputKind inputKind,
                                                       const PlotLimits& limits) {
-    if (inputKind != static_cast<int>(Input::Step))
+    if (inputKind != InputKind::Step)
         return std::nullopt;
     const double denConstant = tf.Den[tf.DenDeg + 1];
     if (denConstant == 0)

@@ -87,7 +87,7 @@ TransientOutcome ComputeTransient(const EquivalentTF& tf, AnalysisSettings& sett
 // The +-5 % band around the static gain Num(0)/Den(0) of a step response, as (lo, hi) with
 // lo <= hi, clamped to the limits the curve was drawn with; nothing for inputs other than the
 // step, a zero constant term of the denominator, or a band wholly outside the limits.
-std::optional<std::pair<double, double>> SettlingBand(const EquivalentTF& tf, int inputKind,
+std::optional<std::pair<double, double>> SettlingBand(const EquivalentTF& tf, InputKind inputKind,
                                                       const PlotLimits& limits);
 
 }  // namespace vorelin

@@ -10,6 +10,7 @@
 
 #include "core/indexed_array.h"
 #include "core/requirements.h"
+#include "core/setting_kinds.h"
 
 namespace vorelin {
 
@@ -80,20 +81,11 @@ struct ParamRange {
     double step = 0;
 };
 
-enum class FrequencyKind : std::int16_t {
-    AmplitudePhase = 1,
-    RealFrequency = 2,
-    PhaseFrequency = 3,
-    AmplitudeFrequency = 4,
-    LogAmplitudeFrequency = 5,
-    LogPhaseFrequency = 6,
-};
-
 struct AnalysisSettings {
     double FreqStart = 0;
     double FreqFinish = 0;
-    std::int16_t FreqKind = 1;   // FrequencyKind 1..6
-    std::int16_t InputKind = 1;  // 1..5
+    FrequencyKind FreqKind = FrequencyKind::AmplitudePhase;
+    vorelin::InputKind InputKind = vorelin::InputKind::Step;
     double SimTime = 0;
     double SimStep = 0;
     double RootPmin = 0;
@@ -103,9 +95,9 @@ struct AnalysisSettings {
     double StabPmin2 = 0;
     double StabPmax2 = 0;
     double StabStep = 0;
-    std::int16_t OptMethod = 1;  // 1 Rosenbrock, 2 simplex, 3 Gauss
+    SearchMethod OptMethod = SearchMethod::Rosenbrock;
     std::int16_t OptSteps = 0;
-    std::int16_t OutputForm = 1;  // 1 picture, 2 table
+    vorelin::OutputForm OutputForm = vorelin::OutputForm::Picture;
     std::int16_t OutputCancelled = 0;
 };
 
@@ -202,7 +194,7 @@ struct State {
     std::int16_t Transformed = 0;  // 1 once tf stands for the model
     bool ResultsReady = false;     // a result of this visit to an analysis screen is there
     std::int16_t OptRunning = 0;
-    std::int16_t OptTarget = 0;  // the characteristic the tuning works on
+    TargetKind OptTarget = TargetKind::None;  // the characteristic the tuning works on
     RootSet roots;
     AnalysisResults results;
 };

@@ -56,7 +56,8 @@ struct ScreenState {
     std::int16_t MainMenuDrawn = 0;  // the main menu's first-time flag
     std::int16_t ScreenId = 0;
     std::int16_t MenuItem = 0;
-    std::int16_t CurveKind = 1;  // the frequency kind the shown curve was computed for
+    // The frequency kind the shown curve was computed for.
+    FrequencyKind CurveKind = FrequencyKind::AmplitudePhase;
     std::string EntryText;
     std::int16_t EntryKey = 0;
     std::string SelectedFile;

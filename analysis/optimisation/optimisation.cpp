@@ -14,22 +14,22 @@ OptimisationResult RunOptimisation(const OptimisationProblem& problem,
                                    OptimisationObserver& observer) {
     OptimisationResult result;
     switch (problem.method) {
-        case OptMethod::Rosenbrock:
+        case SearchMethod::Rosenbrock:
             result = RosenbrockSearch(problem, objective, observer);
             break;
-        case OptMethod::Simplex:
+        case SearchMethod::Simplex:
             result = SimplexSearch(problem, objective, observer);
             break;
-        case OptMethod::Gauss:
+        case SearchMethod::Gauss:
             result = GaussSearch(problem, objective, observer);
             break;
-        case OptMethod::Subplex:
+        case SearchMethod::Subplex:
             result = SubplexSearch(problem, objective, observer);
             break;
     }
     // The three test the budget before the stop request after every evaluation, so a search
     // that has neither spent its budget nor been stopped ended by its own rule.
-    if (problem.method != OptMethod::Subplex) {
+    if (problem.method != SearchMethod::Subplex) {
         result.end = result.stopped                        ? SearchEnd::Stopped
                      : result.evaluations >= problem.steps ? SearchEnd::Budget
                                                            : SearchEnd::OwnRule;

@@ -21,13 +21,11 @@ using OptPoint = IndexedArray<double, 1, kMaxOptParams>;
 // What a failed trial counts as: worse than every finite deviation.
 inline constexpr double kFailedDeviation = std::numeric_limits<double>::infinity();
 
-enum class OptMethod : std::int16_t { Rosenbrock = 1, Simplex = 2, Gauss = 3, Subplex = 4 };
-
 struct OptimisationProblem {
     int count = 0;  // n, the parameters 1..count are varied (1..5)
     IndexedArray<ParamRange, 1, kMaxOptParams> ranges;  // min, max, step of each parameter
     OptPoint start;                                     // the present coefficient values
-    OptMethod method = OptMethod::Rosenbrock;
+    SearchMethod method = SearchMethod::Rosenbrock;
     int steps = 0;  // the largest number of evaluations
 };
 

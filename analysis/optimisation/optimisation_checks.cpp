@@ -3,12 +3,12 @@
 namespace vorelin {
 
 MessageId OptimisationRefusal(int count, const IndexedArray<ParamRange, 1, kMaxOptParams>& ranges,
-                              OptMethod method, const DesiredCurve& desired, int steps,
+                              SearchMethod method, const DesiredCurve& desired, int steps,
                               bool requirements) {
     if (count <= 0)
         return MessageId::NoVariedParameters;
     // "Розенброк" ignores the limits.
-    if (method != OptMethod::Rosenbrock) {
+    if (method != SearchMethod::Rosenbrock) {
         for (int i = 1; i <= count; ++i) {
             if (!(ranges[i].min < ranges[i].max))
                 return MessageId::WrongVariationInterval;

@@ -13,7 +13,7 @@ namespace vorelin {
 // above 0 (16); no desired point (17, not asked when the tuning has requirements to go by);
 // a budget not above 0 (18).
 MessageId OptimisationRefusal(int count, const IndexedArray<ParamRange, 1, kMaxOptParams>& ranges,
-                              OptMethod method, const DesiredCurve& desired, int steps,
+                              SearchMethod method, const DesiredCurve& desired, int steps,
                               bool requirements = false);
 
 }  // namespace vorelin

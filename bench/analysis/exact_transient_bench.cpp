@@ -22,7 +22,7 @@ void BM_ExactTransient101RowsDegree20(benchmark::State& state) {
     Quiet quiet;
     for (auto _ : state) {
         AnalysisSettings settings;
-        settings.InputKind = static_cast<std::int16_t>(state.range(0));
+        settings.InputKind = static_cast<InputKind>(state.range(0));
         settings.SimTime = 10;
         settings.SimStep = 0.1;
         const TransientOutcome outcome = ComputeExactTransient(tf, settings, curve, quiet);
@@ -34,7 +34,7 @@ BENCHMARK(BM_ExactTransient101RowsDegree20)->DenseRange(1, 5)->Unit(benchmark::k
 
 // A long run of a degree-6 model: 10^6 rows.
 void BM_ExactSamplesDegree6(benchmark::State& state) {
-    const auto response = ExactResponse::Make(StableModel(6, 3), 1);
+    const auto response = ExactResponse::Make(StableModel(6, 3), InputKind::Step);
     std::vector<double> y(1000000);
     for (auto _ : state) {
         response->Sample(0.001, y);

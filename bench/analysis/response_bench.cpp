@@ -20,7 +20,7 @@ namespace {
 void BM_FrequencyResponseDegree20(benchmark::State& state) {
     const EquivalentTF tf = StableModel(20, 12);
     AnalysisSettings settings;
-    settings.FreqKind = static_cast<std::int16_t>(state.range(0));
+    settings.FreqKind = static_cast<FrequencyKind>(state.range(0));
     settings.FreqStart = 0;
     settings.FreqFinish = 30;
     CurveTable curve;
@@ -95,7 +95,7 @@ void RunSteps(benchmark::State& state, TransientObserver& observer, int inputKin
     long long steps = 0;
     for (auto _ : state) {
         AnalysisSettings settings;
-        settings.InputKind = static_cast<std::int16_t>(inputKind);
+        settings.InputKind = static_cast<InputKind>(inputKind);
         settings.SimTime = 1000;
         settings.SimStep = 0.001;
         const TransientOutcome outcome = ComputeTransient(tf, settings, curve, observer);
@@ -220,7 +220,7 @@ void BM_TransientOfOrder(benchmark::State& state) {
     CurveTable curve;
     for (auto _ : state) {
         AnalysisSettings settings;
-        settings.InputKind = static_cast<std::int16_t>(input);
+        settings.InputKind = static_cast<InputKind>(input);
         settings.SimTime = kOrdersTime;
         settings.SimStep = kOrdersStep;
         const TransientOutcome outcome = ComputeTransient(tf, settings, curve, observer);

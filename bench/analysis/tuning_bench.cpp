@@ -35,7 +35,7 @@ struct Setup {
 
 // The controller's two coefficients and the plant's gain bound; every one of the 101 rows has a
 // desired value.
-Setup MakeSetup(OptTargetKind target, int kind = 5) {
+Setup MakeSetup(TargetKind target, int kind = 5) {
     Setup s;
     s.model = ParseTextModel(kFiveBlocks).model.value();
     s.params[1] = {static_cast<std::int16_t>(NumeratorRow(1)), 1};
@@ -46,12 +46,12 @@ Setup MakeSetup(OptTargetKind target, int kind = 5) {
     TransformResult r = TransformScheme(s.model);
     CancelCommonFactorsP(r.tf);
     s.current = r.tf;
-    if (target == OptTargetKind::Frequency) {
-        s.settings.FreqKind = static_cast<std::int16_t>(kind);
+    if (target == TargetKind::Frequency) {
+        s.settings.FreqKind = static_cast<FrequencyKind>(kind);
         s.settings.FreqStart = 0.1;
         s.settings.FreqFinish = 100;
     } else {
-        s.settings.InputKind = 1;
+        s.settings.InputKind = InputKind::Step;
         s.settings.SimTime = 10;
         s.settings.SimStep = 0.1;
     }
@@ -62,7 +62,7 @@ Setup MakeSetup(OptTargetKind target, int kind = 5) {
     return s;
 }
 
-void Evaluations(benchmark::State& state, OptTargetKind target, int kind = 5) {
+void Evaluations(benchmark::State& state, TargetKind target, int kind = 5) {
     const Setup s = MakeSetup(target, kind);
     CharacteristicObjective objective(s.model, s.params, s.current, s.settings, s.desired, target);
     OptPoint trial = s.start;
@@ -81,22 +81,22 @@ void Evaluations(benchmark::State& state, OptTargetKind target, int kind = 5) {
 
 // The argument is the characteristic's kind, 2..6 (5: the logarithmic amplitude).
 void BM_FrequencyEvaluation(benchmark::State& state) {
-    Evaluations(state, OptTargetKind::Frequency, static_cast<int>(state.range(0)));
+    Evaluations(state, TargetKind::Frequency, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_FrequencyEvaluation)->DenseRange(2, 6);
 
 void BM_TransientEvaluation(benchmark::State& state) {
-    Evaluations(state, OptTargetKind::Transient);
+    Evaluations(state, TargetKind::Transient);
 }
 BENCHMARK(BM_TransientEvaluation);
 
 // A whole search of up to 1000 evaluations (the argument is the method), the search's own work
 // included; the log amplitude or the step response.
-void Search(benchmark::State& state, OptTargetKind target) {
+void Search(benchmark::State& state, TargetKind target) {
     const Setup s = MakeSetup(target);
     OptimisationProblem problem;
     problem.count = kBound;
-    problem.method = static_cast<OptMethod>(state.range(0));
+    problem.method = static_cast<SearchMethod>(state.range(0));
     problem.steps = 1000;
     problem.start = s.start;
     for (int i = 1; i <= kBound; ++i)
@@ -113,12 +113,12 @@ void Search(benchmark::State& state, OptTargetKind target) {
 }
 
 void BM_FrequencySearch(benchmark::State& state) {
-    Search(state, OptTargetKind::Frequency);
+    Search(state, TargetKind::Frequency);
 }
 BENCHMARK(BM_FrequencySearch)->DenseRange(1, 4);
 
 void BM_TransientSearch(benchmark::State& state) {
-    Search(state, OptTargetKind::Transient);
+    Search(state, TargetKind::Transient);
 }
 BENCHMARK(BM_TransientSearch)->DenseRange(1, 4);
 
@@ -127,7 +127,7 @@ BENCHMARK(BM_TransientSearch)->DenseRange(1, 4);
 // (the crossings of the frequency figures), 1 an overshoot and a settling-time bound (the exact
 // step response's figures), 2 both.
 void BM_RequirementEvaluation(benchmark::State& state) {
-    const Setup s = MakeSetup(OptTargetKind::Frequency);
+    const Setup s = MakeSetup(TargetKind::Frequency);
     Requirements requirements;
     if (state.range(0) != 1) {
         requirements[Figure::PhaseMargin].atLeast = 45;

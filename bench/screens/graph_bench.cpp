@@ -42,7 +42,7 @@ void BM_PlotCurveWithScale(benchmark::State& bench) {
     Session s;
     for (auto _ : bench) {
         s.PresetLimits();
-        PlotCurve(s.ctx, static_cast<int>(FrequencyKind::AmplitudeFrequency), kFrequencyPoints);
+        PlotCurve(s.ctx, GraphKindOf(FrequencyKind::AmplitudeFrequency), kFrequencyPoints);
         benchmark::DoNotOptimize(s.gfx.Revision());
     }
 }
@@ -53,7 +53,7 @@ void BM_PlotFieldAndCurve(benchmark::State& bench) {
     for (auto _ : bench) {
         PlotField(s.ctx);
         s.PresetLimits();
-        PlotCurve(s.ctx, static_cast<int>(FrequencyKind::AmplitudeFrequency), kFrequencyPoints);
+        PlotCurve(s.ctx, GraphKindOf(FrequencyKind::AmplitudeFrequency), kFrequencyPoints);
         benchmark::DoNotOptimize(s.gfx.Revision());
     }
 }

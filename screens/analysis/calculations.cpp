@@ -65,7 +65,7 @@ void CalculateFrequencyResponse(ScreenContext& ctx) {
         PlotField(ctx);
     PresetLimits(state.results.limits);
     ComputeFrequencyResponse(state.tf, state.settings, state.results.curve);
-    PlotCurve(ctx, state.settings.FreqKind, kFrequencyPoints);
+    PlotCurve(ctx, GraphKindOf(state.settings.FreqKind), kFrequencyPoints);
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, Colour::White);
 }

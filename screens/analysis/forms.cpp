@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstddef>
 #include <limits>
 #include <string_view>
 
@@ -61,9 +62,10 @@ void TakeTypedReal(const std::string& text, double& value) {
 
 void ChooseFrequencyKind(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
-    std::int16_t& kind = ctx.state.settings.FreqKind;
-    const std::int16_t previous = kind;
-    if (kind < 1 || kind > 6)
+    constexpr int kKinds = static_cast<int>(kAllFrequencyKinds.size());
+    // The place of the bar, which is the kind's number.
+    int kind = ChoiceNumber(ctx.state.settings.FreqKind);
+    if (kind < 1 || kind > kKinds)
         kind = 1;
 
     SetWriteMode(k, WriteMode::Replace);
@@ -71,14 +73,14 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
     const PopUp popUp(k, {350, 51, 629, 163});
     popUp.DrawPanel({350, 51, 606, 148}, {{365, 149, 624, 161}, {607, 61, 624, 148}});
     SetColor(k, Colour::Blue);
-    for (int i = 1; i <= 6; ++i)
-        TextAt(ctx, 360, 40 + 15 * i, FrequencyKindName(i, ctx.language));
+    for (const FrequencyKind each : kAllFrequencyKinds)
+        TextAt(ctx, 360, 40 + 15 * ChoiceNumber(each), FrequencyKindName(each, ctx.language));
     SetColor(k, Colour::White);
     SetWriteMode(k, WriteMode::Xor);
     DrawKindBar(k, kind);
 
     // The mouse as in a menu (bar of kind i from y = 39 + 15 i); a click outside the list is Esc.
-    const MenuColumn column{352, 604, 54, 15, 16, 6};
+    const MenuColumn column{352, 604, 54, 15, 16, kKinds};
     PointerKeys pointer([&](const PointerEvent& event) {
         const bool outside = event.x < 350 || event.x > 606 || event.y < 51 || event.y > 148;
         if (event.action == PointerAction::Click && outside)
@@ -91,9 +93,9 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
         if (key.Is(ScanCode::Up) || key.Is(ScanCode::Down)) {
             DrawKindBar(k, kind);
             if (key.Is(ScanCode::Up)) {
-                kind = static_cast<std::int16_t>(kind == 1 ? 6 : kind - 1);
+                kind = kind == 1 ? kKinds : kind - 1;
             } else {
-                kind = static_cast<std::int16_t>(kind == 6 ? 1 : kind + 1);
+                kind = kind == kKinds ? 1 : kind + 1;
             }
             DrawKindBar(k, kind);
         } else if (key.Is(KeyByte::Enter)) {
@@ -103,11 +105,11 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
             TextAt(ctx, 312, 0, std::string(25, ' '));
             MoveTo(k, 210, 5);
             DrawLine(k, 638, 5);
-            TextAt(ctx, 200, 0, FrequencyTitle(kind, ctx.language));
+            ctx.state.settings.FreqKind = kAllFrequencyKinds[static_cast<std::size_t>(kind - 1)];
+            TextAt(ctx, 200, 0, FrequencyTitle(ctx.state.settings.FreqKind, ctx.language));
             break;
         } else if (key.Is(KeyByte::Esc)) {
-            // The title still names the kind chosen before, and so does the setting again.
-            kind = previous;
+            // The title still names the kind chosen before, and so does the setting.
             break;
         }
     }

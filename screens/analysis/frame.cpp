@@ -16,8 +16,8 @@ inline constexpr TextName kKind3 = TextName::KindPhase;
 inline constexpr TextName kKind4 = TextName::KindAmplitude;
 inline constexpr TextName kKind5 = TextName::KindLogAmplitude;
 inline constexpr TextName kKind6 = TextName::KindLogPhase;
-inline constexpr std::array<TextName, 6> kKindNames = {kKind1, kKind2, kKind3,
-                                                       kKind4, kKind5, kKind6};
+inline constexpr std::array<TextName, kAllFrequencyKinds.size()> kKindNames = {
+    kKind1, kKind2, kKind3, kKind4, kKind5, kKind6};
 
 TextName TitleOf(AnalysisScreen screen) {
     static constexpr TextName kTransientTitle = TextName::TransientTitle;
@@ -77,13 +77,14 @@ void DrawPlotArea(GraphicsKernel& k, bool withGrid) {
 
 }  // namespace
 
-std::string_view FrequencyKindName(int kind, Language language) {
-    if (kind < 1 || kind > static_cast<int>(kKindNames.size()))
+std::string_view FrequencyKindName(FrequencyKind kind, Language language) {
+    const int number = ChoiceNumber(kind);
+    if (number < 1 || number > static_cast<int>(kKindNames.size()))
         return {};
-    return Text(language, kKindNames[static_cast<std::size_t>(kind - 1)]);
+    return Text(language, kKindNames[static_cast<std::size_t>(number - 1)]);
 }
 
-std::string FrequencyTitle(int kind, Language language) {
+std::string FrequencyTitle(FrequencyKind kind, Language language) {
     return " " + std::string(FrequencyKindName(kind, language)) +
            std::string(Text(language, TextName::FrequencyTitleEnd));
 }

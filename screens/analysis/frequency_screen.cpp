@@ -13,8 +13,6 @@ namespace vorelin {
 namespace {
 
 inline constexpr int kFrequencyRangeForm = 0;
-// Which characteristic the optimisation fits: 1 frequency, 2 transient.
-inline constexpr std::int16_t kOptimiseFrequency = 1;
 
 void Calculate(ScreenContext& ctx) {
     if (!FrequencyRangeValid(ctx.state.settings)) {
@@ -30,24 +28,24 @@ void Calculate(ScreenContext& ctx) {
 // kind has been chosen since.
 void Locator(ScreenContext& ctx) {
     if (ResultsAvailable(ctx))
-        RunLocator(ctx, ctx.screen.CurveKind, LocatorMode::FreeCursor);
+        RunLocator(ctx, GraphKindOf(ctx.screen.CurveKind), LocatorMode::FreeCursor);
 }
 
 void Table(ScreenContext& ctx) {
     if (ResultsAvailable(ctx))
-        ShowTable(ctx, ctx.screen.CurveKind);
+        ShowTable(ctx, GraphKindOf(ctx.screen.CurveKind));
 }
 
 // The amplitude-phase characteristic has no single ordinate to fit; and the curve on the graph
 // must be of the kind chosen, which the tuning computes and fits.
 void Optimise(ScreenContext& ctx) {
-    const int kind = ctx.state.settings.FreqKind;
-    if (!ctx.state.ResultsReady || kind == static_cast<int>(FrequencyKind::AmplitudePhase) ||
+    const FrequencyKind kind = ctx.state.settings.FreqKind;
+    if (!ctx.state.ResultsReady || kind == FrequencyKind::AmplitudePhase ||
         kind != ctx.screen.CurveKind) {
         ItemNotAvailable(ctx);
         return;
     }
-    ctx.state.OptTarget = kOptimiseFrequency;
+    ctx.state.OptTarget = TargetKind::Frequency;
     OptimisationScreen(ctx, AnalysisMenu(AnalysisScreen::Frequency).items);
 }
 

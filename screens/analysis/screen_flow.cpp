@@ -20,7 +20,6 @@ namespace {
 // Refused computations show their panel beside the menu.
 inline constexpr int kAnalysisMessageShift = 48;
 // "График" or "Таблица" for the printer, beside the printer item.
-inline constexpr int kOutputFormList = 3;
 inline constexpr int kOutputFormListShift = 90;
 
 // The model editor's choices (in ScreenId) with which it leaves for the main menu, putting the
@@ -92,7 +91,7 @@ void ItemNotAvailable(ScreenContext& ctx) {
 void PrinterItem(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
-    ChoiceList(ctx, kOutputFormList, kOutputFormListShift);
+    ChoiceList(ctx, ChoiceListKind::OutputForm, kOutputFormListShift);
     if (!ctx.state.settings.OutputCancelled)
         PrintReport(ctx, ReportSource::AnalysisScreen);
 }

@@ -24,10 +24,10 @@ const AnalysisScreenTable& TransientScreenTable();
 const AnalysisScreenTable& RootScreenTable();
 const AnalysisScreenTable& StabilityScreenTable();
 
-// The name of a frequency characteristic kind (1..6) in a language, code page 866.
-std::string_view FrequencyKindName(int kind, Language language);
+// The name of a frequency characteristic kind in a language, code page 866.
+std::string_view FrequencyKindName(FrequencyKind kind, Language language);
 // " " + the name + " хар-ка ": the frequency screen's title.
-std::string FrequencyTitle(int kind, Language language);
+std::string FrequencyTitle(FrequencyKind kind, Language language);
 
 // Sets ScreenId to the menu's help group and clears ResultsReady, composes the frame on page 1
 // and opens it.

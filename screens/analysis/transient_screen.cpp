@@ -23,11 +23,9 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kInputSignalList = 1;
 inline constexpr int kTimeForm = 0;
 inline constexpr int kStepForm = 1;
 inline constexpr int kTransientTable = 8;
-inline constexpr std::int16_t kOptimiseTransient = 2;
 
 // The first check that refuses the settings or the model, or MessageId::None.
 MessageId CalculationRefusal(const State& state) {
@@ -133,7 +131,7 @@ void Calculate(ScreenContext& ctx) {
 void Optimise(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
-    ctx.state.OptTarget = kOptimiseTransient;
+    ctx.state.OptTarget = TargetKind::Transient;
     OptimisationScreen(ctx, AnalysisMenu(AnalysisScreen::Transient).items);
 }
 
@@ -148,7 +146,7 @@ void Table(ScreenContext& ctx) {
 }
 
 constexpr std::array<MenuEntry, 10> kItems = {{
-    {kInputItem, 71, [](ScreenContext& ctx) { ChoiceList(ctx, kInputSignalList, 0); }},
+    {kInputItem, 71, [](ScreenContext& ctx) { ChoiceList(ctx, ChoiceListKind::InputKind, 0); }},
     {kTimeItem, 74, [](ScreenContext& ctx) { ValueForm(ctx, kTimeForm); }},
     {kStepItem, 79, [](ScreenContext& ctx) { ValueForm(ctx, kStepForm); }},
     {kCalculateItem, 56, Calculate},

@@ -10,8 +10,12 @@
 
 namespace vorelin {
 
-// Characteristic kind: FreqKind 1..6, or 0 for every other graph.
+// Characteristic kind: the number of a frequency characteristic (GraphKindOf), or 0 for every
+// other graph.
 inline constexpr int kPlainGraph = 0;
+inline constexpr int GraphKindOf(FrequencyKind kind) {
+    return ChoiceNumber(kind);
+}
 
 // The plot field: the blue graph rectangle with its grid and frame, composed on page 1.
 void PlotField(ScreenContext& ctx);

@@ -160,7 +160,7 @@ class Locator {
 
     void ShowReadout() {
         double x = Stepping() ? Point().X : (cursor_.px - Scale().OriginX) / Scale().ScaleX;
-        if (HasLogarithmicAxis(kind_))
+        if (HasLogarithmicFrequencyAxis(kind_))
             x = FrequencyOfLogAxis(x);
         TextAt(ctx_, 546, 260, FormatScientific(x, kValueWidth));
         TextAt(ctx_, 546, 275, FormatScientific(ValueY(), kValueWidth));

@@ -7,6 +7,7 @@
 
 #include "analysis/frequency_response.h"
 #include "core/number_format.h"
+#include "screens/graph/graph.h"
 #include "screens/graph/scale.h"
 #include "screens/widgets/curtain.h"
 #include "screens/widgets/keys.h"
@@ -74,9 +75,9 @@ std::string CurveRowText(int kind, const CurveRow& row) {
     if (kind == kTransientKind)
         return FormatScientific(row.X, 12) + "       " + FormatScientific(row.Y, 12);
     // The logarithmic kinds list the frequency itself.
-    const double first = HasLogarithmicAxis(kind) ? FrequencyOfLogAxis(row.X) : row.X;
+    const double first = HasLogarithmicFrequencyAxis(kind) ? FrequencyOfLogAxis(row.X) : row.X;
     std::string text = FormatScientific(first, 10) + "   " + FormatScientific(row.Y, 10);
-    if (kind == static_cast<int>(FrequencyKind::AmplitudePhase))
+    if (kind == GraphKindOf(FrequencyKind::AmplitudePhase))
         text += "   " + FormatScientific(row.Freq, 10);
     return text;
 }

@@ -39,7 +39,8 @@ void DrawLabels(ScreenContext& ctx, int kind, const ScaleLayout& layout) {
 
     SelectRomFont(ctx.gfx, kTextFont, 1);
     // The frequencies of the logarithmic kinds are written out in full.
-    TextAt(ctx, 250, 333, HasLogarithmicAxis(kind) ? " 0" : std::to_string(layout.exponentX));
+    TextAt(ctx, 250, 333,
+           HasLogarithmicFrequencyAxis(kind) ? " 0" : std::to_string(layout.exponentX));
     TextAt(ctx, 470, 333, std::to_string(layout.exponentY));
 }
 

@@ -11,6 +11,9 @@
 
 namespace vorelin {
 
+// Whether a graph of the kind holds the decimal logarithm of the frequency on its x axis.
+bool HasLogarithmicFrequencyAxis(int graphKind);
+
 // The plot area: columns 55..520 and rows 15..315.
 inline constexpr int kPlotLeft = 55;
 inline constexpr int kPlotRight = 520;

@@ -1,12 +1,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "analysis/frequency_response.h"
 #include "core/number_format.h"
 #include "screens/graph/scale.h"
 
 namespace vorelin {
+
+bool HasLogarithmicFrequencyAxis(int graphKind) {
+    const std::optional<FrequencyKind> kind = ChoiceNumbered(kAllFrequencyKinds, graphKind);
+    return kind && HasLogarithmicAxis(*kind);
+}
 
 DecimalScale DecimalExponent(double low, double high) {
     double a = std::fabs(low) > std::fabs(high) ? low : high;
@@ -78,7 +84,7 @@ ScaleLayout ComputeScaleLayout(int kind, double xMin, double yMin, double xMax, 
     for (int i = 0; i < kXLabelCount; ++i) {
         const double value = InDecimalScale(xMin, x) + 2 * i * stepX;
         layout.xLabels[static_cast<std::size_t>(i)] =
-            HasLogarithmicAxis(kind) ? FrequencyOfLogAxis(value * x.factor) : value;
+            HasLogarithmicFrequencyAxis(kind) ? FrequencyOfLogAxis(value * x.factor) : value;
     }
 
     PlotScale& s = layout.scale;

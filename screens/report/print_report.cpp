@@ -30,8 +30,6 @@ inline constexpr int kBandsPerNodeRow = 4;
 inline constexpr int kEditorPromptShift = 50;
 inline constexpr int kAnalysisMessageShift = 48;
 inline constexpr int kEditorMessageShift = 0;
-// OutputForm: 1 the picture, 2 the table.
-inline constexpr int kTableForm = 2;
 
 // The Esc test while printing. Other keys found on the way are not the report's: they are
 // kept and handed back to the host when the report ends, in the order they were typed.
@@ -170,7 +168,7 @@ bool SendPicture(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWa
 
 void Compose(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWatch& esc) {
     const bool picture =
-        source == ReportSource::ModelEditor || ctx.state.settings.OutputForm != kTableForm;
+        source == ReportSource::ModelEditor || ctx.state.settings.OutputForm != OutputForm::Table;
     if (!picture) {
         AppendResultTable(
             job, ctx.state, ctx.screen.ScreenId, [&esc] { return esc.EscPressed(); }, ctx.language);

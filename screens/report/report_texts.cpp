@@ -16,12 +16,12 @@ inline constexpr int kRootScreen = 5;
 inline constexpr int kListingWidth = 10;
 inline constexpr int kTableWidth = 12;
 
-TextName FrequencyHeader(int kind) {
+TextName FrequencyHeader(FrequencyKind kind) {
     static constexpr TextName kAmplitudePhase = TextName::ReportHeadAmplitudePhase;
     static constexpr TextName kReal = TextName::ReportHeadReal;
     static constexpr TextName kPhase = TextName::ReportHeadPhase;
     static constexpr TextName kModulus = TextName::ReportHeadModulus;
-    switch (static_cast<FrequencyKind>(kind)) {
+    switch (kind) {
         case FrequencyKind::AmplitudePhase:
             return kAmplitudePhase;
         case FrequencyKind::PhaseFrequency:
@@ -43,12 +43,12 @@ std::string Pair(double a, double b) {
 // The stored rows as they are: the logarithmic kinds keep the logarithm of the frequency.
 void FrequencyTable(PrinterJob& job, const State& state, Language language,
                     const std::function<bool()>& stopRequested) {
-    const int kind = state.settings.FreqKind;
+    const FrequencyKind kind = state.settings.FreqKind;
     job.TextLine(Text(language, FrequencyHeader(kind)));
     for (int i = 1; i <= kFrequencyPoints; ++i) {
         const CurveRow& row = state.results.curve[i];
         std::string text = Pair(row.X, row.Y);
-        if (kind == static_cast<int>(FrequencyKind::AmplitudePhase))
+        if (kind == FrequencyKind::AmplitudePhase)
             text += "   " + FormatScientific(row.Freq, kTableWidth);
         job.TextLine(text);
         if (stopRequested())

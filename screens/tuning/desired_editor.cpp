@@ -9,11 +9,13 @@ namespace {
 
 // The characteristic kind of the tuned curve for the plot and the locator.
 int CurveKindOf(const State& state) {
-    return state.OptTarget == 1 ? state.settings.FreqKind : kPlainGraph;
+    return state.OptTarget == TargetKind::Frequency ? GraphKindOf(state.settings.FreqKind)
+                                                    : kPlainGraph;
 }
 
 int CurveRowsOf(const State& state) {
-    return state.OptTarget == 1 ? kFrequencyPoints : state.results.CurvePointCount;
+    return state.OptTarget == TargetKind::Frequency ? kFrequencyPoints
+                                                    : state.results.CurvePointCount;
 }
 
 }  // namespace

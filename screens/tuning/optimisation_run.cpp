@@ -18,7 +18,6 @@ namespace vorelin {
 namespace {
 
 inline constexpr int kValueWidth = 10;
-inline constexpr std::int16_t kFrequencyTarget = 1;
 
 // Esc, asked between evaluations and within a transient's integration. Once seen it ends the
 // search at once, and stops no integration after the one it came in: the best point is still
@@ -102,7 +101,7 @@ OptimisationProblem ProblemOf(const State& state) {
     const ParameterBindings& b = state.bindings;
     OptimisationProblem problem;
     problem.count = b.OptParamCount;
-    problem.method = static_cast<OptMethod>(state.settings.OptMethod);
+    problem.method = state.settings.OptMethod;
     problem.steps = state.settings.OptSteps;
     for (int i = 1; i <= problem.count; ++i) {
         problem.ranges[i] = b.OptParamRange[i];
@@ -120,8 +119,8 @@ void DrawResult(ScreenContext& ctx) {
     SetColor(k, Colour::Black);
     FillRect(k, 525, 185, 635, 315);
     PlotField(ctx);
-    if (state.OptTarget == kFrequencyTarget)
-        PlotCurve(ctx, state.settings.FreqKind, kFrequencyPoints);
+    if (state.OptTarget == TargetKind::Frequency)
+        PlotCurve(ctx, GraphKindOf(state.settings.FreqKind), kFrequencyPoints);
     else
         PlotCurve(ctx, kPlainGraph, state.results.CurvePointCount);
 
@@ -149,9 +148,8 @@ void RunOptimisation(ScreenContext& ctx) {
 
     EscSeen esc(ctx.host);
     const OptimisationProblem problem = ProblemOf(state);
-    const auto target = static_cast<OptTargetKind>(state.OptTarget);
     CharacteristicObjective objective(state.model, state.bindings.OptParam, state.tf,
-                                      state.settings, state.results.desired, target,
+                                      state.settings, state.results.desired, state.OptTarget,
                                       [&esc] { return esc.JustNow(); });
     ProgressPanel panel(ctx, esc);
     // With requirements the search goes by them first and by the desired points after; the

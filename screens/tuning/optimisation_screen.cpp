@@ -22,13 +22,11 @@ namespace {
 inline constexpr int kOptimisationHelpGroup = 7;
 inline constexpr int kMessageShift = 48;
 inline constexpr std::int16_t kFirstOptBinding = 6;
-inline constexpr int kMethodList = 2;
 inline constexpr int kStepCountForm = 3;
-inline constexpr std::int16_t kFrequencyTarget = 1;
 
 // Where the analysis menu's panel ends below the optimisation menu's.
 int PanelBottom(const State& state) {
-    return state.OptTarget == kFrequencyTarget ? 180 : 195;
+    return state.OptTarget == TargetKind::Frequency ? 180 : 195;
 }
 
 // The variable parameters bound in the model editor; with no block that has coefficients there
@@ -51,7 +49,7 @@ void Parameters(ScreenContext& ctx) {
 }
 
 void Method(ScreenContext& ctx) {
-    ChoiceList(ctx, kMethodList, 0);
+    ChoiceList(ctx, ChoiceListKind::SearchMethod, 0);
 }
 
 void Limits(ScreenContext& ctx) {
@@ -65,10 +63,9 @@ void StepCount(ScreenContext& ctx) {
 // The checks in their order; the first that fails shows its message until a key.
 void Calculate(ScreenContext& ctx) {
     const State& state = ctx.state;
-    const MessageId refusal =
-        OptimisationRefusal(state.bindings.OptParamCount, state.bindings.OptParamRange,
-                            static_cast<OptMethod>(state.settings.OptMethod), state.results.desired,
-                            state.settings.OptSteps, state.results.requirements.Any());
+    const MessageId refusal = OptimisationRefusal(
+        state.bindings.OptParamCount, state.bindings.OptParamRange, state.settings.OptMethod,
+        state.results.desired, state.settings.OptSteps, state.results.requirements.Any());
     if (refusal != MessageId::None) {
         ShowMessageAndWait(ctx, refusal, kMessageShift);
         return;

@@ -11,9 +11,9 @@
 
 namespace vorelin {
 
-// ctx.state.OptTarget says what is tuned (1 frequency, 2 transient). The menu replaces the
-// analysis menu in the right-hand panel and runs until "Возврат__", which puts the analysis
-// menu (analysisItems) back with its bar on the item that opened the screen.
+// ctx.state.OptTarget says what is tuned (the frequency characteristic or the transient). The menu
+// replaces the analysis menu in the right-hand panel and runs until "Возврат__", which puts the
+// analysis menu (analysisItems) back with its bar on the item that opened the screen.
 void OptimisationScreen(ScreenContext& ctx, std::span<const MenuEntry> analysisItems);
 // Its menu: per item its text, help record and handler; help group 7.
 const MenuTable& OptimisationMenu();

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -23,26 +24,64 @@ inline constexpr std::array<TextName, 4> kMethodItems = {
 inline constexpr std::array<TextName, 2> kOutputItems = {TextName::OutputGraph,
                                                          TextName::OutputTable};
 
-enum class ListKind { InputSignal = 1, OptMethod = 2, OutputForm = 3 };
+static_assert(kInputItems.size() == kAllInputKinds.size());
+static_assert(kMethodItems.size() == kAllSearchMethods.size());
+static_assert(kOutputItems.size() == kAllOutputForms.size());
 
 struct ListLayout {
     std::span<const TextName> items;
-    std::int16_t* variable;
     int yOff;
     int heightCorrection;
 };
 
-ListLayout LayoutOf(State& state, ListKind kind, int yShift) {
+ListLayout LayoutOf(ChoiceListKind kind, int yShift) {
     switch (kind) {
-        case ListKind::InputSignal:
-            return {kInputItems, &state.settings.InputKind, 0, 0};
-        case ListKind::OptMethod:
+        case ChoiceListKind::InputKind:
+            return {kInputItems, 0, 0};
+        case ChoiceListKind::SearchMethod:
             // One row taller than the three methods' list for "Субплекс".
-            return {kMethodItems, &state.settings.OptMethod, 15, -15};
-        case ListKind::OutputForm:
+            return {kMethodItems, 15, -15};
+        case ChoiceListKind::OutputForm:
             break;
     }
-    return {kOutputItems, &state.settings.OutputForm, yShift, -45};
+    return {kOutputItems, yShift, -45};
+}
+
+// The place of a choice in its list, from 1; 0 for a value the list does not hold.
+template <typename Choice, std::size_t kCount>
+int PlaceIn(const std::array<Choice, kCount>& all, Choice choice) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (all[i] == choice)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+int PlaceOfSetting(const AnalysisSettings& settings, ChoiceListKind kind) {
+    switch (kind) {
+        case ChoiceListKind::InputKind:
+            return PlaceIn(kAllInputKinds, settings.InputKind);
+        case ChoiceListKind::SearchMethod:
+            return PlaceIn(kAllSearchMethods, settings.OptMethod);
+        case ChoiceListKind::OutputForm:
+            break;
+    }
+    return PlaceIn(kAllOutputForms, settings.OutputForm);
+}
+
+void StoreSetting(AnalysisSettings& settings, ChoiceListKind kind, int place) {
+    const auto index = static_cast<std::size_t>(place - 1);
+    switch (kind) {
+        case ChoiceListKind::InputKind:
+            settings.InputKind = kAllInputKinds.at(index);
+            return;
+        case ChoiceListKind::SearchMethod:
+            settings.OptMethod = kAllSearchMethods.at(index);
+            return;
+        case ChoiceListKind::OutputForm:
+            settings.OutputForm = kAllOutputForms.at(index);
+            return;
+    }
 }
 
 void DrawBar(GraphicsKernel& k, int yOff, int choice) {
@@ -52,16 +91,13 @@ void DrawBar(GraphicsKernel& k, int yOff, int choice) {
 
 }  // namespace
 
-void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
-    if (kind < 1 || kind > 3)
-        return;
+void ChoiceList(ScreenContext& ctx, ChoiceListKind listKind, int yShift) {
     GraphicsKernel& k = ctx.gfx;
-    const auto listKind = static_cast<ListKind>(kind);
-    const ListLayout list = LayoutOf(ctx.state, listKind, yShift);
+    const ListLayout list = LayoutOf(listKind, yShift);
     const int count = static_cast<int>(list.items.size());
     const int yOff = list.yOff;
     const int h = list.heightCorrection;
-    if (listKind == ListKind::OutputForm)
+    if (listKind == ChoiceListKind::OutputForm)
         ctx.state.settings.OutputCancelled = 0;
 
     SetWriteMode(k, WriteMode::Replace);
@@ -76,7 +112,7 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
     SetWriteMode(k, WriteMode::Xor);
 
     // A value outside the list (never set by the program) starts on the first item.
-    int choice = *list.variable;
+    int choice = PlaceOfSetting(ctx.state.settings, listKind);
     if (choice < 1 || choice > count)
         choice = 1;
     DrawBar(k, yOff, choice);
@@ -96,7 +132,7 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
         if (key.Is(KeyByte::Enter))
             break;
         if (key.Is(KeyByte::Esc)) {
-            if (listKind == ListKind::OutputForm)
+            if (listKind == ChoiceListKind::OutputForm)
                 ctx.state.settings.OutputCancelled = 1;
             break;
         }
@@ -114,7 +150,7 @@ void ChoiceList(ScreenContext& ctx, int kind, int yShift) {
     popUp.Close();
     SetWriteMode(k, WriteMode::Xor);
     SetTransparentBackground(k);
-    *list.variable = static_cast<std::int16_t>(choice);
+    StoreSetting(ctx.state.settings, listKind, choice);
 }
 
 }  // namespace vorelin

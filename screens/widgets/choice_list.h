@@ -6,7 +6,9 @@
 
 namespace vorelin {
 
-// Kind 1 InputKind, 2 OptMethod, 3 OutputForm.
-void ChoiceList(ScreenContext& ctx, int kind, int yShift);
+// The pop-up list of one setting; the choice under the bar is stored on Enter and on Esc, and
+// the output form's list says in OutputCancelled whether it was left with Esc.
+enum class ChoiceListKind { InputKind, SearchMethod, OutputForm };
+void ChoiceList(ScreenContext& ctx, ChoiceListKind kind, int yShift);
 
 }  // namespace vorelin

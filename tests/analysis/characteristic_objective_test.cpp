@@ -38,7 +38,7 @@ EquivalentTF FunctionOf(const SchemeModel& model) {
 
 AnalysisSettings FrequencySettings(int kind, double from, double to) {
     AnalysisSettings s;
-    s.FreqKind = static_cast<std::int16_t>(kind);
+    s.FreqKind = static_cast<FrequencyKind>(kind);
     s.FreqStart = from;
     s.FreqFinish = to;
     return s;
@@ -46,7 +46,7 @@ AnalysisSettings FrequencySettings(int kind, double from, double to) {
 
 AnalysisSettings TransientSettings(double time, double step) {
     AnalysisSettings s;
-    s.InputKind = 1;
+    s.InputKind = InputKind::Step;
     s.SimTime = time;
     s.SimStep = step;
     return s;
@@ -74,7 +74,7 @@ TEST(CharacteristicObjective, FrequencyDeviationAgainstTheClosedForm) {
     const SchemeModel start = Lag(1, 1);
     CharacteristicObjective objective(start, LagParams(), FunctionOf(start),
                                       FrequencySettings(kAmplitude, 0, 10), DesiredAmplitude(),
-                                      OptTargetKind::Frequency);
+                                      TargetKind::Frequency);
     // At K = 2 the curve is the desired one; at K = 1 each point is off by 1 / sqrt(1 + w^2).
     EXPECT_NEAR(objective.Evaluate(Trial(2, 1), 2, Reduction::Transform), 0, 1e-9);
     double expected = 0;
@@ -95,7 +95,7 @@ TEST(CharacteristicObjective, FrequencyDeviationAgainstTheClosedForm) {
     two.DesiredY[11] = 0;
     CharacteristicObjective sparse(start, LagParams(), FunctionOf(start),
                                    FrequencySettings(kAmplitude, 0, 10), two,
-                                   OptTargetKind::Frequency);
+                                   TargetKind::Frequency);
     EXPECT_NEAR(sparse.Evaluate(Trial(2, 1), 2, Reduction::Transform), 3 + std::sqrt(2.0), 1e-9);
 }
 
@@ -109,8 +109,7 @@ TEST(CharacteristicObjective, TransientDeviationAgainstTheEulerRecurrence) {
     }
     const SchemeModel start = Lag(1, 1);
     CharacteristicObjective objective(start, LagParams(), FunctionOf(start),
-                                      TransientSettings(6.25, h), desired,
-                                      OptTargetKind::Transient);
+                                      TransientSettings(6.25, h), desired, TargetKind::Transient);
     const double a = 3;
     double expected = 0;
     for (int i = 1; i <= 41; i += 10)
@@ -159,30 +158,30 @@ TEST(CharacteristicObjective, TrialsThatCannotBeComputedCountAsWorseThanEveryDev
         double value;
         AnalysisSettings settings;
         DesiredCurve desired;
-        OptTargetKind target;
+        TargetKind target;
         TrialFailure failure;
     } cases[] = {
         {"a numerator row all zero", lag, numP0, 0, FrequencySettings(kAmplitude, 0, 10), atOne,
-         OptTargetKind::Frequency, TrialFailure::ZeroRow},
+         TargetKind::Frequency, TrialFailure::ZeroRow},
         {"a positive loop of gain 1", loop, loopGain, 1, FrequencySettings(kAmplitude, 0, 10),
-         atOne, OptTargetKind::Frequency, TrialFailure::NotReducible},
+         atOne, TargetKind::Frequency, TrialFailure::NotReducible},
         {"degree 21", chain, firstQ5, 1, FrequencySettings(kAmplitude, 0, 10), atOne,
-         OptTargetKind::Frequency, TrialFailure::OrderOverflow},
+         TargetKind::Frequency, TrialFailure::OrderOverflow},
         {"a range the frequency screen refuses", lag, numP0, 1,
-         FrequencySettings(kAmplitude, 10, 10), atOne, OptTargetKind::Frequency,
+         FrequencySettings(kAmplitude, 10, 10), atOne, TargetKind::Frequency,
          TrialFailure::RangeRefused},
         {"a logarithmic range below zero", lag, numP0, 1, FrequencySettings(5, -1, 10), atOne,
-         OptTargetKind::Frequency, TrialFailure::RangeRefused},
+         TargetKind::Frequency, TrialFailure::RangeRefused},
         {"a transient time of zero", lag, numP0, 1, TransientSettings(0, 0.1), atOne,
-         OptTargetKind::Transient, TrialFailure::TimeRefused},
+         TargetKind::Transient, TrialFailure::TimeRefused},
         {"a transient step as long as the time", lag, numP0, 1, TransientSettings(1, 1), atOne,
-         OptTargetKind::Transient, TrialFailure::StepRefused},
+         TargetKind::Transient, TrialFailure::StepRefused},
         {"an improper function under a transient", lead, leadQ1, 0, TransientSettings(5, 0.1),
-         atOne, OptTargetKind::Transient, TrialFailure::NotSimulable},
+         atOne, TargetKind::Transient, TrialFailure::NotSimulable},
         {"a desired point beyond the stored rows", lag, numP0, 1, TransientSettings(5, 0.1), atLast,
-         OptTargetKind::Transient, TrialFailure::RowsMissing},
+         TargetKind::Transient, TrialFailure::RowsMissing},
         {"a deviation beyond the reals", lag, numP0, 1, FrequencySettings(kRealPart, 0, 10), huge,
-         OptTargetKind::Frequency, TrialFailure::NotFinite},
+         TargetKind::Frequency, TrialFailure::NotFinite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,8 +202,8 @@ TEST(CharacteristicObjective, StopDuringTheIntegrationFailsTheTrial) {
     desired.DesiredX[1] = 0;
     int tests = 0;
     CharacteristicObjective objective(lag, LagParams(), FunctionOf(lag),
-                                      TransientSettings(100, 0.001), desired,
-                                      OptTargetKind::Transient, [&tests] { return ++tests == 50; });
+                                      TransientSettings(100, 0.001), desired, TargetKind::Transient,
+                                      [&tests] { return ++tests == 50; });
     EXPECT_EQ(objective.Evaluate(Trial(1, 1), 2, Reduction::Transform), kFailedDeviation);
     EXPECT_EQ(objective.Failure(), TrialFailure::Stopped);
     EXPECT_EQ(tests, 50);
@@ -216,7 +215,7 @@ TEST(CharacteristicObjective, TheTransientKeepsTheTimeItRounded) {
     desired.DesiredX[1] = 0;
     CharacteristicObjective objective(lag, LagParams(), FunctionOf(lag),
                                       TransientSettings(124, 0.125), desired,
-                                      OptTargetKind::Transient);
+                                      TargetKind::Transient);
     objective.Evaluate(Trial(1, 1), 2, Reduction::Transform);
     EXPECT_EQ(objective.Settings().SimTime, 120);
     EXPECT_EQ(objective.CurvePointCount(), 107);

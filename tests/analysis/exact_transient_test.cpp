@@ -17,7 +17,11 @@ namespace {
 using testing::Tf;
 using testing::WithRoots;
 
-enum InputKind { kStep = 1, kRamp = 2, kSine = 3, kExp = 4, kImpulse = 5 };
+constexpr InputKind kStep = InputKind::Step;
+constexpr InputKind kRamp = InputKind::Ramp;
+constexpr InputKind kSine = InputKind::Sine;
+constexpr InputKind kExp = InputKind::Exponent;
+constexpr InputKind kImpulse = InputKind::Impulse;
 
 using Reference = std::function<long double(long double)>;
 
@@ -36,7 +40,7 @@ struct Case {
     std::string name;
     std::vector<double> num;
     std::vector<double> den;
-    int input;
+    InputKind input;
     double time;
     double step;
     Reference reference;  // the closed form of the response
@@ -202,7 +206,7 @@ TEST(ExactTransientTest, SlopeIsTheDerivative) {
 TEST(ExactTransientTest, RefusesWhatTheTransientRefuses) {
     EXPECT_FALSE(ExactResponse::Make(Tf({1, 0, 0}, {1, 1}), kStep));  // improper
     EXPECT_FALSE(ExactResponse::Make(Tf({1}, {0, 0}), kStep));        // zero denominator
-    EXPECT_FALSE(ExactResponse::Make(Tf({1}, {1, 1}), 6));
+    EXPECT_FALSE(ExactResponse::Make(Tf({1}, {1, 1}), static_cast<InputKind>(6)));
     // Zero leading coefficients are left out, as the transformation can leave them.
     EXPECT_TRUE(ExactResponse::Make(Tf({0, 0, 1}, {0, 1, 1}), kStep));
 }

@@ -17,7 +17,7 @@ using testing::Tf;
 
 AnalysisSettings Range(FrequencyKind kind, double start, double finish) {
     AnalysisSettings s;
-    s.FreqKind = static_cast<std::int16_t>(kind);
+    s.FreqKind = static_cast<FrequencyKind>(kind);
     s.FreqStart = start;
     s.FreqFinish = finish;
     return s;

@@ -98,7 +98,7 @@ TEST(RequirementTuning, ReachesTheGainTheClosedFormsGive) {
         int block;
         Requirements requirements;
         double expectedGain;
-        OptMethod method;
+        SearchMethod method;
         double tolerance;
     } cases[] = {
         {"10 % overshoot, subplex", kSecondOrderLoop, 2,
@@ -107,21 +107,21 @@ TEST(RequirementTuning, ReachesTheGainTheClosedFormsGive) {
              s.minimise = Figure::RiseTime;
              return s;
          }(),
-         overshootGain, OptMethod::Subplex, 1e-7},
+         overshootGain, SearchMethod::Subplex, 1e-7},
         {"45 degree phase margin, subplex", kIntegratorLag, 1,
          [] {
              Requirements s = Bound(Figure::PhaseMargin, {}, 45);
              s.minimise = Figure::PhaseMargin;
              return s;
          }(),
-         std::sqrt(2.0), OptMethod::Subplex, 1e-7},
+         std::sqrt(2.0), SearchMethod::Subplex, 1e-7},
         {"45 degree phase margin, Gauss", kIntegratorLag, 1,
          [] {
              Requirements s = Bound(Figure::PhaseMargin, {}, 45);
              s.minimise = Figure::PhaseMargin;
              return s;
          }(),
-         std::sqrt(2.0), OptMethod::Gauss, 1e-3},
+         std::sqrt(2.0), SearchMethod::Gauss, 1e-3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

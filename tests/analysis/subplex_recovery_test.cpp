@@ -40,12 +40,12 @@ const char* const kSecondOrder =
     "block B0 C0 linear num 2 den 1 0.8 0.5";
 
 struct Target {
-    OptTargetKind kind;
-    std::int16_t freqKind;  // 2 real part, 4 amplitude on a linear grid
+    TargetKind kind;
+    FrequencyKind freqKind;  // the real part, or the amplitude on a linear grid
 };
-constexpr Target kReal{OptTargetKind::Frequency, 2};
-constexpr Target kAmplitude{OptTargetKind::Frequency, 4};
-constexpr Target kStep{OptTargetKind::Transient, 0};
+constexpr Target kReal{TargetKind::Frequency, FrequencyKind::RealFrequency};
+constexpr Target kAmplitude{TargetKind::Frequency, FrequencyKind::AmplitudeFrequency};
+constexpr Target kStep{TargetKind::Transient, FrequencyKind::AmplitudePhase};
 
 struct RecoveryCase {
     const char* name;
@@ -59,12 +59,12 @@ struct RecoveryCase {
 
 AnalysisSettings SettingsOf(Target target) {
     AnalysisSettings s;
-    if (target.kind == OptTargetKind::Frequency) {
+    if (target.kind == TargetKind::Frequency) {
         s.FreqKind = target.freqKind;
         s.FreqStart = 0;
         s.FreqFinish = 10;
     } else {
-        s.InputKind = 1;
+        s.InputKind = InputKind::Step;
         s.SimTime = 10;
         s.SimStep = 0.1;
     }
@@ -156,7 +156,7 @@ TEST(SubplexRecovery, EveryCaseConvergesToTheKnownCoefficientsFasterThanFminsear
         const int n = static_cast<int>(c.params.size());
         OptimisationProblem problem;
         problem.count = n;
-        problem.method = OptMethod::Subplex;
+        problem.method = SearchMethod::Subplex;
         problem.steps = kBudget;
         for (int i = 1; i <= n; ++i) {
             const CoefRef ref = c.params[static_cast<std::size_t>(i - 1)];

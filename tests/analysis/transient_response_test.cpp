@@ -14,7 +14,8 @@ namespace {
 
 using testing::Tf;
 
-enum InputKind { kStep = 1, kRamp = 2, kSine = 3, kExp = 4, kImpulse = 5 };
+// The inputs by their numbers, as the reference below switches on them.
+enum InputNumber { kStep = 1, kRamp = 2, kSine = 3, kExp = 4, kImpulse = 5 };
 
 // Records what the integration reports; asks to stop at the given test of Esc (0: never).
 class Recorder : public TransientObserver {
@@ -44,7 +45,7 @@ struct Simulation {
 Simulation Simulate(const EquivalentTF& tf, int input, double time, double step,
                     long long stopAt = 0) {
     Simulation run{{}, {}, {}, Recorder(stopAt)};
-    run.settings.InputKind = static_cast<std::int16_t>(input);
+    run.settings.InputKind = static_cast<InputKind>(input);
     run.settings.SimTime = time;
     run.settings.SimStep = step;
     run.outcome = ComputeTransient(tf, run.settings, run.curve, run.recorder);
@@ -447,7 +448,7 @@ class SparseRecorder : public Recorder {
 
 TEST(TransientResponse, ALongerTestIntervalAndTheRowOfAStoppedRun) {
     AnalysisSettings settings;
-    settings.InputKind = kStep;
+    settings.InputKind = InputKind::Step;
     settings.SimTime = 1000;
     settings.SimStep = 0.001;  // 1000001 steps, one in 9900 stored
     CurveTable curve;
@@ -473,7 +474,7 @@ TEST(TransientResponse, ClearsTheFirst101RowsOnly) {
     for (CurveRow& row : curve)
         row = {-7, -7, -7};
     AnalysisSettings settings;
-    settings.InputKind = kStep;
+    settings.InputKind = InputKind::Step;
     settings.SimTime = 2;
     settings.SimStep = 0.25;
     Recorder recorder;
@@ -509,7 +510,7 @@ TEST(TransientResponse, SettlingBand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Band band = SettlingBand(c.tf, c.input, c.limits);
+        const Band band = SettlingBand(c.tf, static_cast<InputKind>(c.input), c.limits);
         ASSERT_EQ(band.has_value(), c.band.has_value());
         if (band) {
             EXPECT_NEAR(band->first, c.band->first, 1e-12);

@@ -26,7 +26,7 @@ struct RecoveryCase {
     std::vector<CoefRef> params;     // the bound coefficients
     std::vector<double> known;       // their known values
     std::vector<ParamRange> ranges;  // limits and steps
-    OptTargetKind target;
+    TargetKind target;
 };
 
 constexpr CoefRef P(int block, int power) {
@@ -45,33 +45,34 @@ const char* const kSecondOrder =
 std::vector<RecoveryCase> Cases() {
     const ParamRange wide{0.05, 10, 0.5};
     return {
-        {"frequency, 1", kLag, {P(1, 0)}, {2}, {wide}, OptTargetKind::Frequency},
-        {"frequency, 2", kLag, {P(1, 0), Q(1, 0)}, {2, 3}, {wide, wide}, OptTargetKind::Frequency},
+        {"frequency, 1", kLag, {P(1, 0)}, {2}, {wide}, TargetKind::Frequency},
+        {"frequency, 2", kLag, {P(1, 0), Q(1, 0)}, {2, 3}, {wide, wide}, TargetKind::Frequency},
         {"frequency, 3",
          kSecondOrder,
          {P(2, 0), Q(2, 1), Q(2, 2)},
          {2, 0.8, 0.5},
          {wide, wide, wide},
-         OptTargetKind::Frequency},
-        {"transient, 1", kLag, {P(1, 0)}, {2}, {wide}, OptTargetKind::Transient},
-        {"transient, 2", kLag, {P(1, 0), Q(1, 0)}, {2, 3}, {wide, wide}, OptTargetKind::Transient},
+         TargetKind::Frequency},
+        {"transient, 1", kLag, {P(1, 0)}, {2}, {wide}, TargetKind::Transient},
+        {"transient, 2", kLag, {P(1, 0), Q(1, 0)}, {2, 3}, {wide, wide}, TargetKind::Transient},
         {"transient, 3",
          kSecondOrder,
          {P(2, 0), Q(2, 1), Q(2, 2)},
          {2, 0.8, 0.5},
          {wide, wide, wide},
-         OptTargetKind::Transient},
+         TargetKind::Transient},
     };
 }
 
-AnalysisSettings Settings(OptTargetKind target) {
+AnalysisSettings Settings(TargetKind target) {
     AnalysisSettings s;
-    if (target == OptTargetKind::Frequency) {
-        s.FreqKind = 2;  // real part: the amplitude would not tell K from -K
+    if (target == TargetKind::Frequency) {
+        s.FreqKind =
+            FrequencyKind::RealFrequency;  // real part: the amplitude would not tell K from -K
         s.FreqStart = 0;
         s.FreqFinish = 10;
     } else {
-        s.InputKind = 1;
+        s.InputKind = InputKind::Step;
         s.SimTime = 10;
         s.SimStep = 0.1;
     }
@@ -122,7 +123,7 @@ struct Outcome {
 };
 
 Outcome Recover(const RecoveryCase& c, const DesiredCurve& desired,
-                const std::vector<double>& start, OptMethod method, int budget) {
+                const std::vector<double>& start, SearchMethod method, int budget) {
     SchemeModel model = Model(c.model);
     const int n = static_cast<int>(c.params.size());
     IndexedArray<CoefRef, 1, kMaxOptParams> params;
@@ -147,26 +148,27 @@ Outcome Recover(const RecoveryCase& c, const DesiredCurve& desired,
     return {close, r.evaluations};
 }
 
-const char* MethodName(OptMethod m) {
+const char* MethodName(SearchMethod m) {
     switch (m) {
-        case OptMethod::Rosenbrock:
+        case SearchMethod::Rosenbrock:
             return "Rosenbrock";
-        case OptMethod::Simplex:
+        case SearchMethod::Simplex:
             return "Simplex";
-        case OptMethod::Gauss:
+        case SearchMethod::Gauss:
             return "Gauss";
-        case OptMethod::Subplex:
+        case SearchMethod::Subplex:
             return "Subplex";
     }
     return "";
 }
 
-constexpr OptMethod kMethods[] = {OptMethod::Rosenbrock, OptMethod::Simplex, OptMethod::Gauss};
+constexpr SearchMethod kMethods[] = {SearchMethod::Rosenbrock, SearchMethod::Simplex,
+                                     SearchMethod::Gauss};
 
 // The smallest budget of a doubling series (25, 50, ...) at which the result is within 1e-3,
 // or 0 when even the largest does not get there.
 int BudgetNeeded(const RecoveryCase& c, const DesiredCurve& desired,
-                 const std::vector<double>& start, OptMethod method, int largest) {
+                 const std::vector<double>& start, SearchMethod method, int largest) {
     for (int budget = 25; budget <= largest; budget *= 2) {
         if (Recover(c, desired, start, method, budget).recovered)
             return budget;
@@ -179,7 +181,7 @@ TEST(TuningRecovery, OneCoefficientComesBackWithEveryMethod) {
         if (c.params.size() != 1)
             continue;
         const DesiredCurve desired = DesiredOf(c);
-        for (OptMethod method : kMethods) {
+        for (SearchMethod method : kMethods) {
             for (int variant = 0; variant < 4; ++variant) {
                 SCOPED_TRACE(::testing::Message()
                              << c.name << " " << MethodName(method) << " " << variant);
@@ -198,8 +200,8 @@ TEST(TuningRecovery, TwoAndThreeCoefficientsComeBack) {
         if (c.params.size() == 1)
             continue;
         const DesiredCurve desired = DesiredOf(c);
-        for (OptMethod method : kMethods) {
-            if (method != OptMethod::Rosenbrock && std::string(c.name) != "frequency, 2")
+        for (SearchMethod method : kMethods) {
+            if (method != SearchMethod::Rosenbrock && std::string(c.name) != "frequency, 2")
                 continue;
             SCOPED_TRACE(::testing::Message() << c.name << " " << MethodName(method));
             EXPECT_TRUE(Recover(c, desired, StartOf(c, 0), method, 800).recovered);
@@ -215,7 +217,7 @@ TEST(TuningRecovery, DISABLED_Statistics) {
     constexpr int kLargest = 25 * 512;
     for (const RecoveryCase& c : Cases()) {
         const DesiredCurve desired = DesiredOf(c);
-        for (OptMethod method : kMethods) {
+        for (SearchMethod method : kMethods) {
             int recovered = 0;
             std::string budgets;
             for (int variant = 0; variant < kStarts; ++variant) {

@@ -20,7 +20,7 @@ TEST(State, NodeGeometryAndNames) {
 TEST(State, StartValues) {
     State s;
     s.model.BlockCount = 3;
-    s.settings.FreqKind = 4;
+    s.settings.FreqKind = FrequencyKind::AmplitudeFrequency;
     s.Transformed = 1;
     s.bindings.RootParam = {5, 2};
     InitialiseState(s);
@@ -28,10 +28,10 @@ TEST(State, StartValues) {
     EXPECT_EQ(s.model.InputNode, 0);
     EXPECT_EQ(s.model.OutputNode, 0);
     EXPECT_EQ(s.Transformed, 0);
-    EXPECT_EQ(s.settings.FreqKind, 1);
-    EXPECT_EQ(s.settings.InputKind, 1);
-    EXPECT_EQ(s.settings.OptMethod, 1);
-    EXPECT_EQ(s.settings.OutputForm, 1);
+    EXPECT_EQ(s.settings.FreqKind, FrequencyKind::AmplitudePhase);
+    EXPECT_EQ(s.settings.InputKind, InputKind::Step);
+    EXPECT_EQ(s.settings.OptMethod, SearchMethod::Rosenbrock);
+    EXPECT_EQ(s.settings.OutputForm, OutputForm::Picture);
     EXPECT_EQ(s.settings.SimTime, 0.0);
     EXPECT_FALSE(s.bindings.RootParam.IsBound());
 }

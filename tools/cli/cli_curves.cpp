@@ -24,8 +24,8 @@ constexpr std::string_view kStepUsage =
     "usage: vorelin-cli step FILE --input I --time T --step H [--max-steps N] [--json] "
     "[--method euler|exact]\n";
 
-constexpr int kFrequencyKinds = 6;
-constexpr int kInputKinds = 5;
+constexpr int kFrequencyKinds = static_cast<int>(kAllFrequencyKinds.size());
+constexpr int kInputKinds = static_cast<int>(kAllInputKinds.size());
 
 int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool json) {
     static constexpr std::array<OptionName, 3> kOptions = {{{"--kind"}, {"--from"}, {"--to"}}};
@@ -47,7 +47,7 @@ int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream
         return model.status;
     const EquivalentTF& tf = *model.tf;
     AnalysisSettings settings;
-    settings.FreqKind = static_cast<std::int16_t>(*kind);
+    settings.FreqKind = *ChoiceNumbered(kAllFrequencyKinds, *kind);
     settings.FreqStart = *from;
     settings.FreqFinish = *to;
     if (!FrequencyRangeValid(settings)) {
@@ -56,7 +56,7 @@ int Frequency(std::span<const std::string> args, std::ostream& out, std::ostream
     }
     CurveTable curve;
     ComputeFrequencyResponse(tf, settings, curve);
-    const bool withFrequency = *kind == static_cast<int>(FrequencyKind::AmplitudePhase);
+    const bool withFrequency = settings.FreqKind == FrequencyKind::AmplitudePhase;
     if (json) {
         Json x = Json::array(), y = Json::array(), w = Json::array();
         for (int i = 1; i <= kFrequencyPoints; ++i) {
@@ -197,7 +197,7 @@ int Step(std::span<const std::string> args, std::ostream& out, std::ostream& err
     }
 
     AnalysisSettings settings;
-    settings.InputKind = static_cast<std::int16_t>(*input);
+    settings.InputKind = *ChoiceNumbered(kAllInputKinds, *input);
     settings.SimTime = *time;
     settings.SimStep = *step;
     CurveTable curve;

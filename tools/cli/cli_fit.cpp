@@ -34,8 +34,8 @@ constexpr std::string_view kFitUsage =
 
 // The amplitude-phase characteristic (kind 1) has no single ordinate to fit.
 constexpr int kFirstFittedKind = 2;
-constexpr int kFrequencyKinds = 6;
-constexpr int kInputKinds = 5;
+constexpr int kFrequencyKinds = static_cast<int>(kAllFrequencyKinds.size());
+constexpr int kInputKinds = static_cast<int>(kAllInputKinds.size());
 
 struct CoefOption {
     std::string ref;  // "B:num:K" or "B:den:K"
@@ -44,11 +44,11 @@ struct CoefOption {
 
 struct FitLine {
     std::string file;
-    OptTargetKind target = OptTargetKind::Frequency;
+    TargetKind target = TargetKind::Frequency;
     TransientMethod transientMethod = TransientMethod::Euler;
     AnalysisSettings settings;
     std::vector<CoefOption> coefs;
-    OptMethod method = OptMethod::Rosenbrock;
+    SearchMethod method = SearchMethod::Rosenbrock;
     int steps = 0;
     std::string desired;
     bool hasDesired = false;
@@ -99,8 +99,8 @@ bool ParseTarget(std::string_view text, FitLine& line) {
         const auto kind = IntegerIn(parts[1], kFirstFittedKind, kFrequencyKinds);
         if (!kind)
             return false;
-        line.target = OptTargetKind::Frequency;
-        line.settings.FreqKind = static_cast<std::int16_t>(*kind);
+        line.target = TargetKind::Frequency;
+        line.settings.FreqKind = *ChoiceNumbered(kAllFrequencyKinds, *kind);
         line.settings.FreqStart = *second;
         line.settings.FreqFinish = *third;
         return true;
@@ -109,8 +109,8 @@ bool ParseTarget(std::string_view text, FitLine& line) {
         const auto input = IntegerIn(parts[1], 1, kInputKinds);
         if (!input)
             return false;
-        line.target = OptTargetKind::Transient;
-        line.settings.InputKind = static_cast<std::int16_t>(*input);
+        line.target = TargetKind::Transient;
+        line.settings.InputKind = *ChoiceNumbered(kAllInputKinds, *input);
         line.settings.SimTime = *second;
         line.settings.SimStep = *third;
         return true;
@@ -132,15 +132,15 @@ std::optional<CoefOption> ParseCoefOption(std::string_view text) {
     return CoefOption{std::string(text.substr(0, refLength)), {*min, *max, *step}};
 }
 
-std::optional<OptMethod> ParseMethod(std::string_view text) {
+std::optional<SearchMethod> ParseMethod(std::string_view text) {
     if (text == "rosenbrock")
-        return OptMethod::Rosenbrock;
+        return SearchMethod::Rosenbrock;
     if (text == "simplex")
-        return OptMethod::Simplex;
+        return SearchMethod::Simplex;
     if (text == "gauss")
-        return OptMethod::Gauss;
+        return SearchMethod::Gauss;
     if (text == "subplex")
-        return OptMethod::Subplex;
+        return SearchMethod::Subplex;
     return std::nullopt;
 }
 
@@ -184,7 +184,7 @@ std::optional<FitLine> ParseFitLine(std::span<const std::string> args, std::ostr
         } else if (name == "--method" && !method) {
             const auto m = ParseMethod(value);
             method = good = m.has_value();
-            line.method = m.value_or(OptMethod::Rosenbrock);
+            line.method = m.value_or(SearchMethod::Rosenbrock);
         } else if (name == "--steps" && !steps) {
             const auto n = ParseWholeInteger(value);
             steps = good = n.has_value();
@@ -252,7 +252,7 @@ std::optional<DesiredCurve> ReadDesired(const std::string& path, std::ostream& e
 // The screens' checks of the target's settings and of the model under them.
 MessageId TargetRefusal(const FitLine& line, const EquivalentTF& tf) {
     const AnalysisSettings& s = line.settings;
-    if (line.target == OptTargetKind::Frequency)
+    if (line.target == TargetKind::Frequency)
         return FrequencyRangeValid(s) ? MessageId::None : MessageId::WrongFrequencyRange;
     if (const MessageId refusal = TransientSettingsRefusal(s.SimTime, s.SimStep);
         refusal != MessageId::None) {

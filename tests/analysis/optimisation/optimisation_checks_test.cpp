@@ -16,24 +16,24 @@ TEST(OptimisationChecks, TheFirstFailingCheckInItsOrder) {
     const struct {
         int count;
         ParamRange second;
-        OptMethod method;
+        SearchMethod method;
         const DesiredCurve& desired;
         int steps;
         MessageId refusal;
     } cases[] = {
-        {0, both, OptMethod::Gauss, none, 0, MessageId::NoVariedParameters},
-        {2, empty, OptMethod::Simplex, none, 0, MessageId::WrongVariationInterval},
-        {2, both, OptMethod::Gauss, none, 0, MessageId::WrongVariationInterval},
-        {2, empty, OptMethod::Rosenbrock, one, 5, MessageId::None},
-        {2, both, OptMethod::Rosenbrock, one, 5, MessageId::WrongStepOrMinimalSimplex},
-        {2, noStep, OptMethod::Rosenbrock, one, 5, MessageId::WrongStepOrMinimalSimplex},
-        {2, noStep, OptMethod::Simplex, one, 5, MessageId::WrongStepOrMinimalSimplex},
-        {2, noStep, OptMethod::Gauss, one, 5, MessageId::WrongStepOrMinimalSimplex},
-        {1, noStep, OptMethod::Gauss, one, 5, MessageId::None},  // only bound rows count
-        {2, good, OptMethod::Simplex, none, 0, MessageId::NoDesiredCharacteristic},
-        {2, good, OptMethod::Simplex, one, 0, MessageId::WrongStepCount},
-        {2, good, OptMethod::Simplex, one, -1, MessageId::WrongStepCount},
-        {5, good, OptMethod::Simplex, one, 1, MessageId::None},
+        {0, both, SearchMethod::Gauss, none, 0, MessageId::NoVariedParameters},
+        {2, empty, SearchMethod::Simplex, none, 0, MessageId::WrongVariationInterval},
+        {2, both, SearchMethod::Gauss, none, 0, MessageId::WrongVariationInterval},
+        {2, empty, SearchMethod::Rosenbrock, one, 5, MessageId::None},
+        {2, both, SearchMethod::Rosenbrock, one, 5, MessageId::WrongStepOrMinimalSimplex},
+        {2, noStep, SearchMethod::Rosenbrock, one, 5, MessageId::WrongStepOrMinimalSimplex},
+        {2, noStep, SearchMethod::Simplex, one, 5, MessageId::WrongStepOrMinimalSimplex},
+        {2, noStep, SearchMethod::Gauss, one, 5, MessageId::WrongStepOrMinimalSimplex},
+        {1, noStep, SearchMethod::Gauss, one, 5, MessageId::None},  // only bound rows count
+        {2, good, SearchMethod::Simplex, none, 0, MessageId::NoDesiredCharacteristic},
+        {2, good, SearchMethod::Simplex, one, 0, MessageId::WrongStepCount},
+        {2, good, SearchMethod::Simplex, one, -1, MessageId::WrongStepCount},
+        {5, good, SearchMethod::Simplex, one, 1, MessageId::None},
     };
     for (const auto& c : cases) {
         IndexedArray<ParamRange, 1, kMaxOptParams> ranges;
@@ -48,11 +48,12 @@ TEST(OptimisationChecks, RequirementsStandInForTheDesiredPointsOnly) {
     DesiredCurve none;
     IndexedArray<ParamRange, 1, kMaxOptParams> ranges;
     ranges.Fill({0, 1, 0.1});
-    EXPECT_EQ(OptimisationRefusal(1, ranges, OptMethod::Subplex, none, 5, true), MessageId::None);
-    EXPECT_EQ(OptimisationRefusal(1, ranges, OptMethod::Subplex, none, 0, true),
+    EXPECT_EQ(OptimisationRefusal(1, ranges, SearchMethod::Subplex, none, 5, true),
+              MessageId::None);
+    EXPECT_EQ(OptimisationRefusal(1, ranges, SearchMethod::Subplex, none, 0, true),
               MessageId::WrongStepCount);
     ranges[1] = {1, 1, 0.1};
-    EXPECT_EQ(OptimisationRefusal(1, ranges, OptMethod::Subplex, none, 5, true),
+    EXPECT_EQ(OptimisationRefusal(1, ranges, SearchMethod::Subplex, none, 5, true),
               MessageId::WrongVariationInterval);
 }
 

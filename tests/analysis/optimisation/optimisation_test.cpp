@@ -69,7 +69,7 @@ struct Range {
     double min, max, step;
 };
 
-OptimisationProblem Problem(OptMethod method, int steps, const Point& start,
+OptimisationProblem Problem(SearchMethod method, int steps, const Point& start,
                             const std::vector<Range>& ranges) {
     OptimisationProblem p;
     p.method = method;
@@ -86,13 +86,13 @@ OptimisationProblem Problem(OptMethod method, int steps, const Point& start,
 OptimisationResult Search(const OptimisationProblem& p, OptimisationObjective& objective,
                           OptimisationObserver& observer) {
     switch (p.method) {
-        case OptMethod::Rosenbrock:
+        case SearchMethod::Rosenbrock:
             return RosenbrockSearch(p, objective, observer);
-        case OptMethod::Simplex:
+        case SearchMethod::Simplex:
             return SimplexSearch(p, objective, observer);
-        case OptMethod::Gauss:
+        case SearchMethod::Gauss:
             return GaussSearch(p, objective, observer);
-        case OptMethod::Subplex:
+        case SearchMethod::Subplex:
             break;
     }
     return {};
@@ -119,7 +119,7 @@ const double kWide = 1000;
 
 struct TraceCase {
     const char* what;
-    OptMethod method;
+    SearchMethod method;
     int steps;
     Point start;
     std::vector<Range> ranges;
@@ -134,7 +134,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
         {"Rosenbrock triples after a success, reverses and halves after a failure; the stage "
          "ends with the first failure after a success, and the rotation turns the direction "
          "round where the successes summed to a negative step",
-         OptMethod::Rosenbrock,
+         SearchMethod::Rosenbrock,
          13,
          {0},
          {{0, 0, 1}},
@@ -154,7 +154,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
           {10.2578125}},
          {10.2578125}},
         {"Rosenbrock returns the best point when the last trial is worse",
-         OptMethod::Rosenbrock,
+         SearchMethod::Rosenbrock,
          5,
          {0},
          {{0, 0, 1}},
@@ -162,7 +162,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{0}, {1}, {4}, {13}, {40}},
          {13}},
         {"Rosenbrock rotates onto the sum of the successful steps, then Gram-Schmidt",
-         OptMethod::Rosenbrock,
+         SearchMethod::Rosenbrock,
          9,
          {0, 0},
          {{0, 0, 1}, {0, 0, 1}},
@@ -178,7 +178,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
           {1, 1 + 1.5 / kR2}},
          {1 + 0.75 / kR2, 1 + 0.75 / kR2}},
         {"Rosenbrock with a budget of one evaluates twice and keeps an equal trial",
-         OptMethod::Rosenbrock,
+         SearchMethod::Rosenbrock,
          1,
          {2},
          {{0, 0, 0.5}},
@@ -186,7 +186,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{2}, {2.5}},
          {2.5}},
         {"Rosenbrock with a budget of one keeps the start when the trial is worse",
-         OptMethod::Rosenbrock,
+         SearchMethod::Rosenbrock,
          1,
          {2},
          {{0, 0, 0.5}},
@@ -194,7 +194,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{2}, {2.5}},
          {2}},
         {"Rosenbrock leaves the limits",
-         OptMethod::Rosenbrock,
+         SearchMethod::Rosenbrock,
          3,
          {0},
          {{-1, 1, 1}},
@@ -203,7 +203,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {4}},
         {"Simplex with one parameter: two vertices at x + h and x - h, h = step / 2; "
          "reflection through the other vertex, rebuilding round the centre",
-         OptMethod::Simplex,
+         SearchMethod::Simplex,
          12,
          {0},
          {{-kWide, kWide, 2}},
@@ -212,7 +212,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {3}},
         {"Simplex evaluates a point beyond a limit 1 % of the overshoot inside it, while the "
          "vertex keeps its own coordinates; a reflected vertex takes the pulled ones",
-         OptMethod::Simplex,
+         SearchMethod::Simplex,
          4,
          {9.5},
          {{0, 10, 2}},
@@ -221,7 +221,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {9.995}},
         {"Simplex builds its first simplex with the coordinates in reverse order, the rebuilt "
          "one in their order",
-         OptMethod::Simplex,
+         SearchMethod::Simplex,
          9,
          {0, 0},
          {{-kWide, kWide, 2}, {-kWide, kWide, 4}},
@@ -238,7 +238,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {1 / std::sqrt(3.0), 2}},
         {"Simplex counts a trial that is not a number as worse than every vertex, so it is "
          "reflected first",
-         OptMethod::Simplex,
+         SearchMethod::Simplex,
          3,
          {0},
          {{-kWide, kWide, 2}},
@@ -246,7 +246,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{1}, {-1}, {-3}},
          {-3}},
         {"Gauss cuts a step back to the limit and then only steps down from it",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          5,
          {0},
          {{-10, 2, 3}},
@@ -255,7 +255,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {2}},
         {"Gauss starting at its maximum begins with a downward step and goes on while it "
          "improves",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          5,
          {5},
          {{0, 5, 1}},
@@ -263,7 +263,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{5}, {4}, {3}, {2}, {2.5}},
          {3}},
         {"Gauss starting at its minimum never steps below it",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          4,
          {0},
          {{0, 5, 1}},
@@ -271,7 +271,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{0}, {1}, {0.5}, {0.25}},
          {0}},
         {"Gauss accepts an equal deviation on the first upward step only",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          5,
          {0},
          {{-10, 10, 1}},
@@ -279,7 +279,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{0}, {1}, {2}, {1.5}, {2}},
          {1.5}},
         {"Gauss keeps an improving upward trial that is the last of the budget",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          2,
          {0},
          {{-10, 10, 1}},
@@ -287,7 +287,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{0}, {1}},
          {1}},
         {"Gauss keeps an improving downward trial that is the last of the budget",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          3,
          {0},
          {{-10, 10, 1}},
@@ -295,7 +295,7 @@ TEST(Optimisation, TracesOnSmallObjectives) {
          {{0}, {1}, {-1}},
          {-1}},
         {"Gauss moves one coordinate at a time",
-         OptMethod::Gauss,
+         SearchMethod::Gauss,
          6,
          {0, 0},
          {{-10, 10, 1}, {-10, 10, 1}},
@@ -320,13 +320,14 @@ TEST(Optimisation, TracesOnSmallObjectives) {
 }
 
 TEST(Optimisation, OnlyTheFirstEvaluationOfRosenbrockAndGaussUsesTheCurrentFunction) {
-    for (OptMethod method : {OptMethod::Rosenbrock, OptMethod::Simplex, OptMethod::Gauss}) {
+    for (SearchMethod method :
+         {SearchMethod::Rosenbrock, SearchMethod::Simplex, SearchMethod::Gauss}) {
         TracedObjective objective([](const Point& x) { return std::fabs(x[0] - 1); });
         Watcher watcher;
         Search(Problem(method, 6, {0}, {{-5, 5, 0.5}}), objective, watcher);
         ASSERT_EQ(objective.reductions.size(), 6u);
         const Reduction first =
-            method == OptMethod::Simplex ? Reduction::Transform : Reduction::UseCurrent;
+            method == SearchMethod::Simplex ? Reduction::Transform : Reduction::UseCurrent;
         EXPECT_EQ(objective.reductions[0], first);
         for (std::size_t k = 1; k < objective.reductions.size(); ++k)
             EXPECT_EQ(objective.reductions[k], Reduction::Transform);
@@ -338,14 +339,14 @@ TEST(Optimisation, EndingsOtherThanTheBudget) {
     // (the 14th halving), rebuilding it in between; Gauss halves its multiplier until twice it
     // is below 0.0001 (the 15th halving).
     const struct {
-        OptMethod method;
+        SearchMethod method;
         int n;
         int evaluations;
     } cases[] = {
-        {OptMethod::Simplex, 1, 56 * 2 - 13},
-        {OptMethod::Simplex, 2, 56 * 3 - 13},
-        {OptMethod::Gauss, 1, 1 + 2 * 15},
-        {OptMethod::Gauss, 2, 1 + 2 * 2 * 15},
+        {SearchMethod::Simplex, 1, 56 * 2 - 13},
+        {SearchMethod::Simplex, 2, 56 * 3 - 13},
+        {SearchMethod::Gauss, 1, 1 + 2 * 15},
+        {SearchMethod::Gauss, 2, 1 + 2 * 2 * 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " n " << c.n);
@@ -363,7 +364,7 @@ TEST(Optimisation, EndingsOtherThanTheBudget) {
     // Gauss's last pass steps by 2^-14 each way.
     TracedObjective objective(RisingWithEveryCall());
     Watcher watcher;
-    GaussSearch(Problem(OptMethod::Gauss, 10000, {0}, {{-10, 10, 1}}), objective, watcher);
+    GaussSearch(Problem(SearchMethod::Gauss, 10000, {0}, {{-10, 10, 1}}), objective, watcher);
     ExpectTrace({objective.trace.end() - 2, objective.trace.end()},
                 {{std::ldexp(1.0, -14)}, {-std::ldexp(1.0, -14)}});
 }
@@ -387,7 +388,8 @@ TEST(Optimisation, PullIntoTheLimits) {
 
 TEST(Optimisation, StopRequestEndsEveryMethodAtOnceWithTheBestSoFar) {
     const auto f = [](const Point& x) { return std::fabs(x[0] - 2) + std::fabs(x[1] + 1); };
-    for (OptMethod method : {OptMethod::Rosenbrock, OptMethod::Simplex, OptMethod::Gauss}) {
+    for (SearchMethod method :
+         {SearchMethod::Rosenbrock, SearchMethod::Simplex, SearchMethod::Gauss}) {
         for (int stopAfter : {1, 2, 4, 7}) {
             SCOPED_TRACE(::testing::Message() << static_cast<int>(method) << " " << stopAfter);
             TracedObjective objective(f);
@@ -410,7 +412,8 @@ TEST(Optimisation, AllThreeReturnTheBestPointTheyEvaluated) {
     const auto f = [](const Point& x) {
         return std::fabs(x[0] - 1.3) + 2 * std::fabs(x[1] + 0.7) + std::fabs(x[0] - x[1] - 2);
     };
-    for (OptMethod method : {OptMethod::Rosenbrock, OptMethod::Simplex, OptMethod::Gauss}) {
+    for (SearchMethod method :
+         {SearchMethod::Rosenbrock, SearchMethod::Simplex, SearchMethod::Gauss}) {
         for (int steps = 1; steps <= 60; ++steps) {
             SCOPED_TRACE(::testing::Message() << static_cast<int>(method) << " " << steps);
             TracedObjective objective(f);
@@ -429,7 +432,7 @@ TEST(Optimisation, RunOptimisationComputesTheBestPointOnceMore) {
     TracedObjective objective([](const Point& x) { return std::fabs(x[0] - 5); });
     Watcher watcher;
     const OptimisationResult r =
-        RunOptimisation(Problem(OptMethod::Gauss, 4, {0}, {{-10, 10, 1}}), objective, watcher);
+        RunOptimisation(Problem(SearchMethod::Gauss, 4, {0}, {{-10, 10, 1}}), objective, watcher);
     EXPECT_EQ(r.evaluations, 4);
     EXPECT_EQ(r.best[1], 3);
     ASSERT_EQ(objective.trace.size(), 5u);

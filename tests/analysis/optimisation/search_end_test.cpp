@@ -33,26 +33,26 @@ class StopAfter final : public OptimisationObserver {
 
 TEST(SearchEnd, EachRunSaysWhyItEnded) {
     struct Case {
-        OptMethod method;
+        SearchMethod method;
         int steps;
         int stopAfter;  // 0: never
         SearchEnd expected;
     };
     const Case cases[] = {
-        {OptMethod::Rosenbrock, 50, 0, SearchEnd::Budget},
-        {OptMethod::Rosenbrock, 50, 7, SearchEnd::Stopped},
-        {OptMethod::Simplex, 100000, 0, SearchEnd::OwnRule},
-        {OptMethod::Simplex, 9, 0, SearchEnd::Budget},
-        {OptMethod::Simplex, 100000, 7, SearchEnd::Stopped},
-        {OptMethod::Gauss, 100000, 0, SearchEnd::OwnRule},
-        {OptMethod::Gauss, 9, 0, SearchEnd::Budget},
-        {OptMethod::Gauss, 100000, 7, SearchEnd::Stopped},
-        {OptMethod::Subplex, 100000, 0, SearchEnd::Converged},
-        {OptMethod::Subplex, 9, 0, SearchEnd::Budget},
-        {OptMethod::Subplex, 100000, 7, SearchEnd::Stopped},
+        {SearchMethod::Rosenbrock, 50, 0, SearchEnd::Budget},
+        {SearchMethod::Rosenbrock, 50, 7, SearchEnd::Stopped},
+        {SearchMethod::Simplex, 100000, 0, SearchEnd::OwnRule},
+        {SearchMethod::Simplex, 9, 0, SearchEnd::Budget},
+        {SearchMethod::Simplex, 100000, 7, SearchEnd::Stopped},
+        {SearchMethod::Gauss, 100000, 0, SearchEnd::OwnRule},
+        {SearchMethod::Gauss, 9, 0, SearchEnd::Budget},
+        {SearchMethod::Gauss, 100000, 7, SearchEnd::Stopped},
+        {SearchMethod::Subplex, 100000, 0, SearchEnd::Converged},
+        {SearchMethod::Subplex, 9, 0, SearchEnd::Budget},
+        {SearchMethod::Subplex, 100000, 7, SearchEnd::Stopped},
         // The stop request at the last evaluation of the budget: the budget ended the run.
-        {OptMethod::Gauss, 7, 7, SearchEnd::Budget},
-        {OptMethod::Subplex, 7, 7, SearchEnd::Budget},
+        {SearchMethod::Gauss, 7, 7, SearchEnd::Budget},
+        {SearchMethod::Subplex, 7, 7, SearchEnd::Budget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()

@@ -48,7 +48,7 @@ class Counting final : public OptimisationObserver {
 
 OptimisationProblem Problem(const Point& start, double min, double max, double step, int steps) {
     OptimisationProblem p;
-    p.method = OptMethod::Subplex;
+    p.method = SearchMethod::Subplex;
     p.count = static_cast<int>(start.size());
     p.steps = steps;
     for (int i = 1; i <= p.count; ++i) {

@@ -370,7 +370,7 @@ TEST_F(AnalysisScreenTest, ItemsNeedingAResultOnlyBeepWithoutOne) {
         EXPECT_EQ(host.ScriptLeft(), 0U);
         EXPECT_EQ(NoHelpBeeps() - beepsBefore, static_cast<int>(c.items.size()));
         EXPECT_EQ(Refusals(messagesShown), std::vector<MessageId>{});
-        EXPECT_EQ(state.OptTarget, 0);
+        EXPECT_EQ(state.OptTarget, TargetKind::None);
     }
 }
 
@@ -396,20 +396,20 @@ TEST_F(AnalysisScreenTest, SeparatorDoesNothingAndTheCursorGoesOnFromIt) {
 TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEvenWithAResult) {
     const struct {
         int kind;
-        std::int16_t optTarget;
+        TargetKind optTarget;
         int beeps;
-    } cases[] = {{1, 0, 1}, {4, 1, 0}};
+    } cases[] = {{1, TargetKind::None, 1}, {4, TargetKind::Frequency, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         InitialiseState(state);
         FirstOrderLag();
-        state.settings.FreqKind = static_cast<std::int16_t>(c.kind);
+        state.settings.FreqKind = static_cast<FrequencyKind>(c.kind);
         state.settings.FreqStart = 0;
         state.settings.FreqFinish = 10;
         On(AnalysisScreen::Frequency);
         Item(3);
         Item(8);
-        if (c.optTarget != 0) {
+        if (c.optTarget != TargetKind::None) {
             // The optimisation menu opened: its last item, "Возврат__", goes back.
             Press(ScanCode::Up);
             Enter();
@@ -426,7 +426,7 @@ TEST_F(AnalysisScreenTest, OptimisingTheAmplitudePhaseCharacteristicIsRefusedEve
 TEST_F(AnalysisScreenTest, OptimisingAnotherKindThanTheOneOnTheGraphIsRefused) {
     InitialiseState(state);
     FirstOrderLag();
-    state.settings.FreqKind = 4;
+    state.settings.FreqKind = FrequencyKind::AmplitudeFrequency;
     state.settings.FreqStart = 0;
     state.settings.FreqFinish = 10;
     On(AnalysisScreen::Frequency);
@@ -440,7 +440,7 @@ TEST_F(AnalysisScreenTest, OptimisingAnotherKindThanTheOneOnTheGraphIsRefused) {
     const int beepsBefore = NoHelpBeeps();
     ASSERT_TRUE(Run(AnalysisScreen::Frequency));
     EXPECT_EQ(NoHelpBeeps() - beepsBefore, 1);
-    EXPECT_EQ(state.OptTarget, 0);
+    EXPECT_EQ(state.OptTarget, TargetKind::None);
 }
 
 struct RangeCase {
@@ -601,7 +601,7 @@ TEST_F(AnalysisScreenTest, ChoosingTheKindRetitlesTheScreenAndEscKeepsTheOldOne)
                                  "Логарифм. Фазо-Частотная"_cp866.str()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        state.settings.FreqKind = static_cast<std::int16_t>(c.start);
+        state.settings.FreqKind = static_cast<FrequencyKind>(c.start);
         SetPages(gfx, 0, 0);
         DrawAnalysisFrame(ctx, AnalysisScreen::Frequency);
         const Page before = Snapshot(gfx, 0);
@@ -610,7 +610,7 @@ TEST_F(AnalysisScreenTest, ChoosingTheKindRetitlesTheScreenAndEscKeepsTheOldOne)
         c.enter ? Enter() : Esc();
         ChooseFrequencyKind(ctx);
 
-        EXPECT_EQ(state.settings.FreqKind, c.kind);
+        EXPECT_EQ(ChoiceNumber(state.settings.FreqKind), c.kind);
         const std::string title = " " + names[c.kind - 1] + " хар-ка "_cp866.str();
         EXPECT_EQ(TextPicture(200, 0, title, 15, 0).DifferencesOn(gfx, 0), 0);
         const int titleEnd = 200 + 8 * static_cast<int>(title.size());
@@ -625,7 +625,7 @@ TEST_F(AnalysisScreenTest, ChoosingTheKindRetitlesTheScreenAndEscKeepsTheOldOne)
 
 TEST_F(AnalysisScreenTest, TableListsTheKindComputedEvenAfterAnotherIsChosen) {
     FirstOrderLag();
-    state.settings.FreqKind = 4;
+    state.settings.FreqKind = FrequencyKind::AmplitudeFrequency;
     state.settings.FreqStart = 0;
     state.settings.FreqFinish = 10;
     watchTop = 0;
@@ -639,7 +639,7 @@ TEST_F(AnalysisScreenTest, TableListsTheKindComputedEvenAfterAnotherIsChosen) {
     Esc();
     LeaveScreen();
     ASSERT_TRUE(Run(AnalysisScreen::Frequency));
-    EXPECT_EQ(state.settings.FreqKind, 5);
+    EXPECT_EQ(state.settings.FreqKind, FrequencyKind::LogAmplitudeFrequency);
     // The table's header names the amplitude, of the curve that was computed.
     const TextPicture amplitudeHeader(136, 1, "   Частота       Модуль               "_cp866, 0, 7);
     bool listedAsComputed = false;
@@ -659,7 +659,7 @@ TEST_F(AnalysisScreenTest, TableListsTheKindComputedEvenAfterAnotherIsChosen) {
 
 TEST_F(AnalysisScreenTest, ComputingAgainLeavesNoTraceOfTheOldScaleExponent) {
     FirstOrderLag();
-    state.settings.FreqKind = 4;
+    state.settings.FreqKind = FrequencyKind::AmplitudeFrequency;
     state.settings.FreqStart = 0;
     state.settings.FreqFinish = 10;  // exponent 1
     On(AnalysisScreen::Frequency);
@@ -701,7 +701,7 @@ TEST_F(AnalysisScreenTest, TransientGraphIsScaledOverTheStoredRows) {
         state.tf.Num[1] = c.gain;
         state.settings.SimTime = 5;
         state.settings.SimStep = 0.05;
-        state.settings.InputKind = 1;
+        state.settings.InputKind = InputKind::Step;
         On(AnalysisScreen::Transient);
         Item(4);
         LeaveScreen();

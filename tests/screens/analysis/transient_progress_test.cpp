@@ -62,7 +62,7 @@ ReadOutChanges CalculateWithClock(double msPerRead) {
     InitialiseState(state);
     ScreenContext ctx{state, gfx, host, {}};
     state.tf = testing::Tf({1}, {1, 1});
-    state.settings.InputKind = 1;
+    state.settings.InputKind = InputKind::Step;
     state.settings.SimTime = 1000;
     state.settings.SimStep = 0.001;  // a million steps, one row in 9900 stored
     const TransientOutcome outcome = CalculateTransient(ctx);

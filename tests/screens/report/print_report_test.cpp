@@ -120,7 +120,7 @@ TEST_F(PrintReportTest, TheSchemePictureHasColumnLettersRowNumbersAndTheListing)
     m.Coef[DenominatorRow(1)][1] = 1;
     m.Coef[DenominatorRow(1)][2] = 2;
     // The editor prints the scheme even after a table was chosen and printed elsewhere.
-    state.settings.OutputForm = 2;
+    state.settings.OutputForm = OutputForm::Table;
     ctx.screen.ScreenId = 3;
     PaintTestPicture(gfx);
     Byte(' ');
@@ -146,7 +146,7 @@ TEST_F(PrintReportTest, TheSchemePictureHasColumnLettersRowNumbersAndTheListing)
 
 TEST_F(PrintReportTest, TheGraphPictureBeginsWithThreeLineEndsAndPrintsTheDottedGrid) {
     PaintTestPicture(gfx);
-    state.settings.OutputForm = 1;
+    state.settings.OutputForm = OutputForm::Picture;
     ctx.screen.ScreenId = 3;
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));
@@ -215,8 +215,8 @@ TEST_F(PrintReportTest, KeysOtherThanEscTypedWhilePrintingAreKeptForTheScreen) {
 
 TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
     ctx.screen.ScreenId = 3;
-    state.settings.OutputForm = 2;
-    state.settings.FreqKind = 5;
+    state.settings.OutputForm = OutputForm::Table;
+    state.settings.FreqKind = FrequencyKind::LogAmplitudeFrequency;
     // 101 frequencies from 0.1 to 100, stored as 0.43429 ln w, with 20 lg|W| beside them.
     for (int i = 1; i <= 101; ++i) {
         const double w = 0.1 * std::pow(1000.0, (i - 1) / 100.0);
@@ -236,7 +236,7 @@ TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
 
 TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {
     ctx.screen.ScreenId = 4;
-    state.settings.OutputForm = 2;
+    state.settings.OutputForm = OutputForm::Table;
     state.results.CurvePointCount = 150;
     for (int i = 1; i <= 150; ++i)
         state.results.curve[i] = CurveRow{0.5 * i, 1.0 / i, 0};
@@ -249,7 +249,7 @@ TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {
 
 TEST_F(PrintReportTest, TheRootTableListsTheRootsStoredForTheCurrentStep) {
     ctx.screen.ScreenId = 5;
-    state.settings.OutputForm = 2;
+    state.settings.OutputForm = OutputForm::Table;
     RootLocus& locus = state.results.locus;
     // The nominal function is of degree 3; at step 2 the distribution stored two roots.
     state.tf.DenDeg = 3;
@@ -272,7 +272,7 @@ TEST_F(PrintReportTest, TheRootTableListsTheRootsStoredForTheCurrentStep) {
 
 TEST_F(PrintReportTest, TheStabilityTableIsOneEmptyLine) {
     ctx.screen.ScreenId = 6;
-    state.settings.OutputForm = 2;
+    state.settings.OutputForm = OutputForm::Table;
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));
     EXPECT_EQ(Prn(), kEnd);

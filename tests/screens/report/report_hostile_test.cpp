@@ -62,7 +62,7 @@ TEST(ReportHostile, TablesOfExtremeValuesPrintNumbersOnly) {
     locus.RootParamValue = -kHuge;
     for (int screen = 3; screen <= 5; ++screen) {
         for (int kind = 1; kind <= 6; ++kind) {
-            state->settings.FreqKind = static_cast<std::int16_t>(kind);
+            state->settings.FreqKind = static_cast<FrequencyKind>(kind);
             PrinterJob job;
             AppendResultTable(job, *state, screen, [] { return false; });
             ExpectPrintable(job,

@@ -56,13 +56,13 @@ struct TuningSession : screen_test::KeyTyping {
         CancelCommonFactorsP(r.tf);
         state.tf = r.tf;
         state.Transformed = 1;
-        state.settings.FreqKind = 4;
+        state.settings.FreqKind = FrequencyKind::AmplitudeFrequency;
         state.settings.FreqStart = 0;
         state.settings.FreqFinish = 10;
         ComputeFrequencyResponse(state.tf, state.settings, state.results.curve);
         state.results.limits = {kLimitPreset, -kLimitPreset, kLimitPreset, -kLimitPreset};
         state.ResultsReady = true;
-        state.OptTarget = 1;
+        state.OptTarget = TargetKind::Frequency;
         state.bindings.OptParam[1] = {static_cast<std::int16_t>(NumeratorRow(1)), 1};
         state.bindings.OptParamCount = 1;
         state.bindings.OptParamRange[1] = {0.1, 10, 0.5};
@@ -151,7 +151,7 @@ TEST(LimitsTableTest, ThePlotLimitsTable) {
 
 TEST(RunOptimisationTest, TheSearchLeavesTheTunedGainInTheSchemeAndDrawsItsCurve) {
     TuningSession s;
-    s.state.settings.OptMethod = 3;
+    s.state.settings.OptMethod = SearchMethod::Gauss;
     s.state.settings.OptSteps = 200;
     s.Esc();  // closes the result panel
     ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
@@ -184,7 +184,8 @@ TEST(RunOptimisationTest, TheSearchLeavesTheTunedGainInTheSchemeAndDrawsItsCurve
 
 TEST(RunOptimisationTest, EscInALongRunEndsItAtOnceWithTheBestPointSoFar) {
     TuningSession s;
-    s.state.settings.OptMethod = 1;  // Rosenbrock spends its whole budget unless stopped
+    s.state.settings.OptMethod =
+        SearchMethod::Rosenbrock;  // Rosenbrock spends its whole budget unless stopped
     s.state.settings.OptSteps = 30000;
     s.host.escAtPoll = 3;
     // A key queued now would stand before the Esc of the run: the panel's key comes at its wait.
@@ -201,10 +202,11 @@ TEST(RunOptimisationTest, EscInALongRunEndsItAtOnceWithTheBestPointSoFar) {
 
 TEST(RunOptimisationTest, APointThatCannotBeComputedLeavesTheSchemeAsItWas) {
     TuningSession s;
-    s.state.OptTarget = 2;  // a transient of 11 rows, a desired point at row 101
+    s.state.OptTarget =
+        TargetKind::Transient;  // a transient of 11 rows, a desired point at row 101
     s.state.settings.SimTime = 1;
     s.state.settings.SimStep = 0.1;
-    s.state.settings.OptMethod = 1;
+    s.state.settings.OptMethod = SearchMethod::Rosenbrock;
     s.state.settings.OptSteps = 20;
     const SchemeModel before = s.state.model;
     s.Esc();  // closes the result panel
@@ -231,7 +233,7 @@ TEST(RunOptimisationTest, TheResultPanelShowsTheRunUntilAKeyAndGivesTheGraphBack
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         TuningSession s;
-        s.state.settings.OptMethod = static_cast<std::int16_t>(c.method);
+        s.state.settings.OptMethod = static_cast<SearchMethod>(c.method);
         s.state.settings.OptSteps = c.steps;
         s.host.escAtPoll = c.escAtPoll;
         // At the panel's wait: its texts on page 0, and on page 1 the graph it covers.
@@ -418,7 +420,7 @@ TEST(OptimisationScreenTest, CalculateChecksItsInputsInOrderWithTheirMessages) {
          MessageId::NoVariedParameters},
         {"the simplex with an empty interval",
          [](State& s) {
-             s.settings.OptMethod = 2;
+             s.settings.OptMethod = SearchMethod::Simplex;
              s.bindings.OptParamRange[1] = {1, 1, 0};
          },
          MessageId::WrongVariationInterval},

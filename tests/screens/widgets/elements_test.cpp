@@ -556,38 +556,57 @@ TEST_F(ElementsTest, NumberFieldWipesTheOldValueDrawsTheTextAndRemovesItsCursor)
 TEST_F(ElementsTest, ChoiceListsWrapStoreTheChoiceAndGiveBackTheScreen) {
     const struct {
         const char* name;
-        int kind;
+        ChoiceListKind kind;
         std::vector<std::vector<std::uint8_t>> keys;
         int start;
         int expected;
         int cancelled;
     } cases[] = {
-        {"inputs wrap up", 1, {Ext(ScanCode::Up), Byte(13)}, 1, 5, 0},
-        {"inputs wrap down", 1, {Ext(ScanCode::Down), Byte(13)}, 5, 1, 0},
+        {"inputs wrap up", ChoiceListKind::InputKind, {Ext(ScanCode::Up), Byte(13)}, 1, 5, 0},
+        {"inputs wrap down", ChoiceListKind::InputKind, {Ext(ScanCode::Down), Byte(13)}, 5, 1, 0},
         {"method down twice",
-         2,
+         ChoiceListKind::SearchMethod,
          {Ext(ScanCode::Down), Byte('x'), Ext(ScanCode::Down), Byte(13)},
          1,
          3,
          0},
-        {"methods wrap up to the fourth", 2, {Ext(ScanCode::Up), Byte(13)}, 1, 4, 0},
-        {"output esc keeps the highlighted", 3, {Ext(ScanCode::Down), Byte(27)}, 1, 2, 1},
-        {"output enter", 3, {Ext(ScanCode::Down), Ext(ScanCode::Down), Byte(13)}, 1, 1, 0},
+        {"methods wrap up to the fourth",
+         ChoiceListKind::SearchMethod,
+         {Ext(ScanCode::Up), Byte(13)},
+         1,
+         4,
+         0},
+        {"output esc keeps the highlighted",
+         ChoiceListKind::OutputForm,
+         {Ext(ScanCode::Down), Byte(27)},
+         1,
+         2,
+         1},
+        {"output enter",
+         ChoiceListKind::OutputForm,
+         {Ext(ScanCode::Down), Ext(ScanCode::Down), Byte(13)},
+         1,
+         1,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PaintPages();
         const Page before = host.Snapshot(0);
-        std::int16_t* variable = c.kind == 1   ? &state.settings.InputKind
-                                 : c.kind == 2 ? &state.settings.OptMethod
-                                               : &state.settings.OutputForm;
-        *variable = static_cast<std::int16_t>(c.start);
+        AnalysisSettings& settings = state.settings;
+        settings.InputKind = static_cast<InputKind>(c.start);
+        settings.OptMethod = static_cast<SearchMethod>(c.start);
+        settings.OutputForm = static_cast<OutputForm>(c.start);
         state.settings.OutputCancelled = 1 - c.cancelled;
         for (const auto& key : c.keys)
             host.QueueKey(key);
         ChoiceList(ctx, c.kind, 90);
-        EXPECT_EQ(*variable, c.expected);
-        if (c.kind == 3) {
+        const int chosen = c.kind == ChoiceListKind::InputKind ? ChoiceNumber(settings.InputKind)
+                           : c.kind == ChoiceListKind::SearchMethod
+                               ? ChoiceNumber(settings.OptMethod)
+                               : ChoiceNumber(settings.OutputForm);
+        EXPECT_EQ(chosen, c.expected);
+        if (c.kind == ChoiceListKind::OutputForm) {
             EXPECT_EQ(state.settings.OutputCancelled, c.cancelled);
         }
         EXPECT_EQ(host.Snapshot(0), before);
@@ -596,9 +615,9 @@ TEST_F(ElementsTest, ChoiceListsWrapStoreTheChoiceAndGiveBackTheScreen) {
 }
 
 TEST_F(ElementsTest, ChoiceListShowsItsItemsAndTheBarOnTheCurrentChoice) {
-    state.settings.InputKind = 3;
+    state.settings.InputKind = InputKind::Sine;
     Press(KeyByte::Enter);
-    ChoiceList(ctx, 1, 0);
+    ChoiceList(ctx, ChoiceListKind::InputKind, 0);
     const Page& open = host.waitPictures.at(0);
     EXPECT_TRUE(TextOnPage(open, 500, 55, "X = 1(t)"_cp866, 1));
     EXPECT_TRUE(TextOnPage(open, 500, 55 + 60, "X = б(t)"_cp866, 1));
@@ -608,9 +627,9 @@ TEST_F(ElementsTest, ChoiceListShowsItsItemsAndTheBarOnTheCurrentChoice) {
 }
 
 TEST_F(ElementsTest, MethodListHoldsFourMethodsInItsFrame) {
-    state.settings.OptMethod = 3;
+    state.settings.OptMethod = SearchMethod::Gauss;
     Press(KeyByte::Enter);
-    ChoiceList(ctx, 2, 0);
+    ChoiceList(ctx, ChoiceListKind::SearchMethod, 0);
     const Page& open = host.waitPictures.at(0);
     EXPECT_TRUE(TextOnPage(open, 500, 15 + 55, "Розенброк"_cp866, 1));
     EXPECT_TRUE(TextOnPage(open, 500, 15 + 55 + 45, "Субплекс"_cp866, 1));
