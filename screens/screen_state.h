@@ -59,7 +59,6 @@ struct ScreenState {
     // The frequency kind the shown curve was computed for.
     FrequencyKind CurveKind = FrequencyKind::AmplitudePhase;
     std::string EntryText;
-    std::int16_t EntryKey = 0;
     std::string SelectedFile;
     SchemeEditorState schemeEditor;
     PlotScale plotScale;

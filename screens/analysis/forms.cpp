@@ -52,12 +52,6 @@ RangeFields RangeFieldsOf(AnalysisSettings& s, int form, Language language) {
     return {Text(language, kStart), &s.FreqStart, Text(language, kFinish), &s.FreqFinish};
 }
 
-// Keeps the old value when nothing was typed.
-void TakeTypedReal(const std::string& text, double& value) {
-    if (!text.empty())
-        value = ParseReal(text);
-}
-
 }  // namespace
 
 void ChooseFrequencyKind(ScreenContext& ctx) {
@@ -123,7 +117,6 @@ void ChooseFrequencyKind(ScreenContext& ctx) {
 void RangeForm(ScreenContext& ctx, int form) {
     GraphicsKernel& k = ctx.gfx;
     const RangeFields fields = RangeFieldsOf(ctx.state.settings, form, ctx.language);
-    const ScreenState& screen = ctx.screen;
 
     SetWriteMode(k, WriteMode::Replace);
     SetTransparentBackground(k);
@@ -156,14 +149,14 @@ void RangeForm(ScreenContext& ctx, int form) {
     // second goes back to the first.
     for (;;) {
         field = 1;
-        NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 72);
-        TakeTypedReal(screen.EntryText, *fields.first);
-        if (screen.EntryKey == static_cast<std::int16_t>(EntryKeyCode::Esc))
+        const NumberEntry first = NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 72);
+        *fields.first = first.value.value_or(*fields.first);
+        if (first.key == EntryKeyCode::Esc)
             break;
         field = 2;
-        NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 87);
-        TakeTypedReal(screen.EntryText, *fields.second);
-        if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Up))
+        const NumberEntry second = NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, 87);
+        *fields.second = second.value.value_or(*fields.second);
+        if (second.key != EntryKeyCode::Up)
             break;
     }
 

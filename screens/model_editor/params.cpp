@@ -195,7 +195,6 @@ class ParameterStepRunner {
         SetWriteMode(gfx_, WriteMode::Replace);
         DrawEntryBar(ctx_);
         ShowValues();
-        ScreenState& screen = ctx_.screen;
         int row = kFirstFieldRow;
         const std::string_view bar =
             Text(ctx_, InBindingMode() ? kBindingEntryBarLine : kEntryBarLine);
@@ -205,18 +204,18 @@ class ParameterStepRunner {
         });
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
-            NumberField(ctx_, Colour::Black, Colour::LightGrey, 1, kValueColumn, row,
-                        NumberRange::ModelFile);
-            const auto key = static_cast<EntryKeyCode>(screen.EntryKey);
+            const NumberEntry entry = NumberField(ctx_, Colour::Black, Colour::LightGrey, 1,
+                                                  kValueColumn, row, NumberRange::ModelFile);
+            const EntryKeyCode key = entry.key;
             const CoefRef ref = CoefficientOfField(selected_, row);
             if (key == EntryKeyCode::Bind) {
                 const int line = BindCoefficient(bindings_, ref);
                 if (line > 0)
                     BindingLine(ctx_, ref, line);
             }
-            if (!screen.EntryText.empty() && !InBindingMode()) {
+            if (entry.value && !InBindingMode()) {
                 // Held as it will be saved, so a model computes the same after a save and load.
-                model_.Coef[ref.row][ref.index] = RoundToReal6(ParseReal(screen.EntryText));
+                model_.Coef[ref.row][ref.index] = RoundToReal6(*entry.value);
             }
             if (key == EntryKeyCode::Up)
                 row = FieldRowAbove(row);

@@ -138,11 +138,10 @@ class Table {
             [&](const PointerEvent& event) { return KeysForClick(event, row, column); });
         const PointerScope pointerScope(ctx_.host, pointer);
         for (;;) {
-            NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, y);
-            const ScreenState& screen = ctx_.screen;
-            if (!screen.EntryText.empty())
-                Cell(row, column) = ParseReal(screen.EntryText);
-            switch (static_cast<EntryKeyCode>(screen.EntryKey)) {
+            const NumberEntry entry = NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, y);
+            if (entry.value)
+                Cell(row, column) = *entry.value;
+            switch (entry.key) {
                 case EntryKeyCode::Up:
                     if (row > 1) {
                         y -= kRowPitch;

@@ -126,12 +126,9 @@ class Form {
     // Enter: the bound typed into the cell; a field left with Esc or empty keeps the old one.
     void Type(int row, int column) {
         const int x = kColumnX[static_cast<std::size_t>(column - 1)];
-        NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, RowY(row));
-        const ScreenState& screen = ctx_.screen;
-        if (static_cast<EntryKeyCode>(screen.EntryKey) == EntryKeyCode::DownOrEnter &&
-            !screen.EntryText.empty()) {
-            Bound(row, column) = ParseReal(screen.EntryText);
-        }
+        const NumberEntry entry = NumberField(ctx_, kFieldFg, kFieldBg, kFieldMode, x, RowY(row));
+        if (entry.key == EntryKeyCode::DownOrEnter && entry.value)
+            Bound(row, column) = *entry.value;
         DrawCell(row, column);
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 inline constexpr std::size_t kMaxEntryChars = 11;
 
-// Whether a key ends the field in the given mode, and the EntryKey it leaves.
+// Whether a key ends the field in the given mode, and the key code it leaves.
 struct KeyOutcome {
     EntryKeyCode code = EntryKeyCode::None;
     bool ends = false;
@@ -68,24 +68,23 @@ void DrawCursor(GraphicsKernel& k, Colour colour, int cx, int y) {
 
 }  // namespace
 
-void NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int y,
-                 NumberRange range) {
+NumberEntry NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int y,
+                        NumberRange range) {
     GraphicsKernel& k = ctx.gfx;
-    std::string& text = ctx.screen.EntryText;
-    std::int16_t& entryKey = ctx.screen.EntryKey;
+    NumberEntry entry;
+    std::string& text = entry.text;
     const bool binding = ctx.state.bindings.ParamSelectMode > 0;
 
     SetBackground(k, bg);
     MoveTo(k, x, y);
     int cx = x;
     DrawCursor(k, fg, cx, y);
-    text.clear();
     bool oldValueWiped = false;
 
     for (;;) {
         const Key key = ReadKey(ctx.host);
         const KeyOutcome outcome = ClassifyKey(key, mode, binding);
-        entryKey = static_cast<std::int16_t>(outcome.code);
+        entry.key = outcome.code;
         if (outcome.ends) {
             const bool number = text.empty() || InRange(text, range);
             if (outcome.code == EntryKeyCode::Esc) {
@@ -98,7 +97,7 @@ void NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int 
                 break;
             // The text stays for correction.
             Beep(ctx, BeepKind::Refusal);
-            entryKey = static_cast<std::int16_t>(EntryKeyCode::None);
+            entry.key = EntryKeyCode::None;
             continue;
         }
 
@@ -127,6 +126,9 @@ void NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int 
         }
     }
     DrawCursor(k, bg, cx, y);
+    if (!text.empty())
+        entry.value = ParseReal(text);
+    return entry;
 }
 
 }  // namespace vorelin

@@ -37,7 +37,6 @@ int ValueFormShift(int form) {
 void ValueForm(ScreenContext& ctx, int form) {
     GraphicsKernel& k = ctx.gfx;
     AnalysisSettings& settings = ctx.state.settings;
-    const ScreenState& screen = ctx.screen;
     const int d = ValueFormShift(form);
 
     SetWriteMode(k, WriteMode::Replace);
@@ -77,18 +76,18 @@ void ValueForm(ScreenContext& ctx, int form) {
     const ScreenRect& formArea = box;
     PointerKeys pointer(
         [formArea](const PointerEvent& event) { return EscForClickOutside(formArea, event); });
+    NumberEntry entry;
     {
         const PointerScope pointerScope(ctx.host, pointer);
-        NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72,
-                    real ? NumberRange::AnyReal : NumberRange::Count);
+        entry = NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72,
+                            real ? NumberRange::AnyReal : NumberRange::Count);
     }
     // Esc here discards what was typed.
-    if (screen.EntryKey != static_cast<std::int16_t>(EntryKeyCode::Esc) &&
-        !screen.EntryText.empty()) {
+    if (entry.key != EntryKeyCode::Esc && entry.value) {
         if (real) {
-            *real = ParseReal(screen.EntryText);
+            *real = *entry.value;
         } else {
-            settings.OptSteps = ParseCount(screen.EntryText).value_or(0);
+            settings.OptSteps = ParseCount(entry.text).value_or(0);
         }
     }
 

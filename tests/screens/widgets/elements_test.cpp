@@ -513,19 +513,20 @@ TEST_F(ElementsTest, NumberFieldKeysAndLimits) {
         ProbeHost fresh(gfx);
         ScreenContext local{state, gfx, fresh, workDir};
         state.bindings.ParamSelectMode = static_cast<std::int16_t>(c.paramSelectMode);
-        local.screen.EntryText = "old";
         for (const auto& key : c.keys)
             fresh.QueueKey(key);
         fresh.QueueKey({'9'});  // must be left for whoever reads next
         SetWriteMode(gfx, WriteMode::Replace);
-        NumberField(local, Colour::Black, Colour::LightGrey, c.mode, 540, 160);
+        const NumberEntry entry =
+            NumberField(local, Colour::Black, Colour::LightGrey, c.mode, 540, 160);
         // Every refusal beeps once: 300 Hz, then silence.
         int refusals = 0;
         for (const ToneEvent& tone : fresh.Tones())
             refusals += tone.hertz == 300;
         EXPECT_EQ(refusals, std::string_view(c.name).find("refused") != std::string_view::npos);
-        EXPECT_EQ(local.screen.EntryText, c.text);
-        EXPECT_EQ(local.screen.EntryKey, static_cast<std::int16_t>(c.key));
+        EXPECT_EQ(entry.text, c.text);
+        EXPECT_EQ(entry.key, c.key);
+        EXPECT_EQ(entry.value.has_value(), !c.text.empty());
         EXPECT_EQ(fresh.ScriptLeft(), 1u);
     }
 }
