@@ -21,15 +21,6 @@ namespace vorelin {
 
 namespace {
 
-enum class MenuChoice {
-    ModelEditor = 1,
-    FrequencyResponse = 2,
-    TransientResponse = 3,
-    RootDistribution = 4,
-    StabilityRegions = 5,
-    Exit = 6,
-};
-
 inline constexpr int kMenuMessageShift = 80;
 
 // What start-up found in vorelin.str.
@@ -61,9 +52,9 @@ StartOutcome StartUp(State& state, const std::filesystem::path& structureFile) {
 }
 
 // The main menu lists the analysis screens in their own order, after the model editor.
-AnalysisScreen AnalysisScreenOf(MenuChoice choice) {
+AnalysisScreen AnalysisScreenOf(MainMenuItem choice) {
     return static_cast<AnalysisScreen>(static_cast<int>(choice) -
-                                       static_cast<int>(MenuChoice::ModelEditor));
+                                       static_cast<int>(MainMenuItem::ModelEditor));
 }
 
 // The exit's save: false when vorelin.str could not be written.
@@ -82,9 +73,9 @@ void MainLoop(ScreenContext& ctx, const std::filesystem::path& structureFile,
               bool keepStructureFile) {
     ScreenState& screen = ctx.screen;
     for (;;) {
-        MainMenu(ctx, screen.MainMenuDrawn ? MainMenuMode::KeysOnly : MainMenuMode::DrawAndRun);
-        const auto choice = static_cast<MenuChoice>(screen.MainChoice);
-        if (choice == MenuChoice::Exit) {
+        const MainMenuItem choice =
+            MainMenu(ctx, screen.MainMenuDrawn ? MainMenuMode::KeysOnly : MainMenuMode::DrawAndRun);
+        if (choice == MainMenuItem::Exit) {
             FileFault error = FileFault::None;
             if (SaveAtExit(ctx, structureFile, keepStructureFile, error) || keepStructureFile)
                 return;
@@ -95,14 +86,14 @@ void MainLoop(ScreenContext& ctx, const std::filesystem::path& structureFile,
             SetWriteMode(ctx.gfx, WriteMode::Xor);
             continue;
         }
-        if (choice == MenuChoice::ModelEditor) {
+        if (choice == MainMenuItem::ModelEditor) {
             ModelEditor(ctx);
         } else if (!ctx.state.Transformed) {
             ShowMessageAndWait(ctx, MessageId::ModelNotTransformed, kMenuMessageShift);
         } else {
             RunAnalysisScreen(ctx, AnalysisScreenOf(choice));
         }
-        screen.MainMenuDrawn = 1;
+        screen.MainMenuDrawn = true;
         SetWriteMode(ctx.gfx, WriteMode::Xor);
     }
 }

@@ -51,9 +51,19 @@ struct BoundaryOverlay {
     std::vector<Mark> marks;
 };
 
+// The items of the main menu, top to bottom.
+enum class MainMenuItem : std::int16_t {
+    ModelEditor = 1,
+    FrequencyResponse = 2,
+    TransientResponse = 3,
+    RootDistribution = 4,
+    StabilityRegions = 5,
+    Exit = 6,
+};
+
 struct ScreenState {
-    std::int16_t MainChoice = 1;
-    std::int16_t MainMenuDrawn = 0;  // the main menu's first-time flag
+    MainMenuItem MainChoice = MainMenuItem::ModelEditor;  // the item the main menu's bar is on
+    bool MainMenuDrawn = false;                           // the title screen has been shown once
     std::int16_t ScreenId = 0;
     std::int16_t MenuItem = 0;
     // The frequency kind the shown curve was computed for.

@@ -19,6 +19,12 @@ inline constexpr int kItemCount = 6;
 inline constexpr std::array<TextName, kItemCount> kItems = {
     TextName::MainMenuModelEditor, TextName::MainMenuFrequency, TextName::MainMenuTransient,
     TextName::MainMenuRoots,       TextName::MainMenuStability, TextName::MainMenuExit};
+static_assert(static_cast<int>(MainMenuItem::Exit) == kItemCount);
+
+// The item's place from the top, 1..6, as the bar and the mouse count it.
+int PlaceOf(MainMenuItem item) {
+    return static_cast<int>(item);
+}
 
 int ItemTop(int item) {
     return 175 + 23 * (item - 1);
@@ -71,15 +77,15 @@ void DrawTitleScreen(ScreenContext& ctx) {
     TextAt(ctx, 270, 105, TextName::TitleVersion);
     SetColor(k, Colour::Yellow);
     SetWriteMode(k, WriteMode::Xor);
-    DrawBar(k, ctx.screen.MainChoice);
+    DrawBar(k, PlaceOf(ctx.screen.MainChoice));
 }
 
 // The items as the mouse finds them.
 constexpr MenuColumn kMenuColumn{323, 528, 175, 23, 15, kItemCount};
 
-void RunKeys(ScreenContext& ctx) {
+MainMenuItem RunKeys(ScreenContext& ctx) {
     GraphicsKernel& k = ctx.gfx;
-    std::int16_t& choice = ctx.screen.MainChoice;
+    int choice = PlaceOf(ctx.screen.MainChoice);
     PointerKeys pointer(
         [&choice](const PointerEvent& event) { return MenuKeysFor(kMenuColumn, choice, event); });
     const PointerScope pointerScope(ctx.host, pointer);
@@ -95,14 +101,16 @@ void RunKeys(ScreenContext& ctx) {
         Beep(ctx, BeepKind::Click);
         const int old = choice;
         if (key.Is(ScanCode::Up)) {
-            choice = static_cast<std::int16_t>(choice <= 1 ? kItemCount : choice - 1);
+            choice = choice <= 1 ? kItemCount : choice - 1;
         } else {
-            choice = static_cast<std::int16_t>(choice >= kItemCount ? 1 : choice + 1);
+            choice = choice >= kItemCount ? 1 : choice + 1;
         }
         DrawBar(k, old);
         DrawBar(k, choice);
     }
     SetWriteMode(k, WriteMode::Replace);
+    ctx.screen.MainChoice = static_cast<MainMenuItem>(choice);
+    return ctx.screen.MainChoice;
 }
 
 }  // namespace
@@ -137,14 +145,14 @@ void Bevel(ScreenContext& ctx, BevelStyle style, int x1, int y1, int x2, int y2)
     FloodFill(k, x2 + 2, y1 - 3);
 }
 
-void MainMenu(ScreenContext& ctx, MainMenuMode mode) {
+MainMenuItem MainMenu(ScreenContext& ctx, MainMenuMode mode) {
     if (mode != MainMenuMode::KeysOnly) {
         DrawTitleScreen(ctx);
         if (mode == MainMenuMode::DrawOnly)
-            return;
+            return ctx.screen.MainChoice;
         ShowPage(ctx.gfx, 0);
     }
-    RunKeys(ctx);
+    return RunKeys(ctx);
 }
 
 }  // namespace vorelin

@@ -16,9 +16,10 @@ enum class MainMenuMode {
     DrawOnly = 2,
 };
 
-// Runs the main menu; the chosen item (1..6) is left in MainChoice, which is also the item
-// highlighted when it starts. Only Enter leaves the key loop; it leaves write mode 0.
-void MainMenu(ScreenContext& ctx, MainMenuMode mode);
+// Runs the main menu and returns the item chosen (DrawOnly: the item highlighted). It starts
+// with the bar on MainChoice and leaves it on the chosen item there for the next visit. Only
+// Enter leaves the key loop; it leaves write mode 0.
+MainMenuItem MainMenu(ScreenContext& ctx, MainMenuMode mode);
 
 // What a screen does when it hands back to the main menu: the title screen drawn on page 1 in
 // replace mode and the curtain closed over the screen shown; leaves page 0 written, colour 15

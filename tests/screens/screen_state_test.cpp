@@ -9,8 +9,8 @@ namespace {
 // drawn, and the scheme editor's marker on node A0.
 TEST(ScreenState, StartValues) {
     const ScreenState s;
-    EXPECT_EQ(s.MainChoice, 1);
-    EXPECT_EQ(s.MainMenuDrawn, 0);
+    EXPECT_EQ(s.MainChoice, MainMenuItem::ModelEditor);
+    EXPECT_FALSE(s.MainMenuDrawn);
     EXPECT_EQ(s.schemeEditor.MarkerPos, (PixelPos{24, 18}));
     EXPECT_EQ(s.schemeEditor.PrevPos, (PixelPos{24, 18}));
 }

@@ -66,15 +66,16 @@ TEST_F(TitleTest, UpAndDownWrapWithAClickAndOnlyEnterLeaves) {
         {2, {ScanCode::F1, ScanCode::Left}, 2},
     };
     for (const auto& c : cases) {
-        ctx.screen.MainChoice = static_cast<std::int16_t>(c.start);
+        ctx.screen.MainChoice = static_cast<MainMenuItem>(c.start);
         const int clicksBefore = Clicks();
         for (ScanCode key : c.keys)
             Press(key);
         Press(KeyByte::Esc);
         host.QueueKey({'1'});
         Press(KeyByte::Enter);
-        MainMenu(ctx, MainMenuMode::DrawAndRun);
-        EXPECT_EQ(ctx.screen.MainChoice, c.chosen) << c.start;
+        const MainMenuItem chosen = MainMenu(ctx, MainMenuMode::DrawAndRun);
+        EXPECT_EQ(static_cast<int>(chosen), c.chosen) << c.start;
+        EXPECT_EQ(ctx.screen.MainChoice, chosen) << c.start;
         EXPECT_EQ(Highlighted(0), c.chosen) << c.start;
         int moves = 0;
         for (ScanCode key : c.keys)
@@ -85,18 +86,18 @@ TEST_F(TitleTest, UpAndDownWrapWithAClickAndOnlyEnterLeaves) {
 }
 
 TEST_F(TitleTest, KeysOnlyModeStartsFromTheShownPicture) {
-    ctx.screen.MainChoice = 4;
+    ctx.screen.MainChoice = MainMenuItem::RootDistribution;
     Press(KeyByte::Enter);
     MainMenu(ctx, MainMenuMode::DrawAndRun);
     Press(ScanCode::Down);
     Press(KeyByte::Enter);
-    MainMenu(ctx, MainMenuMode::KeysOnly);
-    EXPECT_EQ(ctx.screen.MainChoice, 5);
+    EXPECT_EQ(MainMenu(ctx, MainMenuMode::KeysOnly), MainMenuItem::StabilityRegions);
+    EXPECT_EQ(ctx.screen.MainChoice, MainMenuItem::StabilityRegions);
     EXPECT_EQ(Highlighted(0), 5);
 }
 
 TEST_F(TitleTest, DrawOnlyThenTheCurtainShowsTheSamePictureAsDrawAndRun) {
-    ctx.screen.MainChoice = 3;
+    ctx.screen.MainChoice = MainMenuItem::TransientResponse;
     Press(KeyByte::Enter);
     MainMenu(ctx, MainMenuMode::DrawAndRun);
     const Page drawnDirectly = Snapshot(0);
