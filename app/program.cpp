@@ -87,7 +87,7 @@ void MainLoop(ScreenContext& ctx, const std::filesystem::path& structureFile,
             continue;
         }
         if (choice == MainMenuItem::ModelEditor) {
-            ModelEditor(ctx);
+            ModelEditor(ctx, EditorRequest{});
         } else if (!ctx.state.Transformed) {
             ShowMessageAndWait(ctx, MessageId::ModelNotTransformed, kMenuMessageShift);
         } else {

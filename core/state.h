@@ -101,6 +101,21 @@ struct AnalysisSettings {
     std::int16_t OutputCancelled = 0;
 };
 
+// What the model editor's coefficient step is for: editing the coefficients, or binding the
+// coefficient F1 picks as the root distribution's parameter, the stability region's first or
+// second, or the tuning's parameter 1..5. Binding steps the mode on to the next parameter.
+enum class BindingMode : std::int16_t {
+    Editing = 0,
+    RootParam = 1,
+    StabParam1 = 2,
+    StabParam2 = 3,
+    OptParam1 = 6,
+    OptParam2 = 7,
+    OptParam3 = 8,
+    OptParam4 = 9,
+    OptParam5 = 10,
+};
+
 struct ParameterBindings {
     CoefRef RootParam;
     CoefRef StabParam1;
@@ -108,8 +123,8 @@ struct ParameterBindings {
     IndexedArray<CoefRef, 1, 5> OptParam;
     std::int16_t OptParamCount = 0;
     IndexedArray<ParamRange, 1, 5> OptParamRange;
-    // 0 editing, 1 RootParam, 2/3 StabParam1/2, 6..10 OptParam entry mode - 5.
-    std::int16_t ParamSelectMode = 0;
+    BindingMode ParamSelectMode = BindingMode::Editing;
+    bool IsBinding() const { return ParamSelectMode != BindingMode::Editing; }
 };
 
 struct PixelPos {

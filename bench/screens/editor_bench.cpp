@@ -119,7 +119,7 @@ void BM_ModelEditorOpens(benchmark::State& bench) {
     for (auto _ : bench) {
         Session s;
         const auto start = Clock::now();
-        RunUntilKeysEnd(ModelEditor, s);
+        RunUntilKeysEnd([](ScreenContext& ctx) { ModelEditor(ctx, EditorRequest{}); }, s);
         bench.SetIterationTime(s.host.UntilFirstWait(start));
     }
 }
@@ -160,7 +160,7 @@ void BM_ModelEditorParameterStepOpens(benchmark::State& bench) {
     for (auto _ : bench) {
         Session s;
         s.host.Queue(Extended(ScanCode::F2));
-        RunUntilKeysEnd(ModelEditor, s);
+        RunUntilKeysEnd([](ScreenContext& ctx) { ModelEditor(ctx, EditorRequest{}); }, s);
         bench.SetIterationTime(s.host.KeyToPicture(0));
     }
 }
@@ -175,7 +175,7 @@ void BM_ModelEditorSelectsNextBlock(benchmark::State& bench) {
         Session s;
         s.host.Queue(Extended(ScanCode::F2));
         s.host.Queue(Extended(ScanCode::Right));
-        RunUntilKeysEnd(ModelEditor, s);
+        RunUntilKeysEnd([](ScreenContext& ctx) { ModelEditor(ctx, EditorRequest{}); }, s);
         bench.SetIterationTime(s.host.KeyToPicture(1));
     }
 }
@@ -189,7 +189,7 @@ void BM_ModelEditorTransformsAndShowsTheResult(benchmark::State& bench) {
     for (auto _ : bench) {
         Session s;
         s.host.Queue(Extended(ScanCode::F6));
-        RunUntilKeysEnd(ModelEditor, s);
+        RunUntilKeysEnd([](ScreenContext& ctx) { ModelEditor(ctx, EditorRequest{}); }, s);
         bench.SetIterationTime(s.host.KeyToPicture(0));
     }
 }

@@ -56,7 +56,7 @@ constexpr std::array<MenuEntry, 9> kItems = {{
     {kSeparatorItem, 0, nullptr},
     {kLocatorItem, 23, Locator},
     {kTableItem, 31, Table},
-    {kPrinterItem, 38, PrinterItem},
+    {kPrinterItem, 38, [](ScreenContext& ctx) { PrinterItem(ctx, ResultTable::Frequency); }},
     {kOptimiseItem, 60, Optimise},
     {kMainMenuItem, 0, nullptr},
 }};

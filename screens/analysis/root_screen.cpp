@@ -10,7 +10,6 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kBindRootParam = 1;
 inline constexpr int kRootLimitsForm = 1;
 inline constexpr int kRootTable = 7;
 
@@ -39,7 +38,7 @@ void Table(ScreenContext& ctx) {
 constexpr std::array<MenuEntry, 8> kItems = {{
     {kParameterItem, 82,
      [](ScreenContext& ctx) {
-         BindParameters(ctx, AnalysisScreen::RootDistribution, kBindRootParam);
+         BindParameters(ctx, AnalysisScreen::RootDistribution, BindingMode::RootParam);
      }},
     {kLimitsItem, 99, [](ScreenContext& ctx) { RangeForm(ctx, kRootLimitsForm); }},
     {kCalculateItem, 56, Calculate},
@@ -47,7 +46,7 @@ constexpr std::array<MenuEntry, 8> kItems = {{
     {kContinueItem, 103,
      [](ScreenContext& ctx) { RootDistribution(ctx, RootDistributionMode::Continue); }},
     {kTableItem, 31, Table},
-    {kPrinterItem, 38, PrinterItem},
+    {kPrinterItem, 38, [](ScreenContext& ctx) { PrinterItem(ctx, ResultTable::Roots); }},
     {kMainMenuItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));

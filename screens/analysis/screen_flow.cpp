@@ -22,11 +22,6 @@ inline constexpr int kAnalysisMessageShift = 48;
 // "График" or "Таблица" for the printer, beside the printer item.
 inline constexpr int kOutputFormListShift = 90;
 
-// The model editor's choices (in ScreenId) with which it leaves for the main menu, putting the
-// title screen on the shown page.
-inline constexpr std::int16_t kEditorLeftWithTransform = 3;
-inline constexpr std::int16_t kEditorAborted = 4;
-
 // The frame composed on page 1 and opened over what page 0 shows.
 void ComposeAndOpen(ScreenContext& ctx, AnalysisScreen screen) {
     BeginComposedPicture(ctx);
@@ -88,22 +83,21 @@ void ItemNotAvailable(ScreenContext& ctx) {
     Beep(ctx, BeepKind::NoHelp);
 }
 
-void PrinterItem(ScreenContext& ctx) {
+void PrinterItem(ScreenContext& ctx, ResultTable table) {
     if (!ResultsAvailable(ctx))
         return;
     ChoiceList(ctx, ChoiceListKind::OutputForm, kOutputFormListShift);
     if (!ctx.state.settings.OutputCancelled)
-        PrintReport(ctx, ReportSource::AnalysisScreen);
+        PrintReport(ctx, ReportSource::AnalysisScreen, table);
 }
 
-void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode) {
+void BindParameters(ScreenContext& ctx, AnalysisScreen screen, BindingMode binding) {
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
     ScreenState& shared = ctx.screen;
-    ctx.state.bindings.ParamSelectMode = static_cast<std::int16_t>(paramSelectMode);
-    ModelEditor(ctx);
-    ctx.state.bindings.ParamSelectMode = 0;
-    if (shared.ScreenId == kEditorLeftWithTransform || shared.ScreenId == kEditorAborted) {
+    const EditorOutcome outcome = ModelEditor(ctx, EditorRequest{binding});
+    ctx.state.bindings.ParamSelectMode = BindingMode::Editing;
+    if (outcome == EditorOutcome::LeftForMainMenu) {
         // With no block to bind the editor shows its menu, from which it may leave for the main
         // menu: the title screen then stands where this screen was kept, and the screen is
         // built again, without the lost result.

@@ -9,6 +9,7 @@
 #include "analysis/transient_response.h"
 #include "core/messages.h"
 #include "screens/analysis/analysis_screens.h"
+#include "screens/report/report_texts.h"
 #include "screens/screen_context.h"
 
 namespace vorelin {
@@ -41,12 +42,12 @@ void RefuseCalculation(ScreenContext& ctx, MessageId message);
 bool ResultsAvailable(ScreenContext& ctx);
 // An item whose screen is not part of the program yet.
 void ItemNotAvailable(ScreenContext& ctx);
-// "Принтер__".
-void PrinterItem(ScreenContext& ctx);
+// "Принтер__": the picture or the table of the screen's result.
+void PrinterItem(ScreenContext& ctx, ResultTable table);
 
-// Binds varied parameters in the model editor (ParamSelectMode 1 or 2) and brings this screen
-// back as it was.
-void BindParameters(ScreenContext& ctx, AnalysisScreen screen, int paramSelectMode);
+// Binds varied parameters in the model editor, from the given binding on, and brings this
+// screen back as it was.
+void BindParameters(ScreenContext& ctx, AnalysisScreen screen, BindingMode binding);
 // The equivalent function of the model with its nominal coefficients again, after the trial
 // values of a root or stability computation.
 void RetransformScheme(ScreenContext& ctx);

@@ -15,7 +15,6 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kBindStabParams = 2;
 inline constexpr int kFirstLimitsForm = 2;
 inline constexpr int kSecondLimitsForm = 3;
 inline constexpr int kStabStepForm = 2;
@@ -81,13 +80,15 @@ void Locator(ScreenContext& ctx) {
 
 constexpr std::array<MenuEntry, 8> kItems = {{
     {kParametersItem, 89,
-     [](ScreenContext& ctx) { BindParameters(ctx, AnalysisScreen::Stability, kBindStabParams); }},
+     [](ScreenContext& ctx) {
+         BindParameters(ctx, AnalysisScreen::Stability, BindingMode::StabParam1);
+     }},
     {kLimitsItem, 99, Limits},
     {kStepItem, 106, [](ScreenContext& ctx) { ValueForm(ctx, kStabStepForm); }},
     {kCalculateItem, 56, Calculate},
     {kSeparatorItem, 0, nullptr},
     {kLocatorItem, 31, Locator},
-    {kPrinterItem, 38, PrinterItem},
+    {kPrinterItem, 38, [](ScreenContext& ctx) { PrinterItem(ctx, ResultTable::None); }},
     {kMainMenuItem, 0, nullptr},
 }};
 static_assert(AllNineWide(kItems));

@@ -153,7 +153,7 @@ constexpr std::array<MenuEntry, 10> kItems = {{
     {kSeparatorItem, 0, nullptr},
     {kLocatorItem, 23, Locator},
     {kTableItem, 31, Table},
-    {kPrinterItem, 38, PrinterItem},
+    {kPrinterItem, 38, [](ScreenContext& ctx) { PrinterItem(ctx, ResultTable::Transient); }},
     {kOptimiseItem, 66, Optimise},
     {kMainMenuItem, 0, nullptr},
 }};

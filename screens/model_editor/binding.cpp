@@ -4,14 +4,23 @@ namespace vorelin {
 
 namespace {
 
+constexpr int kMaxOptBindings = 5;
+
 // "P2" or "Q0": numerator or denominator, and the power.
 std::string CoefficientName(CoefRef ref) {
     const char letter = ref.row <= kMaxBlocks ? 'P' : 'Q';
     return letter + std::to_string(ref.index - 1);
 }
 
-constexpr int kFirstOptMode = 6;
-constexpr int kLastOptMode = 10;
+// The tuning's parameter 1..5 a mode binds, or 0.
+int OptEntryOf(BindingMode mode) {
+    const int entry = static_cast<int>(mode) - static_cast<int>(BindingMode::OptParam1) + 1;
+    return entry >= 1 && entry <= kMaxOptBindings ? entry : 0;
+}
+
+BindingMode OptModeOf(int entry) {
+    return static_cast<BindingMode>(static_cast<int>(BindingMode::OptParam1) + entry - 1);
+}
 
 int BlockOfRow(int row) {
     return row > kMaxBlocks ? row - kMaxBlocks : row;
@@ -39,25 +48,23 @@ BlockNames NamesOfRow(const SchemeModel& model, int row) {
 }  // namespace
 
 int BindCoefficient(ParameterBindings& bindings, CoefRef ref) {
-    const int mode = bindings.ParamSelectMode;
+    const BindingMode mode = bindings.ParamSelectMode;
     int line = 0;
-    if (mode == 1) {
+    if (mode == BindingMode::RootParam) {
         bindings.RootParam = ref;
         line = 1;
-    } else if (mode == 2) {
+    } else if (mode == BindingMode::StabParam1) {
         bindings.StabParam1 = ref;
-        bindings.ParamSelectMode = 3;
+        bindings.ParamSelectMode = BindingMode::StabParam2;
         line = 1;
-    } else if (mode == 3) {
+    } else if (mode == BindingMode::StabParam2) {
         bindings.StabParam2 = ref;
-        bindings.ParamSelectMode = 2;
+        bindings.ParamSelectMode = BindingMode::StabParam1;
         line = 2;
-    } else if (mode >= kFirstOptMode && mode <= kLastOptMode) {
-        const int entry = mode - (kFirstOptMode - 1);
+    } else if (const int entry = OptEntryOf(mode); entry != 0) {
         bindings.OptParam[entry] = ref;
         bindings.OptParamCount = static_cast<std::int16_t>(entry);
-        bindings.ParamSelectMode =
-            static_cast<std::int16_t>(mode == kLastOptMode ? kFirstOptMode : mode + 1);
+        bindings.ParamSelectMode = OptModeOf(entry == kMaxOptBindings ? 1 : entry + 1);
         line = entry;
     }
     return line;
@@ -65,17 +72,17 @@ int BindCoefficient(ParameterBindings& bindings, CoefRef ref) {
 
 BindingLines BindingsShownFor(const ParameterBindings& bindings) {
     BindingLines lines;
-    const int mode = bindings.ParamSelectMode;
-    if (mode == 1) {
+    const BindingMode mode = bindings.ParamSelectMode;
+    if (mode == BindingMode::RootParam) {
         lines.count = 1;
         lines.refs[0] = bindings.RootParam;
-    } else if (mode == 2 || mode == 3) {
+    } else if (mode == BindingMode::StabParam1 || mode == BindingMode::StabParam2) {
         lines.count = 2;
         lines.refs[0] = bindings.StabParam1;
         lines.refs[1] = bindings.StabParam2;
-    } else if (mode >= kFirstOptMode && mode <= kLastOptMode) {
-        lines.count = 5;
-        for (int j = 1; j <= 5; ++j)
+    } else if (OptEntryOf(mode) != 0) {
+        lines.count = kMaxOptBindings;
+        for (int j = 1; j <= kMaxOptBindings; ++j)
             lines.refs[static_cast<std::size_t>(j - 1)] = bindings.OptParam[j];
     }
     return lines;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Binding block coefficients as the variable parameters of an analysis: which binding a
-// ParamSelectMode fills, how the mode steps on, and how a binding reads on screen and on paper.
+// BindingMode fills, how the mode steps on, and how a binding reads on screen and on paper.
 
 #include <array>
 #include <string>
@@ -11,8 +11,8 @@
 namespace vorelin {
 
 // Binds `ref` to the parameter that bindings.ParamSelectMode names and steps the mode on
-// (2 and 3 alternate, 6..10 go round). Returns the line of the upper panel that shows the
-// binding, or 0 when the mode binds nothing.
+// (the stability region's two alternate, the tuning's five go round). Returns the line of the upper
+// panel that shows the binding, or 0 when the mode binds nothing.
 int BindCoefficient(ParameterBindings& bindings, CoefRef ref);
 
 // The bindings the upper panel lists for a mode, line by line (1..5).

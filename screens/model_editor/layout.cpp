@@ -19,7 +19,7 @@ constexpr int kPanelWidth = 80;
 constexpr int kPanelRows = 162;
 
 bool InBindingMode(const ScreenContext& ctx) {
-    return ctx.state.bindings.ParamSelectMode > 0;
+    return ctx.state.bindings.IsBinding();
 }
 
 void DrawNodeDots(GraphicsKernel& gfx) {

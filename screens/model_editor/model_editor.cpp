@@ -18,21 +18,19 @@ namespace vorelin {
 
 namespace {
 
-// What ScreenId carries while the editor runs: the menu choice.
-enum class EditorChoice : std::int16_t { Structure = 1, Parameters = 2, Transform = 3, Abort = 4 };
-
 enum class MenuOutcome { Stay, LeaveToMainMenu, ReturnToCaller };
 
 class ModelEditorScreen {
   public:
     explicit ModelEditorScreen(ScreenContext& ctx) : ctx_(ctx), gfx_(ctx.gfx), state_(ctx.state) {}
 
-    void Run() {
+    EditorOutcome Run(EditorRequest request) {
+        state_.bindings.ParamSelectMode = request.binding;
         Enter();
         if (InBindingMode()) {
             if (HasSelectableBlock(state_.model)) {
                 ParameterStep(ctx_);
-                return;
+                return EditorOutcome::BackToCaller;
             }
             // Nothing to point at: the menu lets the person build the scheme first.
             if (state_.model.BlockCount > 0)
@@ -44,20 +42,16 @@ class ModelEditorScreen {
                 case MenuOutcome::Stay:
                     break;
                 case MenuOutcome::ReturnToCaller:
-                    return;
+                    return EditorOutcome::BackToCaller;
                 case MenuOutcome::LeaveToMainMenu:
                     LeaveToMainMenu();
-                    return;
+                    return EditorOutcome::LeftForMainMenu;
             }
         }
     }
 
   private:
-    bool InBindingMode() const { return state_.bindings.ParamSelectMode > 0; }
-
-    void SetChoice(EditorChoice choice) {
-        ctx_.screen.ScreenId = static_cast<std::int16_t>(choice);
-    }
+    bool InBindingMode() const { return state_.bindings.IsBinding(); }
 
     // The editor screen is composed on page 1 and brought in with the curtain.
     void Enter() {
@@ -112,7 +106,6 @@ class ModelEditorScreen {
                 case ScanCode::F6:
                     return Transform();
                 case ScanCode::F7:
-                    SetChoice(EditorChoice::Abort);
                     return MenuOutcome::LeaveToMainMenu;
                 default:
                     break;
@@ -121,7 +114,6 @@ class ModelEditorScreen {
     }
 
     void EditStructure() {
-        SetChoice(EditorChoice::Structure);
         SchemeEditor(ctx_);
         EraseMarker(ctx_);
         SetWriteMode(gfx_, WriteMode::Replace);
@@ -131,7 +123,6 @@ class ModelEditorScreen {
     }
 
     MenuOutcome EditParameters() {
-        SetChoice(EditorChoice::Parameters);
         if (state_.model.BlockCount == 0)
             return MenuOutcome::Stay;
         if (!HasSelectableBlock(state_.model)) {
@@ -144,7 +135,6 @@ class ModelEditorScreen {
     }
 
     MenuOutcome Transform() {
-        SetChoice(EditorChoice::Transform);
         // A linear block without coefficients would reduce the scheme to 0 / 0.
         if (ReportLinearBlockWithZeroRow(ctx_) != 0)
             return MenuOutcome::Stay;
@@ -174,8 +164,8 @@ class ModelEditorScreen {
 
 }  // namespace
 
-void ModelEditor(ScreenContext& ctx) {
-    ModelEditorScreen(ctx).Run();
+EditorOutcome ModelEditor(ScreenContext& ctx, EditorRequest request) {
+    return ModelEditorScreen(ctx).Run(request);
 }
 
 }  // namespace vorelin

@@ -85,7 +85,7 @@ class ParameterStepRunner {
     }
 
   private:
-    bool InBindingMode() const { return bindings_.ParamSelectMode > 0; }
+    bool InBindingMode() const { return bindings_.IsBinding(); }
 
     // A click on a selectable block steps the selection there with →; a click on the block
     // already selected (the second click of a double click) opens it with Enter; a click on a

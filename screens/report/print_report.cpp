@@ -166,12 +166,13 @@ bool SendPicture(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWa
     return true;
 }
 
-void Compose(ScreenContext& ctx, ReportSource source, PrinterJob& job, EscWatch& esc) {
+void Compose(ScreenContext& ctx, ReportSource source, ResultTable table, PrinterJob& job,
+             EscWatch& esc) {
     const bool picture =
         source == ReportSource::ModelEditor || ctx.state.settings.OutputForm != OutputForm::Table;
     if (!picture) {
         AppendResultTable(
-            job, ctx.state, ctx.screen.ScreenId, [&esc] { return esc.EscPressed(); }, ctx.language);
+            job, ctx.state, table, [&esc] { return esc.EscPressed(); }, ctx.language);
         return;
     }
     if (SendPicture(ctx, source, job, esc) && source == ReportSource::ModelEditor)
@@ -194,14 +195,14 @@ MessageId MessageFor(PrintOutcome outcome) {
 
 }  // namespace
 
-void PrintReport(ScreenContext& ctx, ReportSource source) {
+void PrintReport(ScreenContext& ctx, ReportSource source, ResultTable table) {
     GraphicsKernel& k = ctx.gfx;
     const int d = source == ReportSource::ModelEditor ? kEditorPromptShift : 0;
     if (PrinterReady(ctx, d)) {
         PrinterJob job;
         EscWatch esc(ctx.host);
         try {
-            Compose(ctx, source, job, esc);
+            Compose(ctx, source, table, job, esc);
         } catch (const QuitRequest&) {
             // Leaving the program: what was sent is on the paper.
             PrinterDevice(ctx.workDir).Print(job.Sent());

@@ -10,9 +10,6 @@ namespace vorelin {
 
 namespace {
 
-inline constexpr int kFrequencyScreen = 3;
-inline constexpr int kTransientScreen = 4;
-inline constexpr int kRootScreen = 5;
 inline constexpr int kListingWidth = 10;
 inline constexpr int kTableWidth = 12;
 
@@ -133,20 +130,20 @@ void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model, Languag
     }
 }
 
-void AppendResultTable(PrinterJob& job, const State& state, int screenId,
+void AppendResultTable(PrinterJob& job, const State& state, ResultTable table,
                        const std::function<bool()>& stopRequested, Language language) {
     job.EndLine();
-    switch (screenId) {
-        case kFrequencyScreen:
+    switch (table) {
+        case ResultTable::Frequency:
             FrequencyTable(job, state, language, stopRequested);
             break;
-        case kTransientScreen:
+        case ResultTable::Transient:
             TransientTable(job, state, language, stopRequested);
             break;
-        case kRootScreen:
+        case ResultTable::Roots:
             RootTable(job, state, language);
             break;
-        default:
+        case ResultTable::None:
             break;
     }
 }

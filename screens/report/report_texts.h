@@ -19,11 +19,14 @@ std::string BlockLine(const SchemeModel& model, int block);
 void AppendCoefficientListing(PrinterJob& job, const SchemeModel& model,
                               Language language = Language::Russian);
 
-// The table of the result of the screen `screenId` names (ScreenId: 3 frequency, 4 transient,
-// 5 roots; any other screen lists nothing), after an empty line. `stopRequested` is asked
-// after each row of the frequency and transient tables; true ends the table there. The
-// headings are in the language given.
-void AppendResultTable(PrinterJob& job, const State& state, int screenId,
+// The result an analysis screen's table report lists: the frequency characteristic, the
+// transient process, the roots of the browsed step, or nothing (the stability region).
+enum class ResultTable { None, Frequency, Transient, Roots };
+
+// The table of the result, after an empty line. `stopRequested` is asked after each row of the
+// frequency and transient tables; true ends the table there. The headings are in the language
+// given.
+void AppendResultTable(PrinterJob& job, const State& state, ResultTable table,
                        const std::function<bool()>& stopRequested,
                        Language language = Language::Russian);
 

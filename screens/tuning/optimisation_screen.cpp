@@ -21,7 +21,6 @@ namespace {
 
 inline constexpr int kOptimisationHelpGroup = 7;
 inline constexpr int kMessageShift = 48;
-inline constexpr std::int16_t kFirstOptBinding = 6;
 inline constexpr int kStepCountForm = 3;
 
 // Where the analysis menu's panel ends below the optimisation menu's.
@@ -38,11 +37,10 @@ void Parameters(ScreenContext& ctx) {
     }
     GraphicsKernel& k = ctx.gfx;
     SetWriteMode(k, WriteMode::Replace);
-    ctx.state.bindings.ParamSelectMode = kFirstOptBinding;
-    ModelEditor(ctx);
+    ModelEditor(ctx, EditorRequest{BindingMode::OptParam1});
     // The editor's curtain left this screen on page 1; the next one brings it back.
     CurtainOpen(ctx, 0, 0, 639, 349);
-    ctx.state.bindings.ParamSelectMode = 0;
+    ctx.state.bindings.ParamSelectMode = BindingMode::Editing;
     ctx.screen.ScreenId = kOptimisationHelpGroup;
     SetColor(k, Colour::White);
     SetTransparentBackground(k);

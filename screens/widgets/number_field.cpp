@@ -73,7 +73,7 @@ NumberEntry NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int 
     GraphicsKernel& k = ctx.gfx;
     NumberEntry entry;
     std::string& text = entry.text;
-    const bool binding = ctx.state.bindings.ParamSelectMode > 0;
+    const bool binding = ctx.state.bindings.IsBinding();
 
     SetBackground(k, bg);
     MoveTo(k, x, y);

@@ -749,7 +749,7 @@ TEST_F(AnalysisScreenTest, EditorLeftForTheMainMenuWhileBindingBuildsTheScreenAg
     LeaveScreen();
     ASSERT_TRUE(Run(AnalysisScreen::Stability));
     EXPECT_EQ(host.ScriptLeft(), 0U);
-    EXPECT_EQ(state.bindings.ParamSelectMode, 0);
+    EXPECT_EQ(state.bindings.ParamSelectMode, BindingMode::Editing);
     // The editor's menu choice does not stay in ScreenId: help is the stability screen's again.
     EXPECT_EQ(ctx.screen.ScreenId, 6);
     // The screen after the editor is the screen before it, bar and all.
@@ -777,7 +777,7 @@ TEST_F(AnalysisScreenTest, BindingTheRootParameterBringsTheScreenBackAndLeavingR
     ASSERT_TRUE(Run(AnalysisScreen::RootDistribution));
 
     EXPECT_EQ(state.bindings.RootParam, (CoefRef{1, 1}));
-    EXPECT_EQ(state.bindings.ParamSelectMode, 0);
+    EXPECT_EQ(state.bindings.ParamSelectMode, BindingMode::Editing);
     EXPECT_EQ(ctx.screen.ScreenId, 5);
     // The wait before the binding and the wait after it show the same screen.
     ASSERT_GE(waits.size(), 4U);

@@ -57,7 +57,8 @@ struct EditorSession : screen_test::KeyTyping {
     // Runs the editor on the queued keys; true when it returned by itself rather than at the
     // end of the keys.
     bool Run() {
-        return screen_test::ReturnsByItself([&] { ModelEditor(ctx); });
+        return screen_test::ReturnsByItself(
+            [&] { ModelEditor(ctx, EditorRequest{state.bindings.ParamSelectMode}); });
     }
 
     std::filesystem::path dir;

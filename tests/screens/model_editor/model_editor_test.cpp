@@ -94,33 +94,33 @@ TEST(ModelEditorSelectionTest, FrameSurroundsTheBlockWhicheverWayItRuns) {
 
 TEST(ModelEditorBindingTest, StabilityParametersAlternate) {
     ParameterBindings b;
-    b.ParamSelectMode = 2;
+    b.ParamSelectMode = BindingMode::StabParam1;
     EXPECT_EQ(BindCoefficient(b, CoefRef{1, 1}), 1);
     EXPECT_EQ(BindCoefficient(b, CoefRef{101, 2}), 2);
     EXPECT_EQ(BindCoefficient(b, CoefRef{3, 3}), 1);
     EXPECT_EQ(b.StabParam1, (CoefRef{3, 3}));
     EXPECT_EQ(b.StabParam2, (CoefRef{101, 2}));
-    EXPECT_EQ(b.ParamSelectMode, 3);
+    EXPECT_EQ(b.ParamSelectMode, BindingMode::StabParam2);
 }
 
 TEST(ModelEditorBindingTest, SixthOptimisationParameterGoesToTheFirstEntryAgain) {
     ParameterBindings b;
-    b.ParamSelectMode = 6;
+    b.ParamSelectMode = BindingMode::OptParam1;
     for (int j = 1; j <= 6; ++j) {
         EXPECT_EQ(BindCoefficient(b, CoefRef{static_cast<std::int16_t>(j), 1}), j == 6 ? 1 : j);
     }
     EXPECT_EQ(b.OptParam[1], (CoefRef{6, 1}));
     EXPECT_EQ(b.OptParam[5], (CoefRef{5, 1}));
     EXPECT_EQ(b.OptParamCount, 1);
-    EXPECT_EQ(b.ParamSelectMode, 7);
+    EXPECT_EQ(b.ParamSelectMode, BindingMode::OptParam2);
 }
 
 TEST(ModelEditorBindingTest, RootParameterModeStays) {
     ParameterBindings b;
-    b.ParamSelectMode = 1;
+    b.ParamSelectMode = BindingMode::RootParam;
     EXPECT_EQ(BindCoefficient(b, CoefRef{2, 4}), 1);
     EXPECT_EQ(b.RootParam, (CoefRef{2, 4}));
-    EXPECT_EQ(b.ParamSelectMode, 1);
+    EXPECT_EQ(b.ParamSelectMode, BindingMode::RootParam);
 }
 
 TEST(ModelEditorBindingTest, BindingTextNamesTheBlocksNodesAndTheCoefficient) {
@@ -316,7 +316,7 @@ TEST(ModelEditorTest, StabilityBindingModeAlternatesAndShowsBothBindings) {
     EditorSession s;
     s.AddBlock(1, 2, BlockKind::Linear, {1, 1, 1}, {1});
     s.AddBlock(2, 12, BlockKind::Linear, {1, 1}, {1});
-    s.state.bindings.ParamSelectMode = 2;
+    s.state.bindings.ParamSelectMode = BindingMode::StabParam1;
     s.Enter();              // straight into the parameter step on block 1
     s.Type("5");            // typing is ignored while binding
     s.Press(ScanCode::F1);  // P0 of block 1 -> first parameter
@@ -334,7 +334,7 @@ TEST(ModelEditorTest, StabilityBindingModeAlternatesAndShowsBothBindings) {
     const ParameterBindings& b = s.state.bindings;
     EXPECT_EQ(b.StabParam1, (CoefRef{1, 3}));
     EXPECT_EQ(b.StabParam2, (CoefRef{2, 2}));
-    EXPECT_EQ(b.ParamSelectMode, 3);
+    EXPECT_EQ(b.ParamSelectMode, BindingMode::StabParam2);
     EXPECT_EQ(s.state.model.Coef[NumeratorRow(1)][1], 1);
     // No curtain on leaving: the binding panel is still on page 0.
     EXPECT_EQ(TextPicture(502, 47, "A0   B0    P2", 1, 7).DifferencesOn(s.gfx, 0), 0);
@@ -346,7 +346,7 @@ TEST(ModelEditorTest, TheKeyBarShowsOnlyTheKeysThatWork) {
     // While binding, F10 and F9 do nothing: their keys are not in the bar.
     EditorSession binding;
     binding.AddBlock(1, 2, BlockKind::Linear, {1, 1}, {1});
-    binding.state.bindings.ParamSelectMode = 1;
+    binding.state.bindings.ParamSelectMode = BindingMode::RootParam;
     binding.Shot("binding.png");
     binding.Press(ScanCode::F2);
     ASSERT_TRUE(binding.Run());
@@ -362,7 +362,7 @@ TEST(ModelEditorTest, TheKeyBarShowsOnlyTheKeysThatWork) {
 TEST(ModelEditorTest, OptimisationBindingModeWrapsAfterFiveParameters) {
     EditorSession s;
     s.AddBlock(1, 2, BlockKind::Linear, {1}, {1});
-    s.state.bindings.ParamSelectMode = 6;
+    s.state.bindings.ParamSelectMode = BindingMode::OptParam1;
     for (int j = 0; j < 6; ++j) {
         s.Enter();
         s.Press(ScanCode::Down, j);
@@ -376,12 +376,12 @@ TEST(ModelEditorTest, OptimisationBindingModeWrapsAfterFiveParameters) {
     for (int j = 2; j <= 5; ++j)
         EXPECT_EQ(b.OptParam[j], (CoefRef{1, static_cast<std::int16_t>(j)}));
     EXPECT_EQ(b.OptParamCount, 1);
-    EXPECT_EQ(b.ParamSelectMode, 7);
+    EXPECT_EQ(b.ParamSelectMode, BindingMode::OptParam2);
 }
 
 TEST(ModelEditorTest, BindingModeWithAnEmptySchemeShowsTheMenu) {
     EditorSession s;
-    s.state.bindings.ParamSelectMode = 1;
+    s.state.bindings.ParamSelectMode = BindingMode::RootParam;
     s.Press(ScanCode::F7);
     EXPECT_TRUE(s.Run());
 }

@@ -56,8 +56,10 @@ class PrintReportTest : public ::testing::Test, public screen_test::KeyTyping {
 
     std::string Prn() const { return testing::FileContents(dir / "prn"); }
     bool Run(ReportSource source) {
-        return screen_test::ReturnsByItself([&] { PrintReport(ctx, source); });
+        return screen_test::ReturnsByItself([&] { PrintReport(ctx, source, table); });
     }
+    // The result the analysis screen's table report lists.
+    ResultTable table = ResultTable::None;
 
     // The bits of one band of page 0 as the description has them: bit 7 - k set when pixel
     // (x, 8g + k) has a colour above 7; six rows in the last band.
@@ -121,7 +123,7 @@ TEST_F(PrintReportTest, TheSchemePictureHasColumnLettersRowNumbersAndTheListing)
     m.Coef[DenominatorRow(1)][2] = 2;
     // The editor prints the scheme even after a table was chosen and printed elsewhere.
     state.settings.OutputForm = OutputForm::Table;
-    ctx.screen.ScreenId = 3;
+    table = ResultTable::Frequency;
     PaintTestPicture(gfx);
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::ModelEditor));
@@ -147,7 +149,7 @@ TEST_F(PrintReportTest, TheSchemePictureHasColumnLettersRowNumbersAndTheListing)
 TEST_F(PrintReportTest, TheGraphPictureBeginsWithThreeLineEndsAndPrintsTheDottedGrid) {
     PaintTestPicture(gfx);
     state.settings.OutputForm = OutputForm::Picture;
-    ctx.screen.ScreenId = 3;
+    table = ResultTable::Frequency;
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));
     std::string expected = kEnd + kEscA8 + kEscBang24 + kEnd;
@@ -214,7 +216,7 @@ TEST_F(PrintReportTest, KeysOtherThanEscTypedWhilePrintingAreKeptForTheScreen) {
 }
 
 TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
-    ctx.screen.ScreenId = 3;
+    table = ResultTable::Frequency;
     state.settings.OutputForm = OutputForm::Table;
     state.settings.FreqKind = FrequencyKind::LogAmplitudeFrequency;
     // 101 frequencies from 0.1 to 100, stored as 0.43429 ln w, with 20 lg|W| beside them.
@@ -235,7 +237,7 @@ TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
 }
 
 TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {
-    ctx.screen.ScreenId = 4;
+    table = ResultTable::Transient;
     state.settings.OutputForm = OutputForm::Table;
     state.results.CurvePointCount = 150;
     for (int i = 1; i <= 150; ++i)
@@ -248,7 +250,7 @@ TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {
 }
 
 TEST_F(PrintReportTest, TheRootTableListsTheRootsStoredForTheCurrentStep) {
-    ctx.screen.ScreenId = 5;
+    table = ResultTable::Roots;
     state.settings.OutputForm = OutputForm::Table;
     RootLocus& locus = state.results.locus;
     // The nominal function is of degree 3; at step 2 the distribution stored two roots.
@@ -271,7 +273,7 @@ TEST_F(PrintReportTest, TheRootTableListsTheRootsStoredForTheCurrentStep) {
 }
 
 TEST_F(PrintReportTest, TheStabilityTableIsOneEmptyLine) {
-    ctx.screen.ScreenId = 6;
+    table = ResultTable::None;
     state.settings.OutputForm = OutputForm::Table;
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));

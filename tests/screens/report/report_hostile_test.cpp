@@ -60,13 +60,14 @@ TEST(ReportHostile, TablesOfExtremeValuesPrintNumbersOnly) {
             kHostile[static_cast<std::size_t>(k * 5) % kHostile.size()];
     }
     locus.RootParamValue = -kHuge;
-    for (int screen = 3; screen <= 5; ++screen) {
+    for (const ResultTable result :
+         {ResultTable::Frequency, ResultTable::Transient, ResultTable::Roots}) {
         for (int kind = 1; kind <= 6; ++kind) {
             state->settings.FreqKind = static_cast<FrequencyKind>(kind);
             PrinterJob job;
-            AppendResultTable(job, *state, screen, [] { return false; });
-            ExpectPrintable(job,
-                            "screen " + std::to_string(screen) + " kind " + std::to_string(kind));
+            AppendResultTable(job, *state, result, [] { return false; });
+            ExpectPrintable(job, "table " + std::to_string(static_cast<int>(result)) + " kind " +
+                                     std::to_string(kind));
         }
     }
 }

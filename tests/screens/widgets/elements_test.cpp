@@ -512,7 +512,7 @@ TEST_F(ElementsTest, NumberFieldKeysAndLimits) {
         SCOPED_TRACE(c.name);
         ProbeHost fresh(gfx);
         ScreenContext local{state, gfx, fresh, workDir};
-        state.bindings.ParamSelectMode = static_cast<std::int16_t>(c.paramSelectMode);
+        state.bindings.ParamSelectMode = static_cast<BindingMode>(c.paramSelectMode);
         for (const auto& key : c.keys)
             fresh.QueueKey(key);
         fresh.QueueKey({'9'});  // must be left for whoever reads next
