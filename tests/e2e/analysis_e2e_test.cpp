@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -92,10 +93,14 @@ TEST_F(AnalysisE2E, TheLocatorsCursorFollowsTheMouse) {
     const Mapping map(0, 10, Amplitude(10), Amplitude(0));
     const int column = map.Column(1);
     const int row = map.Row(Amplitude(1));
-    const std::string draw = std::string(kLoadAndTransform) +
-                             "Down Enter Enter Down Down Down Enter "
-                             "Down Enter \"0\" Enter \"10\" Enter Down Enter ";
-    ASSERT_EQ(ws.Run(draw + "Down Down Enter " + LocatorKeysTo(column, row) +
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string draw =
+        e2e::Script() << kLoadAndTransform << e2e::MainMenu().Choose("Частотные характеристики")
+                      << frequency.Choose("Диаграммa")
+                      << e2e::FrequencyKindList().Choose("Амплитудно-Частотная")
+                      << frequency.Choose("Частота__") << "\"0\" Enter \"10\" Enter "
+                      << frequency.Choose("Расчет___");
+    ASSERT_EQ(ws.Run(draw + frequency.Choose("Локатор__") + LocatorKeysTo(column, row) +
                      " F1 shot locator.png Left F1 Left shot left.png Esc shot after.png")
                   .exitCode,
               0);
@@ -117,16 +122,19 @@ TEST_F(AnalysisE2E, AmplitudeCharacteristicIsDrawnReadWithTheLocatorAndListed) {
     const Mapping map(0, 10, Amplitude(10), Amplitude(0));
     const int column = map.Column(1);
     const int row = map.Row(Amplitude(1));
-    const std::string script = std::string(kLoadAndTransform) +
-                               "Down Enter shot open.png\n"
-                               "Enter Down Down Down Enter\n"           // kind 4
-                               "Down Enter \"0\" Enter \"10\" Enter\n"  // range 0..10
-                               "Down Enter shot curve.png\n"            // calculate
-                               "Down Down Enter " +
-                               LocatorKeysTo(column, row) +
-                               " shot locator.png Esc shot after.png\n"
-                               "Down Enter shot table1.png PgDn PgDn PgDn shot table4.png Esc\n"
-                               "Down Down Down Enter shot title.png\n";  // main menu
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string script =
+        e2e::Script() << kLoadAndTransform << e2e::MainMenu().Choose("Частотные характеристики")
+                      << "shot open.png\n"
+                      << frequency.Choose("Диаграммa")
+                      << e2e::FrequencyKindList().Choose("Амплитудно-Частотная") << "\n"
+                      << frequency.Choose("Частота__") << "\"0\" Enter \"10\" Enter\n"
+                      << frequency.Choose("Расчет___") << "shot curve.png\n"
+                      << frequency.Choose("Локатор__") << LocatorKeysTo(column, row)
+                      << " shot locator.png Esc shot after.png\n"
+                      << frequency.Choose("Таблица__")
+                      << "shot table1.png PgDn PgDn PgDn shot table4.png Esc\n"
+                      << frequency.Choose("Глав.меню") << "shot title.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -185,13 +193,14 @@ TEST_F(AnalysisE2E, AmplitudeCharacteristicIsDrawnReadWithTheLocatorAndListed) {
 
 TEST_F(AnalysisE2E, StepResponseIsDrawnWithItsSettlingBandAndListed) {
     // 1000 steps of 0.00625 from 0 to 6.25, every tenth stored: t = 0, 0.0625, ..., 6.25.
-    const std::string script = std::string(kLoadAndTransform) +
-                               "Down Down Enter\n"
-                               "Down Enter \"6.25\" Enter\n"
-                               "Down Enter \"0.00625\" Enter\n"
-                               "Down Enter shot curve.png\n"
-                               "Down Down Down Enter shot table1.png Esc\n"
-                               "Down Down Down Enter shot title.png\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script =
+        e2e::Script() << kLoadAndTransform << e2e::MainMenu().Choose("Переходные процессы") << "\n"
+                      << transient.Choose("Время____") << "\"6.25\" Enter\n"
+                      << transient.Choose("Шаг______") << "\"0.00625\" Enter\n"
+                      << transient.Choose("Расчет___") << "shot curve.png\n"
+                      << transient.Choose("Таблица__") << "shot table1.png Esc\n"
+                      << transient.Choose("Глав.меню") << "shot title.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -240,10 +249,13 @@ TEST_F(AnalysisE2E, StepResponseIsDrawnWithItsSettlingBandAndListed) {
 
 TEST_F(AnalysisE2E, WrongRangeIsRefusedWithItsMessageAndTheScreenStaysAsItWas) {
     // The range starts out empty: 0 to 0.
-    const std::string script = std::string(kLoadAndTransform) +
-                               "Down Enter Down Down shot before.png\n"
-                               "Enter shot refused.png Space shot back.png\n"
-                               "Up Up Up Enter\n";
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string script = e2e::Script() << kLoadAndTransform
+                                             << e2e::MainMenu().Choose("Частотные характеристики")
+                                             << frequency.MoveTo("Расчет___")
+                                             << "shot before.png\n"
+                                                "Enter shot refused.png Space shot back.png\n"
+                                             << frequency.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

@@ -11,6 +11,7 @@
 #include "core/cp866.h"
 #include "core/number_format.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -51,16 +52,16 @@ class StabilityE2E : public ::testing::Test {
 // The example is 1/(p + 1), then 2/(p + 3) with the inverter around it: 2 / ((p + 1)(p + 5)).
 // With the 1 bound as q the roots are -q and -5.
 TEST_F(StabilityE2E, RootDistributionIsBrowsedContinuedAndListed) {
-    const std::string script = std::string(kLoadAndTransform) +
-                               "Down Down Down Enter\n"  // the root distribution screen
-                               "Enter " +
-                               kBindQ0 + "F2\n" +
-                               "Down Enter \"0\" Enter \"24\" Enter\n"
-                               "Down Enter shot step1.png\n"
-                               "Right Right Right Right shot step5.png Esc\n"
-                               "Down Down Enter Left shot step4.png Esc\n"
-                               "Down Enter shot table.png Esc\n"
-                               "Down Down Enter shot title.png\n";
+    e2e::Menu root = e2e::RootMenu();
+    const std::string script =
+        e2e::Script() << kLoadAndTransform << e2e::MainMenu().Choose("Распределение корней") << "\n"
+                      << root.Choose("Параметр_") << kBindQ0 << "F2\n"
+                      << root.Choose("Пределы__") << "\"0\" Enter \"24\" Enter\n"
+                      << root.Choose("Расчет___") << "shot step1.png\n"
+                      << "Right Right Right Right shot step5.png Esc\n"
+                      << root.Choose("Продолжен") << "Left shot step4.png Esc\n"
+                      << root.Choose("Таблица__") << "shot table.png Esc\n"
+                      << root.Choose("Глав.меню") << "shot title.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -110,15 +111,17 @@ TEST_F(StabilityE2E, RootDistributionIsBrowsedContinuedAndListed) {
 // Both denominators' constants bound, a for 1/(p + a) and b for 2/(p + b): the characteristic
 // polynomial (p + a)(p + b + 2) is stable exactly when a > 0 and b > -2.
 TEST_F(StabilityE2E, StabilityRegionIsTracedAndFilled) {
-    const std::string script = std::string(kLoadAndTransform) +
-                               "Down Down Down Down Enter\n"  // the stability screen
-                               "Enter " +
-                               kBindQ0 + "Right " + kBindQ0 + "F2\n" +
-                               "Down Enter \"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter\n"
-                               "Down Enter \"0.1\" Enter\n"
-                               "Down Enter shot region.png\n"
-                               "Enter busy Esc shot stopped.png\n"  // again, Esc at once
-                               "Down Down Down Down Enter shot title.png\n";
+    e2e::Menu stability = e2e::StabilityMenu();
+    const std::string script =
+        e2e::Script() << kLoadAndTransform << e2e::MainMenu().Choose("Области устойчивости") << "\n"
+                      << stability.Choose("Параметры") << kBindQ0 << "Right " << kBindQ0 << "F2\n"
+                      << stability.Choose("Пределы__")
+                      << "\"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter\n"
+                      << stability.Choose("Шаг______") << "\"0.1\" Enter\n"
+                      << stability.Choose("Расчет___") << "shot region.png\n"
+                      << stability.Choose("Расчет___") << "busy Esc shot stopped.png\n"
+                      <<  // again, Esc at once
+        stability.Choose("Глав.меню") << "shot title.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

@@ -13,6 +13,7 @@
 #include "core/structure_file.h"
 #include "core/text_model.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 #include "tests/support/text_models.h"
 
 namespace vorelin {
@@ -23,13 +24,15 @@ using e2e::CountColour;
 using e2e::CountDifferences;
 using e2e::TextShownAt;
 
-// The library holds the one model, so F3 and Enter load it; F6 transforms it and Esc leaves
-// the result window for the main menu; then the transient screen.
-constexpr char kLoadTransformAndOpen[] = "Enter F3 Enter F6 Esc Down Down Enter\n";
-// From item 1 of the menu: the time, the step (each typed and ended with Enter), then
-// "Расчет___" (the cursor stays on it).
-std::string Settings(const std::string& time, const std::string& step) {
-    return "Down Enter \"" + time + "\" Enter Down Enter \"" + step + "\" Enter Down Enter\n";
+// The library's one model loaded and transformed, then the transient screen.
+const std::string kLoadTransformAndOpen = e2e::Script()
+                                          << e2e::kLoadAndTransform
+                                          << e2e::MainMenu().Choose("Переходные процессы") << "\n";
+// The time, the step (each typed and ended with Enter), then "Расчет___" (the bar stays on it).
+std::string Settings(e2e::Menu& transient, const std::string& time, const std::string& step) {
+    return std::string(e2e::Script() << transient.Choose("Время____") << "\"" << time << "\" Enter "
+                                     << transient.Choose("Шаг______") << "\"" << step << "\" Enter "
+                                     << transient.Choose("Расчет___") << "\n");
 }
 
 constexpr int kNoticeShift = 48;
@@ -59,12 +62,15 @@ TEST_F(TransientE2E, TypedNumbersReachTheFinalTimeAndTheTableListsTheStoredRows)
     Install(kFeedback);
     // "1.2.3" is refused with a beep and corrected in place; "2,5" is 2.5 and "1e-2" 0.01:
     // 250 steps, every second stored, 126 rows from 0 to 2.5.
-    const std::string script = std::string(kLoadTransformAndOpen) +
-                               "Down Enter \"1.2.3\" Enter shot refused.png\n"
-                               "Backspace Backspace Backspace Backspace Backspace \"2,5\" Enter\n"
-                               "Down Enter \"1e-2\" Enter Down Enter\n"
-                               "Down Down Down Enter PgDn PgDn PgDn PgDn shot last.png Esc\n"
-                               "Down Down Down Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script =
+        e2e::Script() << kLoadTransformAndOpen << transient.Choose("Время____")
+                      << "\"1.2.3\" Enter shot refused.png\n"
+                         "Backspace Backspace Backspace Backspace Backspace \"2,5\" Enter\n"
+                      << transient.Choose("Шаг______") << "\"1e-2\" Enter "
+                      << transient.Choose("Расчет___") << "\n"
+                      << transient.Choose("Таблица__") << "PgDn PgDn PgDn PgDn shot last.png Esc\n"
+                      << transient.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -87,10 +93,13 @@ constexpr char kFast[] =
 
 TEST_F(TransientE2E, AStepTooLargeForEulerIsWarnedAndTheDivergenceSaid) {
     Install(kFast);
-    const std::string script = std::string(kLoadTransformAndOpen) + Settings("1", "0.01") +
-                               "shot warned.png Esc shot cancelled.png\n"
-                               "Enter Space shot diverged.png Space shot drawn.png\n"
-                               "Down Down Down Down Down Down Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script = e2e::Script()
+                               << kLoadTransformAndOpen << Settings(transient, "1", "0.01")
+                               << "shot warned.png Esc shot cancelled.png\n"
+                               << transient.Choose("Расчет___")
+                               << "Space shot diverged.png Space shot drawn.png\n"
+                               << transient.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -115,11 +124,12 @@ TEST_F(TransientE2E, AStepTooLargeForEulerIsWarnedAndTheDivergenceSaid) {
 TEST_F(TransientE2E, EscKeepsThePartComputedAndSaysSo) {
     Install(kFeedback);
     // 10^8 steps; Esc while it runs.
-    const std::string script = std::string(kLoadTransformAndOpen) +
-                               "Down Enter \"1000\" Enter Down Enter \"1e-5\" Enter Down Enter\n"
-                               "busy Esc shot interrupted.png Space shot drawn.png\n"
-                               "Down Down Down Enter shot table.png Esc\n"
-                               "Down Down Down Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script = e2e::Script()
+                               << kLoadTransformAndOpen << Settings(transient, "1000", "1e-5")
+                               << "busy Esc shot interrupted.png Space shot drawn.png\n"
+                               << transient.Choose("Таблица__") << "shot table.png Esc\n"
+                               << transient.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const DisplayFrame interrupted = ws.Shot("interrupted.png");
@@ -135,10 +145,13 @@ TEST_F(TransientE2E, AVeryLongRunIsAnnouncedWithItsDuration) {
     Install(kFeedback);
     // 10^11 steps; the headless host's clock stands still, so the duration is that of 5e7 steps
     // a second: 2000 s.
-    const std::string script = std::string(kLoadTransformAndOpen) + Settings("1e6", "1e-5") +
-                               "shot announced.png Esc shot cancelled.png\n"
-                               "Enter Space busy Esc shot interrupted.png Space\n"
-                               "Down Down Down Down Down Down Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script = e2e::Script()
+                               << kLoadTransformAndOpen << Settings(transient, "1e6", "1e-5")
+                               << "shot announced.png Esc shot cancelled.png\n"
+                               << transient.Choose("Расчет___")
+                               << "Space busy Esc shot interrupted.png Space\n"
+                               << transient.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const DisplayFrame announced = ws.Shot("announced.png");
@@ -166,9 +179,11 @@ TEST_F(TransientE2E, AScriptThatEndsDuringALongRunEndsTheProgram) {
 
 TEST_F(TransientE2E, AStepLostAgainstTheTimeIsRefused) {
     Install(kFeedback);
-    const std::string script = std::string(kLoadTransformAndOpen) + Settings("1e20", "1") +
-                               "shot refused.png Space\n"
-                               "Down Down Down Down Down Down Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script = e2e::Script()
+                               << kLoadTransformAndOpen << Settings(transient, "1e20", "1")
+                               << "shot refused.png Space\n"
+                               << transient.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(MessageShown(ws.Shot("refused.png"), MessageId::WrongIntegrationStep, 145));
