@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -70,13 +71,17 @@ TEST(MainMenuE2E, FirstStartShowsTheTitleWithItemOneAndSavesAnEmptyModel) {
 
 TEST(MainMenuE2E, AnalysesAreRefusedWithMessageSevenAndTheMenuIsRestored) {
     e2e::Workspace ws;
+    e2e::Menu main = e2e::MainMenu();
+    constexpr const char* kAnalyses[] = {"Частотные характеристики", "Переходные процессы",
+                                         "Распределение корней", "Области устойчивости"};
     std::string script;
     for (int item = 2; item <= 5; ++item) {
         const std::string n = std::to_string(item);
-        script += "Down shot before" + n + ".png Enter shot refused" + n + ".png Space shot after" +
-                  n + ".png\n";
+        script += main.MoveTo(kAnalyses[item - 2]);
+        script += "shot before" + n + ".png Enter shot refused" + n + ".png Space shot after" + n +
+                  ".png\n";
     }
-    script += "Down Enter\n";  // item 6 leaves
+    script += main.Choose("Выход");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -127,7 +132,10 @@ TEST(MainMenuE2E, ARestartBringsTheModelBackButNotTheTransformation) {
     ASSERT_TRUE(SaveStructure(model, ws.PathOf("vorelin.str")));
     const std::string before = *ws.ReadFile("vorelin.str");
 
-    const e2e::RunResult run = ws.Run("Down Enter shot refused.png Esc Down Down Down Down Enter");
+    e2e::Menu main = e2e::MainMenu();
+    const e2e::RunResult run =
+        ws.Run(e2e::Script() << main.Choose("Частотные характеристики") << "shot refused.png Esc "
+                             << main.Choose("Выход"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(TextShownAt(ws.Shot("refused.png"), 80 + 96, 145,
                             "  Не проведено преобразование модели"_cp866, 15));
@@ -157,7 +165,7 @@ TEST(MainMenuE2E, AQuitRequestDuringTheMessageStillSavesTheModel) {
     ASSERT_TRUE(SaveStructure(TwoBlockModel(), ws.PathOf("vorelin.str")));
     const std::string before = *ws.ReadFile("vorelin.str");
     // The script ends while message 7 waits for its key.
-    const e2e::RunResult run = ws.Run("Down Enter");
+    const e2e::RunResult run = ws.Run(e2e::MainMenu().Choose("Частотные характеристики"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(*ws.ReadFile("vorelin.str"), before);
 }

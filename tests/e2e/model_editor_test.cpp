@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 #include "transform/transform_scheme.h"
 
 namespace vorelin {
@@ -65,7 +66,9 @@ void ExpectFeedbackResult(const DisplayFrame& result) {
 TEST(ModelEditorE2E, FeedbackLoopBuiltByKeysTransformsToTheExpectedFunction) {
     e2e::Workspace ws;
     const std::string script = std::string(kDrawFeedbackLoop) + kEnterCoefficients +
-                               "F6 shot result.png Esc shot menu.png Down Enter shot after.png";
+                               "F6 shot result.png Esc shot menu.png " +
+                               e2e::MainMenu().Choose("Частотные характеристики") +
+                               "shot after.png";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

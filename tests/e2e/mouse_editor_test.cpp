@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -112,10 +113,12 @@ TEST(MouseEditorE2E, ABindingIsMadeByClicksOnTheBlockAndTheCoefficient) {
     for (const e2e::Workspace* ws : {&byKeys, &byMouse})
         std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
                                    ws->PathOf("feedback.mod"));
-    const std::string load = "Enter F3 Enter F6 Esc Down Down Down Enter ";
+    const std::string load =
+        std::string(e2e::kLoadAndTransform) + e2e::MainMenu().Choose("Распределение корней");
     ASSERT_EQ(byKeys
-                  .Run(load + "Enter Right shot second.png Left Enter Down Down Down Down Down "
-                              "Down shot field.png F1 F2 shot bound.png")
+                  .Run(load + e2e::RootMenu().Choose("Параметр_") +
+                       "Right shot second.png Left Enter Down Down Down Down Down "
+                       "Down shot field.png F1 F2 shot bound.png")
                   .exitCode,
               0);
     // The second block B0-C0 runs from x = 72 to 120 on row 0; the first, A0-B0, from 24 to 72.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -24,10 +25,13 @@ TEST(MouseFormsE2E, TheRangeFormsFieldsAreClickedAndAClickOutsideIsEsc) {
     e2e::Workspace byMouse;
     byKeys.InstallExampleModels();
     byMouse.InstallExampleModels();
-    const std::string open = "Enter F3 Enter F6 Esc Down Enter Down Enter ";
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string open = e2e::Script() << e2e::kLoadAndTransform
+                                           << e2e::MainMenu().Choose("Частотные характеристики")
+                                           << frequency.Choose("Частота__");
     const std::string after =
-        " shot closed.png Enter shot reopened.png Down shot values.png Esc Down Enter shot "
-        "curve.png";
+        e2e::Script() << " shot closed.png Enter shot reopened.png Down shot values.png Esc "
+                      << frequency.Choose("Расчет___") << "shot curve.png";
     ASSERT_EQ(byKeys
                   .Run(open +
                        "\"0.5e\" Down shot refused.png Backspace Down \"10\" shot second.png "
@@ -59,9 +63,13 @@ TEST(MouseFormsE2E, AClickOutsideAValueFormIsEscAndDiscardsTheTypedText) {
     e2e::Workspace byMouse;
     byKeys.InstallExampleModels();
     byMouse.InstallExampleModels();
-    const std::string open = "Enter F3 Enter F6 Esc Down Down Enter Down Enter ";
-    const std::string rest =
-        " Down Enter \"0.01\" KEY Enter \"0.02\" Enter Down Enter shot curve.png";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string open = e2e::Script() << e2e::kLoadAndTransform
+                                           << e2e::MainMenu().Choose("Переходные процессы")
+                                           << transient.Choose("Время____");
+    const std::string rest = e2e::Script() << " " << transient.Choose("Шаг______")
+                                           << "\"0.01\" KEY Enter \"0.02\" Enter "
+                                           << transient.Choose("Расчет___") << "shot curve.png";
     auto withKey = [&rest](const std::string& key) {
         std::string text = rest;
         text.replace(text.find("KEY"), 3, key);

@@ -8,6 +8,7 @@
 
 #include "core/cp866.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -22,9 +23,12 @@ std::string MainItem(int item) {
 
 TEST(MouseMenuE2E, MainMenuFollowsThePointerTheWheelAndTheClickAsItsKeys) {
     e2e::Workspace byKeys;
+    e2e::Menu main = e2e::MainMenu();
     ASSERT_EQ(byKeys
-                  .Run("Down Down shot three.png Up shot two.png Enter shot refused.png Esc "
-                       "Down Down Down Down shot six.png Enter")
+                  .Run(e2e::Script() << main.MoveTo("Переходные процессы") << "shot three.png "
+                                     << main.MoveTo("Частотные характеристики")
+                                     << "shot two.png Enter shot refused.png Esc "
+                                     << main.MoveTo("Выход") << "shot six.png Enter")
                   .exitCode,
               0);
     e2e::Workspace byMouse;
@@ -57,10 +61,12 @@ TEST(MouseMenuE2E, AnalysisMenuItemsAreChosenByAClick) {
     e2e::Workspace byMouse;
     byKeys.InstallExampleModels();
     byMouse.InstallExampleModels();
-    const std::string load = "Enter F3 Enter F6 Esc ";
+    const std::string load = e2e::kLoadAndTransform;
+    e2e::Menu frequency = e2e::FrequencyMenu();
     ASSERT_EQ(byKeys
-                  .Run(load + "Down Enter Down Down shot moved.png Down Down Down Down Down Enter "
-                              "shot back.png")
+                  .Run(e2e::Script() << load << e2e::MainMenu().Choose("Частотные характеристики")
+                                     << frequency.MoveTo("Расчет___") << "shot moved.png "
+                                     << frequency.Choose("Оптима___") << "shot back.png")
                   .exitCode,
               0);
     const e2e::RunResult run = byMouse.Run(load + "click " + MainItem(2) +
@@ -79,8 +85,13 @@ TEST(MouseMenuE2E, TheHelpKeyBelowAMenuIsClicked) {
         ws->InstallHelpFile();
         ws->InstallExampleModels();
     }
-    const std::string load = "Enter F3 Enter F6 Esc ";
-    ASSERT_EQ(byKeys.Run(load + "Down Enter Down F10 shot help.png Esc shot back.png").exitCode, 0);
+    const std::string load = e2e::kLoadAndTransform;
+    ASSERT_EQ(byKeys
+                  .Run(e2e::Script() << load << e2e::MainMenu().Choose("Частотные характеристики")
+                                     << e2e::FrequencyMenu().MoveTo("Частота__")
+                                     << "F10 shot help.png Esc shot back.png")
+                  .exitCode,
+              0);
     const e2e::RunResult run = byMouse.Run(load + "click " + MainItem(2) +
                                            " move 580 59 click 560 338 shot help.png click 10 10 "
                                            "shot back.png");
@@ -95,12 +106,23 @@ TEST(MouseMenuE2E, ChoiceListsAndTablePagesAnswerTheMouse) {
     e2e::Workspace byMouse;
     byKeys.InstallExampleModels();
     byMouse.InstallExampleModels();
-    const std::string load = "Enter F3 Enter F6 Esc Down Enter ";
-    const std::string range = "Down Enter \"0\" Enter \"10\" Enter Down Enter ";
+    const std::string load =
+        std::string(e2e::kLoadAndTransform) + e2e::MainMenu().Choose("Частотные характеристики");
+    // Esc in the kind list keeps the kind it opened on, where it opens again.
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string kinds = e2e::Script()
+                              << frequency.Choose("Диаграммa")
+                              << e2e::FrequencyKindList().MoveTo("Вещественно-Частотная")
+                              << "shot list.png Esc " << frequency.Choose("Диаграммa")
+                              << e2e::FrequencyKindList().Choose("Амплитудно-Частотная");
+    // From "Диаграммa", in both runs.
+    const std::string range = e2e::Script()
+                              << frequency.Choose("Частота__") << "\"0\" Enter \"10\" Enter "
+                              << frequency.Choose("Расчет___");
     ASSERT_EQ(byKeys
-                  .Run(load + "Enter Down shot list.png Esc Enter Down Down Down Enter " + range +
-                       "Down Down Down Enter PgDn PgDn PgDn shot table4.png PgUp shot table3.png "
-                       "Esc shot back.png")
+                  .Run(e2e::Script()
+                       << load << kinds << range << frequency.Choose("Таблица__")
+                       << "PgDn PgDn PgDn shot table4.png PgUp shot table3.png Esc shot back.png")
                   .exitCode,
               0);
     const e2e::RunResult run = byMouse.Run(
@@ -124,15 +146,23 @@ TEST(MouseMenuE2E, TheOptimisationScreensTablesAndDesiredPointsAnswerTheMouse) {
         std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
                                    ws->PathOf("feedback.mod"));
     }
-    const std::string curve =
-        "Enter F3 Enter F6 Esc Down Enter Enter Down Down Down Enter "
-        "Down Enter \"0\" Enter \"10\" Enter Down Enter ";
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string curve = e2e::Script()
+                              << e2e::kLoadAndTransform
+                              << e2e::MainMenu().Choose("Частотные характеристики")
+                              << frequency.Choose("Диаграммa")
+                              << e2e::FrequencyKindList().Choose("Амплитудно-Частотная")
+                              << frequency.Choose("Частота__") << "\"0\" Enter \"10\" Enter "
+                              << frequency.Choose("Расчет___");
+    e2e::Menu tuning = e2e::TuningMenu();
     ASSERT_EQ(byKeys
-                  .Run(curve + "Down Down Down Down Down Enter Enter Right Enter F1 F2 "
-                               "Down Enter Down Down Enter "
-                               "Down Enter \"0.1\" Right \"10\" Right \"0.5\" shot limits.png Esc "
-                               "Down Enter Down Right \"1\" Esc "
-                               "repeat 5 Right repeat 16 Down F2 shot point.png")
+                  .Run(e2e::Script()
+                       << curve << frequency.Choose("Оптима___") << tuning.Choose("Параметры")
+                       << "Right Enter F1 F2 " << tuning.Choose("Метод____")
+                       << e2e::MethodList().Choose("Гаусс") << tuning.Choose("Пределы__")
+                       << "\"0.1\" Right \"10\" Right \"0.5\" shot limits.png Esc "
+                       << tuning.Choose("Желаемая_")
+                       << "Down Right \"1\" Esc repeat 5 Right repeat 16 Down F2 shot point.png")
                   .exitCode,
               0);
     const e2e::RunResult run =

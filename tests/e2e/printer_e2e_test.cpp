@@ -15,6 +15,7 @@
 #include "core/cp866.h"
 #include "host/png_reader.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -51,20 +52,30 @@ TEST(PrinterE2E, GraphTableAndSchemeArePrintedInOrderAndDeclinedPrintoutsLeaveNo
     ws.InstallHelpFile();
     std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
                                ws.PathOf("feedback.mod"));
+    e2e::Menu main = e2e::MainMenu();
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    // The list opens on the form chosen last, where its bar was left.
+    e2e::Menu form = e2e::OutputFormList();
     const std::string script =
-        "Enter F3 Enter F6 Esc\n"                       // load and transform the example
-        "Down Enter\n"                                  // the frequency screen
-        "Down Enter \"0\" Enter \"10\" Enter\n"         // range 0..10
-        "Down Enter\n"                                  // calculate
-        "Down Down Down Down Enter shot choice.png\n"   // the printer item: the choice list
-        "Enter shot prompt.png Space shot after.png\n"  // "График": job 1
-        "Enter Down Enter Space\n"                      // "Таблица": job 2
-        "Enter Esc\n"                                   // declined in the choice list
-        "Enter Up Enter Esc\n"                          // declined at the prompt
-        "Enter Enter Space busy Esc\n"                  // job 3, stopped after its first band
-        "Enter Down Enter Esc\n"  // "Таблица" chosen, declined at the prompt: it stays chosen
-        "Down Down Enter\n"       // back to the main menu
-        "Up Enter F5 Space shot editor.png F7\n";  // job 4: the scheme and its listing
+        e2e::Script() << e2e::kLoadAndTransform                           // the example
+                      << main.Choose("Частотные характеристики") << "\n"  // the frequency screen
+                      << frequency.Choose("Частота__")
+                      << "\"0\" Enter \"10\" Enter\n"  // range 0..10
+                      << frequency.Choose("Расчет___") << "\n"
+                      << frequency.Choose("Принтер__") << "shot choice.png\n"  // the choice list
+                      << form.Choose("График") << "shot prompt.png Space shot after.png\n"  // job 1
+                      << frequency.Choose("Принтер__") << form.Choose("Таблица")
+                      << "Space\n"                                 // job 2
+                      << frequency.Choose("Принтер__") << "Esc\n"  // declined in the choice list
+                      << frequency.Choose("Принтер__") << form.Choose("График")
+                      << "Esc\n"  // at the prompt
+                      << frequency.Choose("Принтер__") << form.Choose("График")
+                      << "Space busy Esc\n"  // job 3, stopped after its first band
+                      << frequency.Choose("Принтер__") << form.Choose("Таблица")
+                      << "Esc\n"  // declined at the prompt: "Таблица" stays chosen
+                      << frequency.Choose("Глав.меню") << "\n"
+                      << main.Choose("Редактор модели")
+                      << "F5 Space shot editor.png F7\n";  // job 4: the scheme and its listing
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

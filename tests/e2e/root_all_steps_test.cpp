@@ -12,6 +12,7 @@
 
 #include "core/cp866.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -22,12 +23,15 @@ using e2e::TextShownAt;
 
 // Load and transform the example, open the root distribution screen, bind the numerator's P0
 // of its one linear block, take the interval 0..24 and compute; step 1 is then browsed.
-constexpr char kComputeGainLocus[] =
-    "Enter F3 Enter F6 Esc\n"
-    "Down Down Down Enter\n"
-    "Enter Enter F1 F2\n"
-    "Down Enter \"0\" Enter \"24\" Enter\n"
-    "Down Enter\n";
+std::string ComputeGainLocus() {
+    e2e::Menu root = e2e::RootMenu();
+    return e2e::Script() << e2e::kLoadAndTransform << e2e::MainMenu().Choose("Распределение корней")
+                         << "\n"
+                         << root.Choose("Параметр_") << "Enter F1 F2\n"
+                         << root.Choose("Пределы__") << "\"0\" Enter \"24\" Enter\n"
+                         << root.Choose("Расчет___") << "\n";
+}
+const std::string kComputeGainLocus = ComputeGainLocus();
 
 // What each step's colour shows as over the blue plot area, first step to last.
 constexpr int kStepColoursShown[] = {11, 3, 10, 2, 14, 6, 12, 4, 13, 5};

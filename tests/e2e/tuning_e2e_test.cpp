@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/cp866.h"
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -46,25 +48,34 @@ struct DesiredPoint {
 // From the main menu: the example loaded and transformed, its amplitude over 0..10 computed,
 // "Оптима___" chosen, K bound, the method and the limits set, the plot's Ymax typed as 1 and
 // the desired points marked: point 6 first one step lower and then moved up, point 8 marked
-// and deleted, point 11 and point 21. The locator starts on point 1 at the top row 15.
-std::string ToTheDesiredPoints(const std::string& methodKeys) {
-    return "Enter F3 Enter F6 Esc\n"
-           "Down Enter\n"
-           "Enter Down Down Down Enter\n"
-           "Down Enter \"0\" Enter \"10\" Enter\n"
-           "Down Enter\n"
-           "Down Down Down Down Down Enter\n"          // "Оптима___"
-           "Enter Right Enter F1 shot bound.png F2\n"  // block 2, P0 bound
-           "Down Enter " +
-           methodKeys +
-           "\n"
-           "Down Enter \"0.1\" Right \"10\" Right \"0.5\" Esc\n"  // limits of K
-           "Down Enter Down Right \"1\" Esc\n"                    // Ymax of the plot
-           "repeat 5 Right repeat 16 Down F2 Up F2\n"             // point 6, moved
-           "Right Right F2 F3\n"                                  // point 8, deleted
-           "Right Right Right repeat 3 Down F2\n"                 // point 11
-           "repeat 10 Right repeat 6 Down F2 Up Up Up\n"          // point 21
-           "shot desired.png Esc\n";
+// and deleted, point 11 and point 21. The locator starts on point 1 at the top row 15. The
+// menus' bars are left where these keys put them.
+struct Menus {
+    e2e::Menu main = e2e::MainMenu();
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    e2e::Menu tuning = e2e::TuningMenu();
+};
+std::string ToTheDesiredPoints(Menus& menus, std::string_view method) {
+    return e2e::Script() << e2e::kLoadAndTransform << menus.main.Choose("Частотные характеристики")
+                         << "\n"
+                         << menus.frequency.Choose("Диаграммa")
+                         << e2e::FrequencyKindList().Choose("Амплитудно-Частотная") << "\n"
+                         << menus.frequency.Choose("Частота__") << "\"0\" Enter \"10\" Enter\n"
+                         << menus.frequency.Choose("Расчет___") << "\n"
+                         << menus.frequency.Choose("Оптима___") << "\n"
+                         << menus.tuning.Choose("Параметры")
+                         << "Right Enter F1 shot bound.png F2\n"  // block 2, P0 bound
+                         << menus.tuning.Choose("Метод____") << e2e::MethodList().Choose(method)
+                         << "\n"
+                         << menus.tuning.Choose("Пределы__")
+                         << "\"0.1\" Right \"10\" Right \"0.5\" Esc\n"  // limits of K
+                         << menus.tuning.Choose("Желаемая_")
+                         << "Down Right \"1\" Esc\n"                       // Ymax of the plot
+                            "repeat 5 Right repeat 16 Down F2 Up F2\n"     // point 6, moved
+                            "Right Right F2 F3\n"                          // point 8, deleted
+                            "Right Right Right repeat 3 Down F2\n"         // point 11
+                            "repeat 10 Right repeat 6 Down F2 Up Up Up\n"  // point 21
+                            "shot desired.png Esc\n";
 }
 
 const std::vector<DesiredPoint> kDesired = {{6, 165}, {11, 195}, {21, 255}};
@@ -96,13 +107,16 @@ class TuningE2E : public ::testing::Test {
 };
 
 TEST_F(TuningE2E, TheDesiredPointsAreMarkedAndTheRunLowersTheDeviation) {
-    const std::string script = ToTheDesiredPoints("Down Down Enter") +  // "Гаусс"
-                               "Down Enter \"200\" Enter\n"             // steps
-                               "Down Down Enter shot result.png Esc\n"  // "Расчет___", its panel
-                               "shot tuned.png\n"
-                               "Down Enter shot back.png\n"  // "Возврат__"
-                               "Down Enter\n"                // "Глав.меню"
-                               "repeat 4 Down Enter\n";      // "Выход"
+    Menus menus;
+    const std::string script = e2e::Script()
+                               << ToTheDesiredPoints(menus, "Гаусс")
+                               << menus.tuning.Choose("Кол.шагов") << "\"200\" Enter\n"
+                               << menus.tuning.Choose("Расчет___")
+                               << "shot result.png Esc\n"  // its panel
+                                  "shot tuned.png\n"
+                               << menus.tuning.Choose("Возврат__") << "shot back.png\n"
+                               << menus.frequency.Choose("Глав.меню") << "\n"
+                               << menus.main.Choose("Выход");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -187,7 +201,11 @@ TEST_F(TuningE2E, RequirementsFromTheirFormBoundTheTunedGain) {
 TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
     // Rosenbrock moves with every one of its 30000 evaluations; Esc at the run's first test
     // leaves it with its first point, the gain of 2. Without Esc the same run tunes the gain.
-    const std::string keys = ToTheDesiredPoints("Enter") + "Down Enter \"30000\" Enter\nDown Down ";
+    Menus menus;
+    const std::string keys = e2e::Script()
+                             << ToTheDesiredPoints(menus, "Розенброк")
+                             << menus.tuning.Choose("Кол.шагов") << "\"30000\" Enter\n"
+                             << menus.tuning.MoveTo("Расчет___");
     ASSERT_EQ(ws.Run(keys + "Enter busy Esc shot stopped.png\n").exitCode, 0);
     EXPECT_EQ(StoredGain(), 2);
     const DisplayFrame stopped = ws.Shot("stopped.png");
@@ -205,11 +223,14 @@ TEST_F(TuningE2E, TheStepCountFieldTakesWholeCountsOnly) {
     // (496, 117). A text that is no whole 16-bit count beeps and stays in the field, and Esc
     // then keeps the count as it was (0); a whole count is stored and shown when the form opens
     // again.
-    const std::string toTheMenu =
-        "Enter F3 Enter F6 Esc\n"
-        "Down Down Enter\n"
-        "Down Enter \"10\" Enter Down Enter \"0.1\" Enter Down Enter\n"
-        "repeat 5 Down Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string toTheMenu = e2e::Script()
+                                  << e2e::kLoadAndTransform
+                                  << e2e::MainMenu().Choose("Переходные процессы") << "\n"
+                                  << transient.Choose("Время____") << "\"10\" Enter "
+                                  << transient.Choose("Шаг______") << "\"0.1\" Enter "
+                                  << transient.Choose("Расчет___") << "\n"
+                                  << transient.Choose("Оптима___") << "\n";
     const struct {
         const char* typed;
         const char* kept;
@@ -218,8 +239,9 @@ TEST_F(TuningE2E, TheStepCountFieldTakesWholeCountsOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::string script = toTheMenu + "Down Down Down Down Enter \"" + c.typed +
-                                   "\" Enter shot typed.png Esc Enter shot again.png Esc\n";
+        const std::string script =
+            e2e::Script() << toTheMenu << e2e::TuningMenu().Choose("Кол.шагов") << "\"" << c.typed
+                          << "\" Enter shot typed.png Esc Enter shot again.png Esc\n";
         ASSERT_EQ(ws.Run(script).exitCode, 0);
         const bool refused = std::string(c.typed) != c.kept;
         EXPECT_EQ(TextShownAt(ws.Shot("typed.png"), 496, 117, c.typed, 1), refused);
