@@ -64,11 +64,11 @@ enum class MainMenuItem : std::int16_t {
 struct ScreenState {
     MainMenuItem MainChoice = MainMenuItem::ModelEditor;  // the item the main menu's bar is on
     bool MainMenuDrawn = false;                           // the title screen has been shown once
-    std::int16_t ScreenId = 0;
+    std::int16_t ScreenId = 0;  // the help group of the screen or menu that is open
     std::int16_t MenuItem = 0;
     // The frequency kind the shown curve was computed for.
     FrequencyKind CurveKind = FrequencyKind::AmplitudePhase;
-    std::string EntryText;
+    std::string EntryText;  // the name the name field took
     std::string SelectedFile;
     SchemeEditorState schemeEditor;
     PlotScale plotScale;
