@@ -122,7 +122,7 @@ int RunProgram(GraphicsKernel& gfx, Host& host, const std::filesystem::path& wor
         if (start.keepStructureFile) {
             MainMenu(ctx, MainMenuMode::DrawOnly);
             ShowPage(gfx, 0);
-            ctx.screen.MainMenuDrawn = 1;
+            ctx.screen.MainMenuDrawn = true;
             ShowMessageAndWait(ctx, MessageId::StructureFileNotRead, kMenuMessageShift,
                                FileFaultText(start.reason, ctx.language));
             SetWriteMode(gfx, WriteMode::Xor);

@@ -12,7 +12,7 @@ namespace {
 
 inline constexpr std::size_t kMaxEntryChars = 11;
 
-// Whether a key ends the field in the given mode, and the key code it leaves.
+// Whether a key ends the field in the given mode, and the key code the entry answers with.
 struct KeyOutcome {
     EntryKeyCode code = EntryKeyCode::None;
     bool ends = false;

@@ -168,8 +168,9 @@ TEST_F(TransientE2E, AVeryLongRunIsAnnouncedWithItsDuration) {
 // keys, as when the window is closed, and the model is saved.
 TEST_F(TransientE2E, AScriptThatEndsDuringALongRunEndsTheProgram) {
     Install(kFeedback);
-    const std::string script =
-        std::string(kLoadTransformAndOpen) + Settings("1e6", "1e-5") + "Enter\n";
+    e2e::Menu transient = e2e::TransientMenu();
+    const std::string script = e2e::Script() << kLoadTransformAndOpen
+                                             << Settings(transient, "1e6", "1e-5") << "Enter\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SchemeModel saved;
