@@ -168,8 +168,9 @@ TEST_F(TuningE2E, RequirementsFromTheirFormBoundTheTunedGain) {
     // the desired points alone give, so "Субплекс" ends on K = 3. In the form (→ on
     // "Желаемая_"): the peak gain's row, "Не более" 0.5; "Не менее" 7 typed and taken away with
     // F3; F2 twice leaves no figure to minimise.
+    Menus menus;
     const std::string script =
-        ToTheDesiredPoints("Down Down Down Enter") +
+        ToTheDesiredPoints(menus, "Субплекс") +
         "Right repeat 9 Down Enter \"0.5\" Enter Right Enter \"7\" Enter F3 F2 F2 Left\n"
         "shot form.png Esc\n"
         "Down Enter \"2000\" Enter\n"
