@@ -15,6 +15,7 @@
 #include "core/number_format.h"
 #include "core/structure_file.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 #include "tests/support/text_models.h"
 
 namespace vorelin {
@@ -89,20 +90,25 @@ TEST(ExactBoundaryE2E, DrawnOverTheTracedRegionReadByTheLocatorAndTakenAway) {
     e2e::Workspace ws;
     ws.InstallHelpFile();
     ASSERT_TRUE(SaveStructure(testing::Model(kThirdOrder), ws.PathOf("cubic.mod").string()));
+    e2e::Menu stability = e2e::StabilityMenu();
     const std::string script =
-        std::string(kLoadAndTransform) +
-        "Down Down Down Down Enter\n"  // the stability screen
-        "Enter Right Enter F1 Right Enter Down Down Down Down Down Down F1 F2\n"  // K, then a
-        "Down Enter \"-10\" Enter \"60\" Enter \"0.5\" Enter \"10\" Enter\n"
-        "Down Enter \"0.02\" Enter\n"
-        "Down Enter shot traced.png\n"
+        e2e::Script()
+        << e2e::kLoadAndTransform << e2e::MainMenu().Choose("Области устойчивости") << "\n"
+        << stability.Choose("Параметры")
+        << "Right Enter F1 Right Enter Down Down Down Down Down Down F1 F2\n"  // K, then a
+        << stability.Choose("Пределы__")
+        << "\"-10\" Enter \"60\" Enter \"0.5\" Enter \"10\" Enter\n"
+        << stability.Choose("Шаг______") << "\"0.02\" Enter\n"
+        << stability.Choose("Расчет___")
+        << "shot traced.png\n"
         // Other limits, not yet computed: the boundary is still the one of the picture.
-        "Up Up Enter \"-5\" Enter \"5\" Enter \"1\" Enter \"2\" Enter\n"
-        "Space shot exact.png\n"
+        << stability.Choose("Пределы__") << "\"-5\" Enter \"5\" Enter \"1\" Enter \"2\" Enter\n"
+        << "Space shot exact.png\n"
         // The locator onto (321, 173), next to K = 30, a = 5 on the crossing curve.
-        "Down Down Down Down Enter repeat 26 Right repeat 15 Down F1 repeat 6 Right repeat 8 Down\n"
-        "shot locator.png Esc\n"
-        "Space shot again.png\n";
+        << stability.Choose("Локатор__")
+        << "repeat 26 Right repeat 15 Down F1 repeat 6 Right repeat 8 Down\n"
+        << "shot locator.png Esc\n"
+        << "Space shot again.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

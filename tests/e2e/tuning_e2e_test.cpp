@@ -170,13 +170,15 @@ TEST_F(TuningE2E, RequirementsFromTheirFormBoundTheTunedGain) {
     // F3; F2 twice leaves no figure to minimise.
     Menus menus;
     const std::string script =
-        ToTheDesiredPoints(menus, "Субплекс") +
-        "Right repeat 9 Down Enter \"0.5\" Enter Right Enter \"7\" Enter F3 F2 F2 Left\n"
-        "shot form.png Esc\n"
-        "Down Enter \"2000\" Enter\n"
-        "Down Down Enter shot result.png Esc\n"
-        "Up Up Up Right shot again.png Esc\n"
-        "repeat 4 Down Enter Down Enter repeat 4 Down Enter\n";  // "Возврат__", out
+        e2e::Script()
+        << ToTheDesiredPoints(menus, "Субплекс")
+        << "Right repeat 9 Down Enter \"0.5\" Enter Right Enter \"7\" Enter F3 F2 F2 Left\n"
+        << "shot form.png Esc\n"
+        << menus.tuning.Choose("Кол.шагов") << "\"2000\" Enter\n"
+        << menus.tuning.Choose("Расчет___") << "shot result.png Esc\n"
+        << menus.tuning.MoveTo("Желаемая_") << "Right shot again.png Esc\n"
+        << menus.tuning.Choose("Возврат__") << menus.frequency.Choose("Глав.меню")
+        << menus.main.Choose("Выход") << "\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
