@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "host/frame_conversion.h"
 #include "host/frame_layout.h"
 #include "host/pointer_arrow.h"
+#include "host/pointer_queue.h"
 
 namespace vorelin {
 
@@ -38,9 +38,6 @@ constexpr double kFrameIntervalMs = 1000.0 / 60;
 PixelSize LogicalSize(int frameWidth) {
     return {frameWidth, frameWidth * kDisplayRatio.h / kDisplayRatio.w};
 }
-
-// Mouse events waiting for the program to read keys; more are dropped.
-constexpr std::size_t kPointerQueueLimit = 16;
 
 class DesktopHost final : public Host {
   public:
@@ -69,7 +66,6 @@ class DesktopHost final : public Host {
     void HandleMouse(const SDL_Event& event);
     // The picture's pixel under a window point, if any.
     std::optional<FramePoint> PictureAt(int wx, int wy);
-    void QueuePointer(const PointerEvent& event);
     void HidePointerNow();
     // Turns the oldest mouse event into the keys it stands for on the waiting screen.
     void TranslatePointer();
@@ -101,7 +97,7 @@ class DesktopHost final : public Host {
     KeyBuffer keys_{kKeyBufferLimit};
     bool quitRequested_ = false;
 
-    std::deque<PointerEvent> pointerEvents_;
+    PointerQueue pointerEvents_;
     bool pointerShown_ = false;
     FramePoint pointerAt_{};
 };
@@ -180,7 +176,7 @@ int DesktopHost::ReadKey() {
     for (;;) {
         if (quitRequested_)
             throw QuitRequest{};
-        if (keys_.Empty() && !pointerEvents_.empty()) {
+        if (keys_.Empty() && !pointerEvents_.Empty()) {
             TranslatePointer();
             continue;
         }
@@ -307,7 +303,7 @@ void DesktopHost::HandleMouse(const SDL_Event& event) {
         const int notches =
             event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         if (notches != 0 && pointerShown_)
-            QueuePointer({PointerAction::Wheel, pointerAt_.x, pointerAt_.y, notches});
+            pointerEvents_.Push({PointerAction::Wheel, pointerAt_.x, pointerAt_.y, notches});
         return;
     }
     const bool motion = event.type == SDL_MOUSEMOTION;
@@ -321,23 +317,12 @@ void DesktopHost::HandleMouse(const SDL_Event& event) {
     ShowPointer(kernel_, at->x, at->y);
     pointerShown_ = true;
     if (motion) {
-        QueuePointer({PointerAction::Move, at->x, at->y, 0});
+        pointerEvents_.Push({PointerAction::Move, at->x, at->y, 0});
     } else if (event.button.button == SDL_BUTTON_LEFT) {
-        QueuePointer({PointerAction::Click, at->x, at->y, 0});
+        pointerEvents_.Push({PointerAction::Click, at->x, at->y, 0});
     } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        QueuePointer({PointerAction::RightClick, at->x, at->y, 0});
+        pointerEvents_.Push({PointerAction::RightClick, at->x, at->y, 0});
     }
-}
-
-void DesktopHost::QueuePointer(const PointerEvent& event) {
-    // Only the latest position of a movement matters.
-    if (event.action == PointerAction::Move && !pointerEvents_.empty() &&
-        pointerEvents_.back().action == PointerAction::Move) {
-        pointerEvents_.back() = event;
-        return;
-    }
-    if (pointerEvents_.size() < kPointerQueueLimit)
-        pointerEvents_.push_back(event);
 }
 
 void DesktopHost::HidePointerNow() {
@@ -348,8 +333,7 @@ void DesktopHost::HidePointerNow() {
 }
 
 void DesktopHost::TranslatePointer() {
-    const PointerEvent event = pointerEvents_.front();
-    pointerEvents_.pop_front();
+    const PointerEvent event = pointerEvents_.Pop();
     // Translated only when no key is waiting, so the keys go in as if just typed.
     const std::vector<std::uint8_t> keys = KeysForPointer(event);
     keys_.Unread(keys);

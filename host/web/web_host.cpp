@@ -12,6 +12,7 @@
 
 #include "graphics/display.h"
 #include "host/pointer_arrow.h"
+#include "host/pointer_queue.h"
 #include "host/web/browser_keys.h"
 #include "host/web/uploads.h"
 
@@ -57,7 +58,6 @@ enum ModifierBit { kCtrl = 1, kAlt = 2, kMeta = 4 };
 
 // Keys typed ahead while the program is busy; more are dropped rather than replayed for ages.
 constexpr std::size_t kKeyBufferLimit = 64;
-constexpr std::size_t kPointerQueueLimit = 16;
 // While waiting for a key: how long one wait lasts before looking round.
 constexpr int kWaitSliceMs = 100;
 // While the program computes: how often the browser gets its turn (events, the canvas).
@@ -98,7 +98,7 @@ class WebHost final : public Host {
     const Display& display_;
     std::filesystem::path workDir_;
     std::deque<std::uint8_t> keys_;
-    std::deque<PointerEvent> pointerEvents_;
+    PointerQueue pointerEvents_;
     bool pointerShown_ = false;
     DisplayFrame frame_;
     std::vector<std::uint8_t> rgba_;
@@ -113,10 +113,8 @@ class WebHost final : public Host {
 int WebHost::ReadKey() {
     for (;;) {
         PullInput();
-        if (keys_.empty() && !pointerEvents_.empty()) {
-            const PointerEvent event = pointerEvents_.front();
-            pointerEvents_.pop_front();
-            const std::vector<std::uint8_t> keys = KeysForPointer(event);
+        if (keys_.empty() && !pointerEvents_.Empty()) {
+            const std::vector<std::uint8_t> keys = KeysForPointer(pointerEvents_.Pop());
             keys_.insert(keys_.begin(), keys.begin(), keys.end());
             continue;
         }
@@ -218,14 +216,7 @@ void WebHost::TakePointer(const PointerEvent& event) {
     } else if (!pointerShown_) {
         return;
     }
-    // Only the latest position of a movement matters.
-    if (event.action == PointerAction::Move && !pointerEvents_.empty() &&
-        pointerEvents_.back().action == PointerAction::Move) {
-        pointerEvents_.back() = event;
-        return;
-    }
-    if (pointerEvents_.size() < kPointerQueueLimit)
-        pointerEvents_.push_back(event);
+    pointerEvents_.Push(event);
 }
 
 void WebHost::TakeUpload() {
