@@ -19,6 +19,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+# The browser build compiles NLopt from Debian's source package (scripts/web.sh), so apt needs
+# the source lines of the Debian archive the machine already installs from.
+if ! apt-get source --print-uris nlopt >/dev/null 2>&1; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+fi
 # The browser test's driver, from the npm registry as its lock file pins it; it uses the
 # system's Chromium and downloads no browser.
 web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"

@@ -41,8 +41,9 @@ cp "$native"/data/examples/*.mod "$out/data/examples/"
 # Debian's emscripten finds acorn among the system's node modules; its system libraries come
 # prebuilt in its frozen cache, so nothing is built or fetched for them.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+nlopt=$(bash "$root/scripts/web_nlopt.sh")
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
-  -DVORELIN_ROM_FONTS_CPP="$native/graphics/rom_fonts.cpp" \
+  -DVORELIN_ROM_FONTS_CPP="$native/graphics/rom_fonts.cpp" -DVORELIN_WEB_NLOPT_DIR="$nlopt" \
   -DVORELIN_WEB_DATA_DIR="$out/data" >/dev/null 2>&1
 cmake --build "$out/wasm" -j "$jobs" --target vorelin
 cp host/web/vorelin.html "$out/vorelin.html"

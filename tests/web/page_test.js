@@ -1,5 +1,6 @@
 // The page in a real browser against vorelin-replay: the same key scripts give the same
-// pictures pixel for pixel, the files outlive a reload, and a printout arrives as a download.
+// pictures pixel for pixel (a tuning run with NLopt's "Субплекс" among them), the files outlive
+// a reload, and a printout arrives as a download.
 //   node page_test.js PAGE_DIR VORELIN_REPLAY NATIVE_DATA_DIR
 'use strict';
 const assert = require('assert');
@@ -33,6 +34,27 @@ const kSecondVisit = `
   Enter shot editor-again.png
   F3 shot library-again.png
   Esc
+`;
+// Then from the editor: the first example's amplitude over 0..10, the gain of its second block
+// bound, "Субплекс" chosen from the method list, three desired points marked and a run of at
+// most 200 evaluations, whose result panel shows the tuned gain, its evaluations and its end.
+const times = (key, n) => (key + ' ').repeat(n);
+const kTuning = `
+  F3 Enter F6 Esc
+  Down Enter
+  Enter Down Down Down Enter
+  Down Enter "0" Enter "10" Enter
+  Down Enter
+  Down Down Down Down Down Enter
+  Enter Right Enter F1 F2
+  Down Enter shot methods.png Down Down Down Enter shot subplex.png
+  Down Enter "0.1" Right "10" Right "0.5" Esc
+  Down Enter Down Right "1" Esc
+  ${times('Right', 5)} ${times('Down', 15)} F2
+  ${times('Right', 5)} ${times('Down', 3)} F2
+  ${times('Right', 10)} ${times('Down', 6)} F2 Esc shot desired.png
+  Down Enter "200" Enter
+  Down Down Enter shot tuned.png Esc shot tuned-curve.png
 `;
 
 function replayInto(dir, script) {
@@ -125,9 +147,9 @@ async function main() {
         'VorelinPage.files().analyzePath("/home/vorelin/vorelin.str").exists && ' +
         'VorelinPage.keptSinceLastKey()', {polling: 50, timeout: 20000});
 
-    replayInto(dir, kSecondVisit);
+    replayInto(dir, kSecondVisit + kTuning);
     await session.reload();
-    await compareShots(session, dir, kSecondVisit);
+    await compareShots(session, dir, kSecondVisit + kTuning);
     assert.deepStrictEqual(await session.readPageFile('webmod.mod'),
                            fs.readFileSync(path.join(dir, 'webmod.mod')));
     assert.deepStrictEqual(session.errors, []);
