@@ -103,6 +103,11 @@ async function waitForFile(dir, name, timeoutMs) {
 }
 
 async function main() {
+  // The page's files, NLopt compiled into them, stay under 4 MB.
+  const pageBytes = ['vorelin.html', 'vorelin.js', 'vorelin.wasm', 'vorelin.data']
+                        .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
+  assert.ok(pageBytes < 4e6, `the page's files take ${pageBytes} bytes`);
+
   // vorelin-replay in a directory as the page's first start leaves it: the example models and
   // the help file.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorelin-web-test-'));
