@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <unsupported/Eigen/MatrixFunctions>
 
 namespace vorelin {
@@ -173,6 +174,16 @@ std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, InputKi
         response.start_[static_cast<std::size_t>(i)] = start(i) / scale(i);
         response.output_[static_cast<std::size_t>(i)] = output(i) * scale(i);
     }
+    response.outputSlope_.assign(static_cast<std::size_t>(order), 0.0);
+    for (int i = 0; i < order; ++i) {
+        double row = 0;
+        for (int j = 0; j < order; ++j) {
+            response.outputSlope_[static_cast<std::size_t>(j)] +=
+                response.output_[static_cast<std::size_t>(i)] * f(i, j);
+            row += std::fabs(f(i, j));
+        }
+        response.norm_ = std::max(response.norm_, row);
+    }
     return response;
 }
 
@@ -230,6 +241,109 @@ void ExactResponse::Sample(double step, std::span<double> out) const {
         }
         state.swap(next);
     }
+}
+
+void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<double> y,
+                                    std::span<double> slope, std::span<double> states) const {
+    std::size_t total = 1;
+    for (const SampleRun& run : runs)
+        total += run.count;
+    if (y.size() < total || slope.size() < total ||
+        (!states.empty() && states.size() < total * static_cast<std::size_t>(order_)))
+        return;
+    const auto order = static_cast<std::size_t>(order_);
+    if (order == 0) {
+        std::fill_n(y.begin(), total, 0.0);
+        std::fill_n(slope.begin(), total, 0.0);
+        return;
+    }
+    const auto f = SystemOf(system_, order_);
+    const double* c = output_.data();
+    const double* cf = outputSlope_.data();
+    std::array<double, kMaxOrder> state{};
+    std::array<double, kMaxOrder> next{};
+    std::copy(start_.begin(), start_.end(), state.begin());
+    std::size_t at = 0;
+    const auto store = [&] {
+        double value = 0;
+        double rate = 0;
+        for (std::size_t i = 0; i < order; ++i) {
+            value += c[i] * state[i];
+            rate += cf[i] * state[i];
+        }
+        y[at] = value;
+        slope[at] = rate;
+        if (!states.empty()) {
+            for (std::size_t i = 0; i < order; ++i)
+                states[at * order + i] = state[i];
+        }
+        ++at;
+    };
+    store();
+    for (const SampleRun& run : runs) {
+        if (run.count == 0)
+            continue;
+        const Matrix propagator = (f * run.step).exp();
+        const double* phi = propagator.data();
+        for (std::size_t k = 0; k < run.count; ++k) {
+            for (std::size_t i = 0; i < order; ++i) {
+                const double* row = phi + i * order;
+                double sum = 0;
+                for (std::size_t j = 0; j < order; ++j)
+                    sum += row[j] * state[j];
+                next[i] = sum;
+            }
+            state.swap(next);
+            store();
+        }
+    }
+}
+
+std::pair<double, double> ExactResponse::AtFrom(std::span<const double> z, double s) const {
+    const auto order = static_cast<std::size_t>(order_);
+    if (order == 0 || z.size() < order)
+        return {0, 0};
+    // Up to this size of F s the series' terms fall fast from the first (0.5^k / k!) and none
+    // is larger than the sum: no cancellation.
+    constexpr double kSeriesReach = 0.5;
+    constexpr int kMaxTerms = 40;
+    std::array<double, kMaxOrder> sum{};
+    if (norm_ * s <= kSeriesReach) {
+        std::array<double, kMaxOrder> term{};
+        std::array<double, kMaxOrder> next{};
+        std::copy_n(z.begin(), order, term.begin());
+        std::copy_n(z.begin(), order, sum.begin());
+        const double* f = system_.data();
+        for (int k = 1; k <= kMaxTerms; ++k) {
+            const double factor = s / k;
+            double termSize = 0;
+            double sumSize = 0;
+            for (std::size_t i = 0; i < order; ++i) {
+                const double* row = f + i * order;
+                double value = 0;
+                for (std::size_t j = 0; j < order; ++j)
+                    value += row[j] * term[j];
+                next[i] = value * factor;
+                sum[i] += next[i];
+                termSize = std::max(termSize, std::fabs(next[i]));
+                sumSize = std::max(sumSize, std::fabs(sum[i]));
+            }
+            term.swap(next);
+            if (termSize <= std::numeric_limits<double>::epsilon() / 4 * sumSize)
+                break;
+        }
+    } else {
+        const Matrix propagator = (SystemOf(system_, order_) * s).exp();
+        const Eigen::Map<const Vector> state(z.data(), static_cast<Eigen::Index>(order));
+        Eigen::Map<Vector>(sum.data(), static_cast<Eigen::Index>(order)) = propagator * state;
+    }
+    double y = 0;
+    double slope = 0;
+    for (std::size_t i = 0; i < order; ++i) {
+        y += output_[i] * sum[i];
+        slope += outputSlope_[i] * sum[i];
+    }
+    return {y, slope};
 }
 
 TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings& settings,

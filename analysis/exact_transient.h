@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "analysis/transient_response.h"
@@ -25,6 +26,12 @@ enum class TransientMethod { Euler, Exact };
 TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                        CurveTable& curve, TransientObserver& observer);
 
+// A run of equal steps of a sampling.
+struct SampleRun {
+    double step = 0;
+    std::size_t count = 0;  // the values after the run's start
+};
+
 class ExactResponse {
   public:
     // Nothing for a model the transient refuses (TransientRefusal) or an input kind outside
@@ -39,6 +46,17 @@ class ExactResponse {
     // value. A value beyond the range of double comes out infinite or not a number.
     void Sample(double step, std::span<double> out) const;
 
+    // y and dy/dt at t = 0 and after every step of the runs in turn, 1 + the sum of the counts
+    // values each (y and slope must hold them): one exponential per run, then one product with
+    // it per time.
+    // states, when not empty, gets the state behind each value, Order() numbers each.
+    void SampleWithSlope(std::span<const SampleRun> runs, std::span<double> y,
+                         std::span<double> slope, std::span<double> states = {}) const;
+
+    // y and dy/dt a time s >= 0 after one with the state z (from SampleWithSlope): by the
+    // exponential's series where s is short beside the system's rates, else by the exponential.
+    std::pair<double, double> AtFrom(std::span<const double> z, double s) const;
+
     // The joint system's order: W's denominator degree plus the generator's states.
     int Order() const { return order_; }
 
@@ -50,6 +68,9 @@ class ExactResponse {
     std::vector<double> system_;
     std::vector<double> start_;
     std::vector<double> output_;
+    // c F, which gives dy/dt, and the largest row sum of |F|.
+    std::vector<double> outputSlope_;
+    double norm_ = 0;
 };
 
 }  // namespace vorelin

@@ -1,7 +1,9 @@
 #include "analysis/step_figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -25,6 +27,10 @@ constexpr double kSamplesPerHalfPeriod = 8;
 constexpr double kTimeConstants = 40;
 constexpr double kTimeConstantsPerPole = 4;
 constexpr double kMaxSamples = 400000;
+constexpr double kMinSamples = 16;
+// A pole's share of the response below this part of the final value is left out of the grid's
+// density from where it falls so low, and the grid ends where every share has.
+constexpr double kNegligibleShare = 1e-9;
 // Between two samples the response is estimated by the cubic through their values and slopes
 // at this many points; an estimate this close (relative to the response's size) to what
 // decides is looked at exactly.
@@ -70,9 +76,9 @@ double RootBetween(const Function& f, double a, double b, double fa, double fb) 
 
 struct Sampled {
     std::vector<double> t;
-    std::vector<double> y;      // the step response
-    std::vector<double> slope;  // its derivative (the impulse response for t > 0)
-    double dt = 0;
+    std::vector<double> y;       // the step response
+    std::vector<double> slope;   // its derivative (the impulse response for t > 0)
+    std::vector<double> states;  // the response's state at each time, one after the other
 };
 
 // The least and largest value of the cubic through (y0, s0) and (y1, s1) over an interval dt.
@@ -94,24 +100,42 @@ std::pair<double, double> CubicRange(double y0, double s0, double y1, double s1,
 
 class StepAnalysis {
   public:
-    StepAnalysis(const ExactResponse& step, const ExactResponse& slope, Sampled samples,
-                 double scale)
-        : step_(step), slope_(slope), s_(std::move(samples)), scale_(scale) {}
+    StepAnalysis(const ExactResponse& step, Sampled samples, double scale)
+        : step_(step),
+          s_(std::move(samples)),
+          scale_(scale),
+          extrema_(s_.t.size() - 1, {kUnknown, kUnknown}) {}
 
     std::size_t Intervals() const { return s_.t.size() - 1; }
     double T(std::size_t i) const { return s_.t[i]; }
-    double Y(double t) const { return step_.At(t); }
+    // y and dy/dt at t, from the state at the latest sample up to t.
+    std::pair<double, double> At(double t) const {
+        const auto after = std::upper_bound(s_.t.begin(), s_.t.end(), t);
+        const auto i =
+            after == s_.t.begin() ? 0 : static_cast<std::size_t>(after - s_.t.begin()) - 1;
+        const auto order = static_cast<std::size_t>(step_.Order());
+        return step_.AtFrom(std::span<const double>(s_.states).subspan(i * order, order),
+                            std::max(0.0, t - s_.t[i]));
+    }
+    double Y(double t) const { return At(t).first; }
+    double Slope(double t) const { return At(t).second; }
 
     bool HasExtremum(std::size_t i) const {
         return (s_.slope[i] > 0) != (s_.slope[i + 1] > 0) || s_.slope[i + 1] == 0;
     }
     std::pair<double, double> Estimate(std::size_t i) const {
-        return CubicRange(s_.y[i], s_.slope[i], s_.y[i + 1], s_.slope[i + 1], s_.dt);
+        return CubicRange(s_.y[i], s_.slope[i], s_.y[i + 1], s_.slope[i + 1],
+                          s_.t[i + 1] - s_.t[i]);
     }
-    // The extremum of interval i, exactly.
-    double ExtremumTime(std::size_t i) const {
-        return RootBetween([this](double t) { return slope_.At(t); }, s_.t[i], s_.t[i + 1],
-                           s_.slope[i], s_.slope[i + 1]);
+    // The extremum of interval i, exactly: (time, y), each found once.
+    std::pair<double, double> Extremum(std::size_t i) const {
+        std::pair<double, double>& e = extrema_[i];
+        if (std::isnan(e.first)) {
+            e.first = RootBetween([this](double t) { return Slope(t); }, s_.t[i], s_.t[i + 1],
+                                  s_.slope[i], s_.slope[i + 1]);
+            e.second = Y(e.first);
+        }
+        return e;
     }
 
     // The largest value of sign * y over t >= fromTime, which lies in interval `from` and
@@ -135,8 +159,8 @@ class StepAnalysis {
             const double estimate = sign > 0 ? hi : -lo;
             if (estimate < best - margin)
                 continue;
-            const double t = ExtremumTime(i);
-            const double value = sign * step_.At(t);
+            const auto [t, y] = Extremum(i);
+            const double value = sign * y;
             if (t >= fromTime && value > best) {
                 best = value;
                 bestTime = t;
@@ -152,7 +176,7 @@ class StepAnalysis {
         const auto f = [&](double y) { return sign * (y - level); };
         if (f(s_.y[0]) >= 0)
             return s_.t[0];
-        const Function g = [&](double t) { return f(step_.At(t)); };
+        const Function g = [&](double t) { return f(Y(t)); };
         for (std::size_t i = 0; i < Intervals(); ++i) {
             const double f1 = f(s_.y[i + 1]);
             double end = s_.t[i + 1];
@@ -163,8 +187,9 @@ class StepAnalysis {
                 const auto [lo, hi] = Estimate(i);
                 if ((sign > 0 ? f(hi) : f(lo)) < -kEstimateMargin * scale_)
                     continue;
-                end = ExtremumTime(i);
-                fEnd = g(end);
+                const auto [te, ye] = Extremum(i);
+                end = te;
+                fEnd = f(ye);
                 if (fEnd < 0)
                     continue;
             }
@@ -176,7 +201,7 @@ class StepAnalysis {
     // The last time |y - target| > band: 0 when it never is.
     double LastExit(double target, double band) const {
         const auto f = [&](double y) { return std::fabs(y - target) - band; };
-        const Function g = [&](double t) { return f(step_.At(t)); };
+        const Function g = [&](double t) { return f(Y(t)); };
         for (std::size_t i = Intervals(); i-- > 0;) {
             const double f0 = f(s_.y[i]);
             const double f1 = f(s_.y[i + 1]);
@@ -189,8 +214,8 @@ class StepAnalysis {
             const auto [lo, hi] = Estimate(i);
             if (std::max(f(lo), f(hi)) < -kEstimateMargin * scale_)
                 continue;
-            const double te = ExtremumTime(i);
-            const double fe = g(te);
+            const auto [te, ye] = Extremum(i);
+            const double fe = f(ye);
             if (fe > 0)
                 return RootBetween(g, te, s_.t[i + 1], fe, f1);
         }
@@ -198,10 +223,12 @@ class StepAnalysis {
     }
 
   private:
+    static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
     const ExactResponse& step_;
-    const ExactResponse& slope_;
     Sampled s_;
     double scale_;
+    mutable std::vector<std::pair<double, double>> extrema_;
 };
 
 // The denominator without its zero leading coefficients.
@@ -216,12 +243,83 @@ std::pair<PolyCoefs, int> ReducedDenominator(const EquivalentTF& tf) {
     return {den, degree};
 }
 
+// p(z) for descending coefficients c[1..degree + 1], and its derivative.
+std::pair<std::complex<double>, std::complex<double>> WithSlope(const PolyCoefs& c, int degree,
+                                                                std::complex<double> z) {
+    std::complex<double> value = 0;
+    std::complex<double> slope = 0;
+    for (int i = 1; i <= degree + 1; ++i) {
+        slope = slope * z + value;
+        value = value * z + c[i];
+    }
+    return {value, slope};
+}
+
+// One pole's share of the response: until when it matters and the step it asks for.
+struct Mode {
+    double until = 0;
+    double step = 0;
+};
+
+// The grid's runs of equal steps: over each stretch of time the step the poles whose share
+// still matters ask for, and an end where none does. The share of pole p is bounded by
+// |r| e^(Re p t), r the residue of W(s) / s there; close poles have large residues of opposite
+// signs, which keep them in the grid for longer, never shorter. Empty where the uniform grid
+// serves (no final value to measure the shares against, or too many samples).
+std::vector<SampleRun> GridRuns(const EquivalentTF& tf, const RootSet& roots, int degree, double v,
+                                double span) {
+    std::vector<SampleRun> runs;
+    if (degree == 0 || v == 0)
+        return runs;
+    std::array<Mode, kPolyCoefs> modes{};
+    double end = 0;
+    for (int i = 1; i <= degree; ++i) {
+        const std::complex<double> p(roots.RootRe[i], roots.RootIm[i]);
+        const double decay = -p.real();
+        if (!(decay > 0))
+            return runs;
+        const auto [num, unused] = WithSlope(tf.Num, tf.NumDeg, p);
+        const auto [den, denSlope] = WithSlope(tf.Den, tf.DenDeg, p);
+        const double share = std::abs(num / (p * denSlope)) / (kNegligibleShare * std::fabs(v));
+        Mode& m = modes[static_cast<std::size_t>(i - 1)];
+        m.until = std::isfinite(share) ? std::clamp(std::log(share) / decay, 0.0, span) : span;
+        // A real pole asks for samples over its time constant; an oscillating one over its
+        // half period and its decay's time constant, where the cubic between two samples
+        // stays within kEstimateMargin of a sinusoid's size.
+        m.step = p.imag() == 0
+                     ? 1 / (kSamplesPerTimeConstant * decay)
+                     : std::min(std::numbers::pi / (kSamplesPerHalfPeriod * std::fabs(p.imag())),
+                                1 / (kSamplesPerTimeConstant * decay));
+        end = std::max(end, m.until);
+    }
+    double total = 0;
+    for (double from = 0; from < end;) {
+        double step = std::numeric_limits<double>::infinity();
+        double to = end;
+        for (int i = 0; i < degree; ++i) {
+            const Mode& m = modes[static_cast<std::size_t>(i)];
+            if (m.until > from) {
+                step = std::min(step, m.step);
+                to = std::min(to, m.until);
+            }
+        }
+        const double count = std::ceil((to - from) / step);
+        total += count;
+        if (!(total <= kMaxSamples))
+            return {};
+        runs.push_back({(to - from) / count, static_cast<std::size_t>(count)});
+        from = to;
+    }
+    if (total < kMinSamples)
+        return {};
+    return runs;
+}
+
 }  // namespace
 
 std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf) {
     const std::optional<ExactResponse> step = ExactResponse::Make(tf, InputKind::Step);
-    const std::optional<ExactResponse> slope = ExactResponse::Make(tf, InputKind::Impulse);
-    if (!step || !slope)
+    if (!step)
         return std::nullopt;
     StepFigures figures;
     const auto [den, degree] = ReducedDenominator(tf);
@@ -235,8 +333,9 @@ std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf) {
     double slowest = std::numeric_limits<double>::infinity();
     double fastest = 0;
     double oscillation = 0;
+    RootSet roots;
     if (degree > 0) {
-        const RootSet roots = FindRoots(den, degree);
+        roots = FindRoots(den, degree);
         for (int i = 1; i <= degree; ++i) {
             slowest = std::min(slowest, -roots.RootRe[i]);
             fastest = std::max(fastest, std::hypot(roots.RootRe[i], roots.RootIm[i]));
@@ -251,23 +350,31 @@ std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf) {
         if (oscillation > 0)
             dt = std::min(dt, std::numbers::pi / (kSamplesPerHalfPeriod * oscillation));
     }
-    const double count = std::clamp(std::ceil(span / dt), 16.0, kMaxSamples);
-    dt = span / count;
+    std::vector<SampleRun> runs = GridRuns(tf, roots, degree, v, span);
+    if (runs.empty()) {
+        const double count = std::clamp(std::ceil(span / dt), kMinSamples, kMaxSamples);
+        runs.push_back({span / count, static_cast<std::size_t>(count)});
+    }
+    std::size_t n = 1;
+    for (const SampleRun& run : runs)
+        n += run.count;
     Sampled samples;
-    samples.dt = dt;
-    const auto n = static_cast<std::size_t>(count) + 1;
     samples.y.resize(n);
     samples.slope.resize(n);
     samples.t.resize(n);
-    step->Sample(dt, samples.y);
-    slope->Sample(dt, samples.slope);
-    double scale = std::fabs(v);
-    for (std::size_t i = 0; i < n; ++i) {
-        samples.t[i] = static_cast<double>(i) * dt;
-        scale = std::max(scale, std::fabs(samples.y[i]));
+    samples.states.resize(n * static_cast<std::size_t>(step->Order()));
+    step->SampleWithSlope(runs, samples.y, samples.slope, samples.states);
+    std::size_t at = 1;
+    for (const SampleRun& run : runs) {
+        const double runStart = samples.t[at - 1];
+        for (std::size_t k = 1; k <= run.count; ++k)
+            samples.t[at++] = runStart + static_cast<double>(k) * run.step;
     }
+    double scale = std::fabs(v);
+    for (std::size_t i = 0; i < n; ++i)
+        scale = std::max(scale, std::fabs(samples.y[i]));
     const double y0 = samples.y[0];
-    const StepAnalysis analysis(*step, *slope, std::move(samples), scale);
+    const StepAnalysis analysis(*step, std::move(samples), scale);
 
     // The peak: the largest |y|, over the largest y and the least.
     const auto high = analysis.Extreme(1, 0, 0, y0, v);

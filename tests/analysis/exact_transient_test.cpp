@@ -203,6 +203,35 @@ TEST(ExactTransientTest, SlopeIsTheDerivative) {
         EXPECT_NEAR(response->SlopeAt(t), (std::exp(-t) - std::exp(-5 * t)) / 2, 1e-14);
 }
 
+TEST(ExactTransientTest, SamplesWithSlopeAndFromTheirStatesMatchTheClosedForm) {
+    // 2/((p+1)(p+5)) step: y = 2/5 - e^-t / 2 + e^-5t / 10, y' = e^-t / 2 - e^-5t / 2.
+    const auto y = [](double t) { return 0.4 - std::exp(-t) / 2 + std::exp(-5 * t) / 10; };
+    const auto slope = [](double t) { return (std::exp(-t) - std::exp(-5 * t)) / 2; };
+    const auto response = ExactResponse::Make(Tf({2}, {1, 6, 5}), kStep);
+    ASSERT_TRUE(response);
+    const auto order = static_cast<std::size_t>(response->Order());
+    // A fine run and a coarse one: 1 + 10 + 5 times, the last at 0.5 + 10.
+    const std::vector<SampleRun> runs = {{0.05, 10}, {2, 5}};
+    std::vector<double> values(16), slopes(16), states(16 * order);
+    response->SampleWithSlope(runs, values, slopes, states);
+    std::vector<double> times = {0};
+    for (const SampleRun& run : runs) {
+        for (std::size_t k = 0; k < run.count; ++k)
+            times.push_back(times.back() + run.step);
+    }
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(values[i], y(times[i]), 1e-14) << times[i];
+        EXPECT_NEAR(slopes[i], slope(times[i]), 1e-14) << times[i];
+        // From each state: a short time by the series, a long one by the exponential.
+        for (const double s : {0.0, 0.01, 0.04, 1.5, 7.0}) {
+            const auto [value, rate] =
+                response->AtFrom(std::span<const double>(states).subspan(i * order, order), s);
+            EXPECT_NEAR(value, y(times[i] + s), 1e-14) << times[i] << " + " << s;
+            EXPECT_NEAR(rate, slope(times[i] + s), 1e-14) << times[i] << " + " << s;
+        }
+    }
+}
+
 TEST(ExactTransientTest, RefusesWhatTheTransientRefuses) {
     EXPECT_FALSE(ExactResponse::Make(Tf({1, 0, 0}, {1, 1}), kStep));  // improper
     EXPECT_FALSE(ExactResponse::Make(Tf({1}, {0, 0}), kStep));        // zero denominator

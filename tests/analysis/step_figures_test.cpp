@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -49,6 +51,84 @@ std::function<long double(long double)> SecondOrder(long double zeta) {
         return 1 - std::exp(-zeta * t) * (std::cos(wd * t) + zeta / wd * std::sin(wd * t));
     };
 }
+
+// The figures of a stable response y (with derivative dy) straight from their definitions: a
+// scan on a fine grid up to `end`, past which nothing decisive happens, each crossing and
+// extremum then bisected.
+Expected Scanned(const std::function<long double(long double)>& y,
+                 const std::function<long double(long double)>& dy, long double v,
+                 long double end) {
+    constexpr long double kScanStep = 1e-2L;
+    const auto first = [&](long double level) {
+        for (long double t = 0;; t += kScanStep) {
+            if (y(t + kScanStep) >= level)
+                return Bisect([&](long double u) { return y(u) - level; }, t, t + kScanStep);
+        }
+    };
+    Expected e;
+    e.finalValue = static_cast<double>(v);
+    const long double t10 = first(0.1L * v);
+    const long double t90 = first(0.9L * v);
+    e.rise = static_cast<double>(t90 - t10);
+    long double settling = 0;
+    long double most = v, least = v, mostTime = -1;
+    long double afterMax = y(t90), afterMin = y(t90);
+    for (long double t = 0; t < end; t += kScanStep) {
+        const long double a = y(t), b = y(t + kScanStep);
+        if ((std::fabs(a - v) - 0.02L * v > 0) != (std::fabs(b - v) - 0.02L * v > 0))
+            settling = Bisect([&](long double u) { return std::fabs(y(u) - v) - 0.02L * v; }, t,
+                              t + kScanStep);
+        if ((dy(t) > 0) != (dy(t + kScanStep) > 0)) {
+            const long double te = Bisect(dy, t, t + kScanStep);
+            const long double ye = y(te);
+            if (ye > most) {
+                most = ye;
+                mostTime = te;
+            }
+            least = std::min(least, ye);
+            if (te >= t90) {
+                afterMax = std::max(afterMax, ye);
+                afterMin = std::min(afterMin, ye);
+            }
+        }
+    }
+    e.settling = static_cast<double>(settling);
+    e.settlingMin = static_cast<double>(std::min(afterMin, v));
+    e.settlingMax = static_cast<double>(std::max(afterMax, v));
+    e.overshoot = static_cast<double>(std::max(0.0L, 100 * (most / v - 1)));
+    e.undershoot = static_cast<double>(std::max(0.0L, -100 * least / v));
+    e.peak = static_cast<double>(std::max(most, v));
+    if (mostTime >= 0)
+        e.peakTime = static_cast<double>(mostTime);
+    return e;
+}
+
+// y = 1 + sum of r e^(p t) over the poles p of 10 / ((s + 10)(s^2 + 0.2 s + 1)), r the residues
+// of W(s) / s there, and its derivative.
+struct FastAndSlow {
+    using C = std::complex<long double>;
+    std::array<C, 3> poles{C(-10, 0), C(-0.1L, std::sqrt(0.99L)), C(-0.1L, -std::sqrt(0.99L))};
+    C Residue(std::size_t i) const {
+        C rest = poles[i];
+        for (std::size_t j = 0; j < poles.size(); ++j) {
+            if (j != i)
+                rest *= poles[i] - poles[j];
+        }
+        return C(10) / rest;
+    }
+    long double Y(long double t) const {
+        C sum = 1;
+        for (std::size_t i = 0; i < poles.size(); ++i)
+            sum += Residue(i) * std::exp(poles[i] * t);
+        return sum.real();
+    }
+    long double Dy(long double t) const {
+        C sum = 0;
+        for (std::size_t i = 0; i < poles.size(); ++i)
+            sum += Residue(i) * poles[i] * std::exp(poles[i] * t);
+        return sum.real();
+    }
+};
 
 std::vector<Case> Cases() {
     return {
@@ -184,6 +264,16 @@ std::vector<Case> Cases() {
              e.peak = static_cast<double>(std::exp(-1.0L));
              e.peakTime = 1;
              return e;
+         }},
+        // A fast real pole beside a slow, lightly damped pair: the grid is fine while the fast
+        // pole's share lasts and coarse after it.
+        {"fast and slow",
+         {10},
+         {1, 10.2, 3, 10},
+         [] {
+             const FastAndSlow w;
+             return Scanned([&](long double t) { return w.Y(t); },
+                            [&](long double t) { return w.Dy(t); }, 1, 100);
          }},
         {"gain",
          {3},
