@@ -243,15 +243,56 @@ void ExactResponse::Sample(double step, std::span<double> out) const {
     }
 }
 
+namespace {
+
+// After each of `count` steps z <- phi z from z: y = c z, dy/dt = cf z and, where states is
+// not null, z itself. kOrder is the order where it is small enough to unroll, else 0.
+template <std::size_t kOrder>
+void Steps(const double* phi, const double* c, const double* cf, std::size_t order, double* z,
+           std::size_t count, double* y, double* slope, double* states) {
+    const std::size_t n = kOrder > 0 ? kOrder : order;
+    std::array<double, kMaxOrder> other{};
+    double* current = z;
+    double* next = other.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double* row = phi + i * n;
+            double sum = 0;
+            for (std::size_t j = 0; j < n; ++j)
+                sum += row[j] * current[j];
+            next[i] = sum;
+        }
+        std::swap(current, next);
+        double value = 0;
+        double rate = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            value += c[i] * current[i];
+            rate += cf[i] * current[i];
+        }
+        y[k] = value;
+        slope[k] = rate;
+        if (states != nullptr) {
+            for (std::size_t i = 0; i < n; ++i)
+                states[k * n + i] = current[i];
+        }
+    }
+    if (current != z) {
+        for (std::size_t i = 0; i < n; ++i)
+            z[i] = current[i];
+    }
+}
+
+}  // namespace
+
 void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<double> y,
                                     std::span<double> slope, std::span<double> states) const {
     std::size_t total = 1;
     for (const SampleRun& run : runs)
         total += run.count;
-    if (y.size() < total || slope.size() < total ||
-        (!states.empty() && states.size() < total * static_cast<std::size_t>(order_)))
-        return;
     const auto order = static_cast<std::size_t>(order_);
+    if (y.size() < total || slope.size() < total ||
+        (!states.empty() && states.size() < total * order))
+        return;
     if (order == 0) {
         std::fill_n(y.begin(), total, 0.0);
         std::fill_n(slope.begin(), total, 0.0);
@@ -261,41 +302,51 @@ void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<d
     const double* c = output_.data();
     const double* cf = outputSlope_.data();
     std::array<double, kMaxOrder> state{};
-    std::array<double, kMaxOrder> next{};
     std::copy(start_.begin(), start_.end(), state.begin());
-    std::size_t at = 0;
-    const auto store = [&] {
-        double value = 0;
-        double rate = 0;
-        for (std::size_t i = 0; i < order; ++i) {
-            value += c[i] * state[i];
-            rate += cf[i] * state[i];
-        }
-        y[at] = value;
-        slope[at] = rate;
-        if (!states.empty()) {
-            for (std::size_t i = 0; i < order; ++i)
-                states[at * order + i] = state[i];
-        }
-        ++at;
-    };
-    store();
+    double value = 0;
+    double rate = 0;
+    for (std::size_t i = 0; i < order; ++i) {
+        value += c[i] * state[i];
+        rate += cf[i] * state[i];
+    }
+    y[0] = value;
+    slope[0] = rate;
+    if (!states.empty())
+        std::copy_n(state.begin(), order, states.begin());
+    std::size_t at = 1;
     for (const SampleRun& run : runs) {
         if (run.count == 0)
             continue;
         const Matrix propagator = (f * run.step).exp();
-        const double* phi = propagator.data();
-        for (std::size_t k = 0; k < run.count; ++k) {
-            for (std::size_t i = 0; i < order; ++i) {
-                const double* row = phi + i * order;
-                double sum = 0;
-                for (std::size_t j = 0; j < order; ++j)
-                    sum += row[j] * state[j];
-                next[i] = sum;
-            }
-            state.swap(next);
-            store();
+        double* statesAt = states.empty() ? nullptr : states.data() + at * order;
+        const auto steps = [&](auto kernel) {
+            kernel(propagator.data(), c, cf, order, state.data(), run.count, y.data() + at,
+                   slope.data() + at, statesAt);
+        };
+        switch (order) {
+            case 1:
+                steps(Steps<1>);
+                break;
+            case 2:
+                steps(Steps<2>);
+                break;
+            case 3:
+                steps(Steps<3>);
+                break;
+            case 4:
+                steps(Steps<4>);
+                break;
+            case 5:
+                steps(Steps<5>);
+                break;
+            case 6:
+                steps(Steps<6>);
+                break;
+            default:
+                steps(Steps<0>);
+                break;
         }
+        at += run.count;
     }
 }
 
@@ -344,6 +395,60 @@ std::pair<double, double> ExactResponse::AtFrom(std::span<const double> z, doubl
         slope += outputSlope_[i] * sum[i];
     }
     return {y, slope};
+}
+
+double LocalSeries::Value(double s) const {
+    double sum = 0;
+    for (int k = terms; k-- > 0;)
+        sum = sum * s + c[static_cast<std::size_t>(k)];
+    return sum;
+}
+
+double LocalSeries::Slope(double s) const {
+    double sum = 0;
+    for (int k = terms; k-- > 1;)
+        sum = sum * s + k * c[static_cast<std::size_t>(k)];
+    return sum;
+}
+
+bool ExactResponse::SeriesFrom(std::span<const double> z, double reach, LocalSeries& series) const {
+    // Up to this size of F s no term of the series is more than e^2 times the sum's size, so
+    // rounding stays within a few units of the last place.
+    constexpr double kSeriesReach = 2;
+    const auto order = static_cast<std::size_t>(order_);
+    if (z.size() < order || !(norm_ * reach <= kSeriesReach))
+        return false;
+    // term = F^k z / k!, whose share of y(t0 + s) is at most |term| reach^k.
+    std::array<double, kMaxOrder> term{};
+    std::array<double, kMaxOrder> next{};
+    std::copy_n(z.begin(), order, term.begin());
+    double largest = 0;
+    double power = 1;
+    const double* f = system_.data();
+    for (int k = 0; k < LocalSeries::kMaxTerms; ++k) {
+        double value = 0;
+        double size = 0;
+        for (std::size_t i = 0; i < order; ++i) {
+            value += output_[i] * term[i];
+            size = std::max(size, std::fabs(term[i]));
+        }
+        series.c[static_cast<std::size_t>(k)] = value;
+        series.terms = k + 1;
+        const double share = size * power;
+        largest = std::max(largest, share);
+        if (k > 0 && share <= std::numeric_limits<double>::epsilon() / 8 * largest)
+            break;
+        for (std::size_t i = 0; i < order; ++i) {
+            const double* row = f + i * order;
+            double sum = 0;
+            for (std::size_t j = 0; j < order; ++j)
+                sum += row[j] * term[j];
+            next[i] = sum / (k + 1);
+        }
+        term.swap(next);
+        power *= reach;
+    }
+    return true;
 }
 
 TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings& settings,

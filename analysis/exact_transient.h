@@ -6,6 +6,7 @@
 // response of the strictly proper part from the state the impulse leaves; a direct
 // feedthrough's impulse is no value, so y(0) is the limit from the right.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <utility>
@@ -25,6 +26,15 @@ enum class TransientMethod { Euler, Exact };
 // to stop after every stored row. The same preconditions as ComputeTransient.
 TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings& settings,
                                        CurveTable& curve, TransientObserver& observer);
+
+// The Taylor series of y about some time t0 within a reach: y(t0 + s) = sum of c[k] s^k.
+struct LocalSeries {
+    static constexpr int kMaxTerms = 64;
+    std::array<double, kMaxTerms> c{};
+    int terms = 0;
+    double Value(double s) const;
+    double Slope(double s) const;
+};
 
 // A run of equal steps of a sampling.
 struct SampleRun {
@@ -56,6 +66,10 @@ class ExactResponse {
     // y and dy/dt a time s >= 0 after one with the state z (from SampleWithSlope): by the
     // exponential's series where s is short beside the system's rates, else by the exponential.
     std::pair<double, double> AtFrom(std::span<const double> z, double s) const;
+
+    // The series of y about a time with the state z, to full precision for 0 <= s <= reach;
+    // false, and series untouched, where the reach is too long beside the system's rates.
+    bool SeriesFrom(std::span<const double> z, double reach, LocalSeries& series) const;
 
     // The joint system's order: W's denominator degree plus the generator's states.
     int Order() const { return order_; }

@@ -104,18 +104,34 @@ class StepAnalysis {
         : step_(step),
           s_(std::move(samples)),
           scale_(scale),
-          extrema_(s_.t.size() - 1, {kUnknown, kUnknown}) {}
+          extrema_(s_.t.size() - 1, {kUnknown, kUnknown}) {
+        for (std::size_t i = 0; i < Intervals(); ++i) {
+            if (HasExtremum(i))
+                withExtremum_.push_back({i, Estimate(i)});
+        }
+    }
 
     std::size_t Intervals() const { return s_.t.size() - 1; }
     double T(std::size_t i) const { return s_.t[i]; }
-    // y and dy/dt at t, from the state at the latest sample up to t.
+    // y and dy/dt at t, from the state at the latest sample up to t: by the series about that
+    // sample, kept for the next time (a root-finding stays within one interval), or else by
+    // the exponential.
     std::pair<double, double> At(double t) const {
         const auto after = std::upper_bound(s_.t.begin(), s_.t.end(), t);
         const auto i =
             after == s_.t.begin() ? 0 : static_cast<std::size_t>(after - s_.t.begin()) - 1;
         const auto order = static_cast<std::size_t>(step_.Order());
-        return step_.AtFrom(std::span<const double>(s_.states).subspan(i * order, order),
-                            std::max(0.0, t - s_.t[i]));
+        const std::span<const double> state =
+            std::span<const double>(s_.states).subspan(i * order, order);
+        const double s = std::max(0.0, t - s_.t[i]);
+        if (seriesAt_ != i) {
+            seriesAt_ = i;
+            const double reach = i + 1 < s_.t.size() ? s_.t[i + 1] - s_.t[i] : 0;
+            hasSeries_ = step_.SeriesFrom(state, reach, series_);
+        }
+        if (hasSeries_ && (i + 1 == s_.t.size() || t <= s_.t[i + 1]))
+            return {series_.Value(s), series_.Slope(s)};
+        return step_.AtFrom(state, s);
     }
     double Y(double t) const { return At(t).first; }
     double Slope(double t) const { return At(t).second; }
@@ -152,11 +168,10 @@ class StepAnalysis {
             }
         }
         const double margin = kEstimateMargin * scale_;
-        for (std::size_t i = from; i < Intervals(); ++i) {
-            if (!HasExtremum(i))
+        for (const auto& [i, range] : withExtremum_) {
+            if (i < from)
                 continue;
-            const auto [lo, hi] = Estimate(i);
-            const double estimate = sign > 0 ? hi : -lo;
+            const double estimate = sign > 0 ? range.second : -range.first;
             if (estimate < best - margin)
                 continue;
             const auto [t, y] = Extremum(i);
@@ -229,6 +244,11 @@ class StepAnalysis {
     Sampled s_;
     double scale_;
     mutable std::vector<std::pair<double, double>> extrema_;
+    // The intervals where the slope changes sign, with the estimates of their ranges.
+    std::vector<std::pair<std::size_t, std::pair<double, double>>> withExtremum_;
+    mutable std::size_t seriesAt_ = std::numeric_limits<std::size_t>::max();
+    mutable bool hasSeries_ = false;
+    mutable LocalSeries series_;
 };
 
 // The denominator without its zero leading coefficients.
