@@ -23,7 +23,8 @@ FigureValues ComputeFigureValues(const EquivalentTF& tf, const FigureSet& wanted
     for (int i = 0; i < kFigureCount; ++i)
         stepFigures = stepFigures || (IsStepFigure(static_cast<Figure>(i)) && wanted[i]);
     if (stepFigures) {
-        if (const auto step = ComputeStepFigures(tf); step && step->stable) {
+        const StepParts stepParts{.riseTime = asked(Figure::RiseTime), .settlingRange = false};
+        if (const auto step = ComputeStepFigures(tf, stepParts); step && step->stable) {
             v.stable = true;
             Set(v, Figure::Overshoot, step->overshoot);
             Set(v, Figure::Undershoot, step->undershoot);

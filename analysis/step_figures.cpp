@@ -337,7 +337,7 @@ std::vector<SampleRun> GridRuns(const EquivalentTF& tf, const RootSet& roots, in
 
 }  // namespace
 
-std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf) {
+std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf, const StepParts& parts) {
     const std::optional<ExactResponse> step = ExactResponse::Make(tf, InputKind::Step);
     if (!step)
         return std::nullopt;
@@ -411,20 +411,22 @@ std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf) {
 
     // Relative to V: reaching a share of it is passing share * V in V's direction.
     const double sign = v > 0 ? 1 : -1;
-    const double t10 = analysis.FirstReach(sign, kRiseStart * v);
-    const double t90 = analysis.FirstReach(sign, kRiseEnd * v);
-    figures.riseTime = t90 - t10;
     figures.settlingTime = analysis.LastExit(v, kSettlingBand * std::fabs(v));
-
-    // From the 90 % time on: the value there, the samples and extrema after it, the limit.
-    std::size_t from = 0;
-    while (from + 1 < analysis.Intervals() && analysis.T(from + 1) <= t90)
-        ++from;
-    const double y90 = analysis.Y(t90);
-    const auto afterMax = analysis.Extreme(1, from, t90, y90, v);
-    const auto afterMin = analysis.Extreme(-1, from, t90, y90, v);
-    figures.settlingMax = afterMax.first;
-    figures.settlingMin = afterMin.first;
+    if (parts.riseTime || parts.settlingRange) {
+        const double t90 = analysis.FirstReach(sign, kRiseEnd * v);
+        if (parts.riseTime)
+            figures.riseTime = t90 - analysis.FirstReach(sign, kRiseStart * v);
+        if (parts.settlingRange) {
+            // From the 90 % time on: the value there, the samples and extrema after it, the
+            // limit.
+            std::size_t from = 0;
+            while (from + 1 < analysis.Intervals() && analysis.T(from + 1) <= t90)
+                ++from;
+            const double y90 = analysis.Y(t90);
+            figures.settlingMax = analysis.Extreme(1, from, t90, y90, v).first;
+            figures.settlingMin = analysis.Extreme(-1, from, t90, y90, v).first;
+        }
+    }
 
     const double most = sign > 0 ? high.first : low.first;   // furthest in V's direction
     const double least = sign > 0 ? low.first : high.first;  // furthest against it

@@ -32,7 +32,14 @@ struct StepFigures {
     std::optional<double> peakTime;
 };
 
+// The figures beyond the peak, the overshoot, the undershoot and the settling time that a
+// caller needs; each costs root-finding of its own. Those not asked for stay empty.
+struct StepParts {
+    bool riseTime = true;
+    bool settlingRange = true;  // settlingMin and settlingMax
+};
+
 // Nothing for a model the transient refuses (TransientRefusal).
-std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf);
+std::optional<StepFigures> ComputeStepFigures(const EquivalentTF& tf, const StepParts& parts = {});
 
 }  // namespace vorelin

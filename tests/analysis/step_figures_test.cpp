@@ -322,6 +322,25 @@ TEST(StepFiguresTest, MatchesReferences) {
     }
 }
 
+TEST(StepFiguresTest, PartsLeftOutStayEmptyAndTheRestIsUnchanged) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const auto all = ComputeStepFigures(Tf(c.num, c.den));
+        const auto fewer = ComputeStepFigures(Tf(c.num, c.den), {false, false});
+        ASSERT_TRUE(all && fewer);
+        EXPECT_FALSE(fewer->riseTime || fewer->settlingMin || fewer->settlingMax);
+        EXPECT_EQ(fewer->settlingTime, all->settlingTime);
+        EXPECT_EQ(fewer->overshoot, all->overshoot);
+        EXPECT_EQ(fewer->undershoot, all->undershoot);
+        EXPECT_EQ(fewer->peak, all->peak);
+        EXPECT_EQ(fewer->peakTime, all->peakTime);
+        const auto rise = ComputeStepFigures(Tf(c.num, c.den), {true, false});
+        ASSERT_TRUE(rise);
+        EXPECT_EQ(rise->riseTime, all->riseTime);
+        EXPECT_FALSE(rise->settlingMin || rise->settlingMax);
+    }
+}
+
 TEST(StepFiguresTest, UnstableModelsHaveNoFigures) {
     for (const auto& den : {std::vector<double>{1, 0}, {1, -1}, {1, 0, 1}, {1, 1, 0, 4}}) {
         const auto figures = ComputeStepFigures(Tf({1}, den));

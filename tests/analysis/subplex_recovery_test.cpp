@@ -4,7 +4,8 @@
 // within 1e-6 of them in fewer evaluations than Octave's fminsearch does on the same objective
 // (the sum of absolute differences at the same 101 points, the same Euler steps for the
 // transient) from the same start: the evaluation after which fminsearch's best point stays
-// within 1e-6, run with TolX = TolFun = 1e-10 so that its own stop comes later.
+// within 1e-6, run with TolX = TolFun = 1e-10 so that its own stop comes later
+// (tests/analysis/reference/fminsearch_recovery.m measures them).
 
 #include <gtest/gtest.h>
 
