@@ -12,19 +12,19 @@ namespace vorelin {
 namespace {
 
 // The models' stage ends when a step improves the squared deviation by less than this share:
-// a stall on a kink, which the simplex then passes.
+// a stall on a kink, which the subspace search then passes.
 constexpr double kModelStall = 1e-4;
-// The simplex's first step from the models' best point, relative to each coefficient (or to
+// The subspace search's first step from the models' best point, relative to each coefficient (or to
 // its range, for a coefficient at 0).
-constexpr double kSimplexStep = 0.1;
-constexpr double kSimplexStepOfRange = 1e-3;
+constexpr double kSubspaceStep = 0.1;
+constexpr double kSubspaceStepOfRange = 1e-3;
 
 struct OptimiserDeleter {
     void operator()(nlopt_opt opt) const { nlopt_destroy(opt); }
 };
 using Optimiser = std::unique_ptr<std::remove_pointer_t<nlopt_opt>, OptimiserDeleter>;
 
-enum class Stage { Models, Simplex };
+enum class Stage { Models, Subspaces };
 
 // What the library's callback needs: the objective, the observer, the run's count and best.
 struct SubplexRun {
@@ -128,17 +128,17 @@ OptimisationResult SubplexSearch(const OptimisationProblem& problem,
     const bool modelsEnded = code == NLOPT_XTOL_REACHED || code == NLOPT_MAXEVAL_REACHED ||
                              (code == NLOPT_FORCED_STOP && !run.modelsFailed);
     if (!modelsEnded && run.result.evaluations < run.steps) {
-        run.stage = Stage::Simplex;
+        run.stage = Stage::Subspaces;
         for (int i = 1; i <= n; ++i) {
             const ParamRange& r = problem.ranges[i];
             const auto at = static_cast<std::size_t>(i - 1);
             x[at] = run.result.best[i];
-            step[at] = kSimplexStep *
-                       std::max(std::fabs(x[at]), kSimplexStepOfRange * std::fabs(r.max - r.min));
+            step[at] = kSubspaceStep *
+                       std::max(std::fabs(x[at]), kSubspaceStepOfRange * std::fabs(r.max - r.min));
             if (!(step[at] > 0))
                 step[at] = r.step;
         }
-        code = RunStage(NLOPT_LN_NELDERMEAD, run, limits, step, x);
+        code = RunStage(NLOPT_LN_SBPLX, run, limits, step, x);
     }
     if (run.result.stopped)
         run.result.end = SearchEnd::Stopped;

@@ -9,7 +9,8 @@
 // the deviation fit a sum of absolute differences near an exact fit (there that square is
 // homogeneous of degree two), so it comes close in few evaluations. Where the models stall on
 // a kink of the sum or meet a failed trial (which they cannot model), the second stage,
-// Nelder and Mead's simplex, which only compares values, goes on from the best point.
+// NLopt's Sbplx (Nelder-Mead on a sequence of subspaces), which only compares values, goes on
+// from the best point; it also ends soon where the deviation is flat or every trial fails.
 
 #include "analysis/optimisation/optimisation.h"
 

@@ -186,5 +186,23 @@ TEST(SubplexSearch, FailedTrialsAreAvoidedAndAStartOutsideTheLimitsIsMovedOntoTh
     }
 }
 
+TEST(SubplexSearch, AFlatDeviationOrOneEveryTrialFailsEndsLongBeforeTheBudget) {
+    // Nothing to find: the search must still end by its own test, not spend the budget (a
+    // plain simplex shrinking on a flat deviation takes thousands of trials for three
+    // coefficients).
+    const Function flat = [](const Point&) { return 3.0; };
+    const Function failing = [](const Point&) { return std::numeric_limits<double>::infinity(); };
+    for (const Function& f : {flat, failing}) {
+        Recorded objective(f);
+        Counting observer;
+        const OptimisationResult r =
+            SubplexSearch(Problem({0, 0, 0}, -10, 10, 1, 100000), objective, observer);
+        EXPECT_LT(r.evaluations, 1000);
+        EXPECT_NE(r.end, SearchEnd::Budget);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(r.best[i], 0);
+    }
+}
+
 }  // namespace
 }  // namespace vorelin
