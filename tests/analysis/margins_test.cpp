@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bisect.h"
 #include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
@@ -32,16 +33,7 @@ Complex W(const std::vector<double>& num, const std::vector<double>& den, long d
     return at(num) / at(den);
 }
 
-// The root of f in [lo, hi] (f changes sign there), by bisection.
-long double Bisect(const std::function<long double(long double)>& f, long double lo,
-                   long double hi) {
-    const bool rising = f(hi) > 0;
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (lo + hi) / 2;
-        ((f(mid) > 0) == rising ? hi : lo) = mid;
-    }
-    return (lo + hi) / 2;
-}
+using testing::Bisect;
 
 // The minimum of f in [lo, hi] (one there), by golden-section search.
 long double GoldenMinimum(const std::function<long double(long double)>& f, long double lo,

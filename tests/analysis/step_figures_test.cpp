@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bisect.h"
 #include "tests/support/polynomial_builders.h"
 
 namespace vorelin {
@@ -20,15 +21,7 @@ using testing::Tf;
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
 
-long double Bisect(const std::function<long double(long double)>& f, long double lo,
-                   long double hi) {
-    const bool rising = f(hi) > 0;
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (lo + hi) / 2;
-        ((f(mid) > 0) == rising ? hi : lo) = mid;
-    }
-    return (lo + hi) / 2;
-}
+using testing::Bisect;
 
 struct Expected {
     double finalValue = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bisect.h"
 #include "tests/support/text_models.h"
 #include "tests/tools/cli/cli_fixture.h"
 #include "tools/cli/cli.h"
@@ -44,15 +45,7 @@ void ExpectPrinted(double printed, long double expected) {
                 1e-11 * std::max(1.0L, std::fabs(expected)));
 }
 
-long double Bisect(const std::function<long double(long double)>& f, long double lo,
-                   long double hi) {
-    const bool rising = f(hi) > 0;
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (lo + hi) / 2;
-        ((f(mid) > 0) == rising ? hi : lo) = mid;
-    }
-    return (lo + hi) / 2;
-}
+using testing::Bisect;
 
 // 2 / (p (p+1) (p+2)) as one block.
 constexpr char kTypeOne[] = "input A0\noutput B0\nblock A0 B0 linear num 2 den 0 2 3 1\n";

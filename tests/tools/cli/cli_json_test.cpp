@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bisect.h"
 #include "tests/support/text_models.h"
 #include "tests/tools/cli/cli_fixture.h"
 #include "tools/cli/cli.h"
@@ -202,15 +203,7 @@ TEST_F(CliJsonTest, EveryCommandGivesTheNumbersOfItsTextLines) {
     }
 }
 
-long double Bisect(const std::function<long double(long double)>& f, long double lo,
-                   long double hi) {
-    const bool rising = f(hi) > 0;
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (lo + hi) / 2;
-        ((f(mid) > 0) == rising ? hi : lo) = mid;
-    }
-    return (lo + hi) / 2;
-}
+using testing::Bisect;
 
 void ExpectRelative(const Json& value, long double expected, double tolerance) {
     ASSERT_TRUE(value.is_number()) << value;
