@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "core/cp866.h"
 #include "core/help_file.h"
 #include "graphics/kernel.h"
+#include "host/printer_paper.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 
 namespace vorelin {
 namespace {
@@ -139,6 +142,30 @@ std::string CyrillicShown(const DisplayFrame& frame) {
     return found;
 }
 
+// The characters the printer put on paper, line by line from column 0 (bit images left out).
+std::vector<std::string> PrintedLines(const std::string& stream) {
+    const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
+    const PrintedPaper paper = LayOutPaper(bytes);
+    std::vector<std::string> lines;
+    std::int64_t lineTop = -1;
+    for (const PaperMark& mark : paper.marks) {
+        if (mark.kind != PaperMark::Kind::Glyph)
+            continue;
+        if (lines.empty() || mark.y != lineTop) {
+            lines.emplace_back();
+            lineTop = mark.y;
+        }
+        const auto column = static_cast<std::size_t>((mark.x - kPaperLeftMargin) / kCharacterPitch);
+        std::string& line = lines.back();
+        if (line.size() < column)
+            line.resize(column, ' ');
+        line += static_cast<char>(mark.value);
+    }
+    for (std::string& line : lines)
+        line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
+
 fs::path EnglishHelpFile() {
     return fs::path(VORELIN_HELP_FILE).parent_path() / "vorelin-en.hlp";
 }
@@ -180,7 +207,9 @@ constexpr ScreenCase kScreens[] = {
     {"select.png", "Pick_block"},
     {"entry.png", "End_entry"},
     {"save.png", "Model name = "},
+    {"editorprompt.png", "GET THE PRINTER READY"},
     {"result.png", "Equivalent transfer function"},
+    {"macroname.png", "Macro name = "},
     {"frequency.png", "Diagram__"},
     {"kinds.png", "Log. Amplitude-Frequency"},
     {"range.png", "Start ="},
@@ -201,6 +230,8 @@ constexpr ScreenCase kScreens[] = {
     {"plotlimits.png", "Maximum"},
     {"desired.png", "F3: Delete"},
     {"steps.png", "Steps ="},
+    {"requirements.png", "Enter:Type F2:Minimise F3:Clear Esc:Exit"},
+    {"tuned.png", "Search ended"},
     {"roots.png", "Root distribution"},
     {"bound.png", "Bound params"},
     {"rootlimits.png", "Pmin ="},
@@ -209,58 +240,94 @@ constexpr ScreenCase kScreens[] = {
     {"roottable.png", "Imaginary"},
     {"stability.png", "Stability region"},
     {"region.png", "Stable"},
+    {"regionlocator.png", "Locator"},
     {"end.png", "Exit"},
+    {"macros.png", "Macro-block library"},
+    {"macroscheme.png", "Params"},
+    {"macroprinted.png", "Scheme"},
 };
 
-constexpr char kScript[] =
-    "shot title.png\n"
-    "Down Enter shot refused.png Esc\n"
-    "Up Enter shot editor.png\n"
-    "F3 shot library.png Enter\n"
-    "F1 shot scheme.png F10 shot schemehelp.png Esc Esc\n"
-    "F2 shot select.png Enter shot entry.png Esc F2\n"
-    "F4 shot save.png Esc\n"
-    "F6 shot result.png Esc\n"
-    // The frequency screen: kind 5, the range, the curve, the locator, the table, the printer.
-    "Down Enter shot frequency.png\n"
-    "Enter shot kinds.png Down Down Down Down Enter\n"
-    "Down Enter shot range.png \"0.1\" Enter \"100\" Enter\n"
-    "Down Enter shot curve.png\n"
-    "Down Down Enter shot locator.png Esc\n"
-    "Down Enter shot table.png Esc\n"
-    "Down Enter shot printer.png Down Enter shot prompt.png Space\n"
-    "Up Up Up Up Up F10 shot menuhelp.png Esc\n"
-    "repeat 7 Down Enter\n"
-    // The transient screen and its tuning screen.
-    "Down Enter shot transient.png\n"
-    "Enter shot inputs.png Esc\n"
-    "Down Enter shot time.png \"5\" Enter\n"
-    "Down Enter shot step.png \"0.01\" Enter\n"
-    "Down Enter shot response.png\n"
-    "repeat 5 Down Enter shot tuning.png\n"
-    "Down Enter shot methods.png Esc\n"
-    "Down Enter shot nolimits.png Esc\n"
-    "Down Enter shot plotlimits.png Esc shot desired.png Esc\n"
-    "Down Enter shot steps.png Esc\n"
-    "Down Down Down Enter\n"
-    "Down Enter\n"
-    // The root distribution: the denominator's constant of the first block bound, 0..24.
-    "Down Enter shot roots.png\n"
-    "Enter Enter Down Down Down Down Down Down F1 shot bound.png F2\n"
-    "Down Enter shot rootlimits.png \"0\" Enter \"24\" Enter\n"
-    "Down Enter shot rootcalc.png Space shot allsteps.png Esc\n"
-    "Down Down Down Enter shot roottable.png Esc\n"
-    "Down Down Enter\n"
-    // The stability region of both denominators' constants.
-    "Down Enter shot stability.png\n"
-    "Enter Enter Down Down Down Down Down Down F1 Right Enter Down Down Down Down Down Down F1 F2\n"
-    "Down Enter \"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter\n"
-    "Down Enter \"0.1\" Enter\n"
-    "Down Enter shot region.png\n"
-    "repeat 4 Down Enter shot end.png\n";
+// The keys through every screen of kScreens. The menus are named by their Russian items: the
+// English ones stand at the same places.
+std::string EveryScreenScript() {
+    e2e::Menu main = e2e::MainMenu();
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    e2e::Menu transient = e2e::TransientMenu();
+    e2e::Menu tuning = e2e::TuningMenu();
+    e2e::Menu root = e2e::RootMenu();
+    e2e::Menu stability = e2e::StabilityMenu();
+    return e2e::Script()
+           << "shot title.png\n"
+           << main.Choose("Частотные характеристики") << "shot refused.png Esc\n"
+           << main.Choose("Редактор модели") << "shot editor.png\n"
+           << "F3 shot library.png Enter\n"
+           << "F1 shot scheme.png F10 shot schemehelp.png Esc Esc\n"
+           << "F2 shot select.png Enter shot entry.png Esc F2\n"
+           << "F4 shot save.png Esc\n"
+           << "F5 shot editorprompt.png Space\n"  // the scheme's picture and its coefficients
+           << "F6 shot result.png F1 shot macroname.png \"loop\" Enter Esc\n"
+           // The frequency screen: the log amplitude over 0.1..100, the curve, the locator, the
+           // table, the table printed, the help of an item.
+           << main.Choose("Частотные характеристики") << "shot frequency.png\n"
+           << frequency.Choose("Диаграммa") << "shot kinds.png "
+           << e2e::FrequencyKindList().Choose("Логарифм. Амплитудно-Частотная") << "\n"
+           << frequency.Choose("Частота__") << "shot range.png \"0.1\" Enter \"100\" Enter\n"
+           << frequency.Choose("Расчет___") << "shot curve.png\n"
+           << frequency.Choose("Локатор__") << "shot locator.png Esc\n"
+           << frequency.Choose("Таблица__") << "shot table.png Esc\n"
+           << frequency.Choose("Принтер__") << "shot printer.png "
+           << e2e::OutputFormList().Choose("Таблица") << "shot prompt.png Space\n"
+           << frequency.MoveTo("Частота__") << "F10 shot menuhelp.png Esc\n"
+           << frequency.Choose("Глав.меню")
+           << "\n"
+           // The transient screen and its tuning screen: each item looked at with nothing
+           // bound, then the second block's gain bound, its limits, a desired point and a
+           // budget, the requirements' form (→ on the desired points' item) and the run.
+           << main.Choose("Переходные процессы") << "shot transient.png\n"
+           << transient.Choose("Вход_____") << "shot inputs.png Esc\n"
+           << transient.Choose("Время____") << "shot time.png \"5\" Enter\n"
+           << transient.Choose("Шаг______") << "shot step.png \"0.01\" Enter\n"
+           << transient.Choose("Расчет___") << "shot response.png\n"
+           << transient.Choose("Оптима___") << "shot tuning.png\n"
+           << tuning.Choose("Метод____") << "shot methods.png Esc\n"
+           << tuning.Choose("Пределы__") << "shot nolimits.png Esc\n"
+           << tuning.Choose("Желаемая_") << "shot plotlimits.png Esc shot desired.png Esc\n"
+           << tuning.Choose("Кол.шагов") << "shot steps.png Esc\n"
+           << tuning.Choose("Параметры") << "Right Enter F1 F2\n"
+           << tuning.Choose("Пределы__") << "\"0.1\" Right \"10\" Right \"0.5\" Esc\n"
+           << tuning.Choose("Желаемая_") << "Esc repeat 20 Right F2 Esc\n"
+           << "Right shot requirements.png Esc\n"
+           << tuning.Choose("Кол.шагов") << "\"50\" Enter\n"
+           << tuning.Choose("Расчет___") << "shot tuned.png Esc\n"
+           << tuning.Choose("Возврат__") << "\n"
+           << transient.Choose("Глав.меню")
+           << "\n"
+           // The root distribution: the denominator's constant of the first block bound, 0..24.
+           << main.Choose("Распределение корней") << "shot roots.png\n"
+           << root.Choose("Параметр_") << "Enter repeat 6 Down F1 shot bound.png F2\n"
+           << root.Choose("Пределы__") << "shot rootlimits.png \"0\" Enter \"24\" Enter\n"
+           << root.Choose("Расчет___") << "shot rootcalc.png Space shot allsteps.png Esc\n"
+           << root.Choose("Таблица__") << "shot roottable.png Esc\n"
+           << root.Choose("Глав.меню")
+           << "\n"
+           // The stability region of both denominators' constants, and its locator.
+           << main.Choose("Области устойчивости") << "shot stability.png\n"
+           << stability.Choose("Параметры")
+           << "Enter repeat 6 Down F1 Right Enter repeat 6 Down F1 F2\n"
+           << stability.Choose("Пределы__") << "\"-1\" Enter \"3\" Enter \"-4\" Enter \"2\" Enter\n"
+           << stability.Choose("Шаг______") << "\"0.1\" Enter\n"
+           << stability.Choose("Расчет___") << "shot region.png\n"
+           << stability.Choose("Локатор__") << "shot regionlocator.png Esc\n"
+           << stability.Choose("Глав.меню")
+           << "shot end.png\n"
+           // A scheme of one macro-block whose rows come from the macro library, printed.
+           << main.Choose("Редактор модели") << "F1 F9 Right F5 Left F7 Right F8 Esc\n"
+           << "F2 Enter \"nomacro\" Enter shot macros.png Enter F2 shot macroscheme.png\n"
+           << "F5 Space shot macroprinted.png\n";
+}
 
 TEST_F(EnglishE2E, EveryScreenSpeaksEnglishAndShowsNoCyrillicLetter) {
-    const e2e::RunResult run = RunInEnglish(kScript);
+    const e2e::RunResult run = RunInEnglish(EveryScreenScript());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const ScreenCase& c : kScreens) {
         SCOPED_TRACE(c.shot);
@@ -268,12 +335,30 @@ TEST_F(EnglishE2E, EveryScreenSpeaksEnglishAndShowsNoCyrillicLetter) {
         EXPECT_TRUE(ShownAnywhere(frame, Utf8ToCp866(c.text))) << c.text;
         EXPECT_EQ(CyrillicShown(frame), "");
     }
-    // The table went to the printer under its English heading.
-    const std::string printed = ws.ReadFile("prn").value_or("");
-    EXPECT_NE(printed.find("    Frequency      Real\r\n"), std::string::npos);
-    for (const char c : printed) {
-        const auto byte = static_cast<unsigned char>(c);
-        ASSERT_FALSE((byte >= 0x80 && byte <= 0xAF) || (byte >= 0xE0 && byte <= 0xF7)) << int(byte);
+    // The scheme's picture with its coefficients, the table, and the macro-block's scheme went
+    // to the printer under their English headings, and no character printed is Cyrillic.
+    const std::vector<std::string> lines = PrintedLines(ws.ReadFile("prn").value_or(""));
+    for (const std::string heading :
+         {"            A   B   C   D   E   F   G   H   I   K",
+          "******************************** PARAMETERS **********************************",
+          "Block:### A0-B0 ###",
+          "Numerator  :  1.000E+00  0.000E+00  0.000E+00  0.000E+00  "
+          "0.000E+00  0.000E+00",
+          "Denominator:  3.000E+00  1.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+          "    Frequency      Real", "Block: ### A0-B0 ###",
+          "Power      Numerator     Denominator"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading;
+    }
+    for (const std::string& line : lines) {
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_FALSE((byte >= 0x80 && byte <= 0xAF) || (byte >= 0xE0 && byte <= 0xF7))
+                << Cp866ToUtf8(line);
+        }
+        // The Russian headings the printer spells in Latin letters.
+        for (const char* russian :
+             {"Blok", "Nomer", "Cislitell", "Znamenatell", "Stepenn", "PARAMETRY"})
+            EXPECT_EQ(line.find(russian), std::string::npos) << line;
     }
 }
 
