@@ -66,11 +66,15 @@ int PixelAt(const DisplayFrame& frame, int x, int y) {
 
 // Whether the glyph stands at (x, y) in the colour: its pixels have it, no other pixel of its
 // cell does.
+// Raw pointers: every picture is searched for every telling letter at every pixel.
 bool GlyphAt(const DisplayFrame& frame, int x, int y, const Glyph& glyph, int colour) {
-    for (int i = 0; i < 8 * 14; ++i) {
-        if (glyph.on[static_cast<std::size_t>(i)] !=
-            (PixelAt(frame, x + i % 8, y + i / 8) == colour))
-            return false;
+    const std::uint8_t* cell = frame.pixels.data() + y * frame.width + x;
+    const bool* on = glyph.on.data();
+    for (int row = 0; row < 14; ++row, cell += frame.width, on += 8) {
+        for (int column = 0; column < 8; ++column) {
+            if (on[column] != (cell[column] == colour))
+                return false;
+        }
     }
     return true;
 }
@@ -131,10 +135,17 @@ std::string CyrillicShown(const DisplayFrame& frame) {
     std::string found;
     for (const char byte : kTelling) {
         const Glyph& glyph = GlyphOf(byte);
+        // The glyph's first pixel gives the colour; the cell's top left pixel turns most places
+        // down before the whole cell is compared.
+        const int firstOffset = glyph.first / 8 * frame.width + glyph.first % 8;
         bool shown = false;
         for (int y = 0; !shown && y + 14 <= frame.height; ++y) {
-            for (int x = 0; !shown && x + 8 <= frame.width; ++x)
-                shown = GlyphAt(frame, x, y, glyph, ColourUnder(frame, x, y, glyph));
+            const std::uint8_t* row = frame.pixels.data() + y * frame.width;
+            for (int x = 0; !shown && x + 8 <= frame.width; ++x) {
+                const std::uint8_t colour = row[x + firstOffset];
+                if ((row[x] == colour) == glyph.on[0])
+                    shown = GlyphAt(frame, x, y, glyph, colour);
+            }
         }
         if (shown)
             found += Cp866ToUtf8(std::string(1, byte));
