@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds NLopt for the browser build from Debian's source package (Debian's patches applied),
-# as a static library of its C algorithms (Sbplx among them) without language bindings, and
-# prints the folder it is installed in:
+# as a static library of its C algorithms (those "Субплекс" runs among them) without language
+# bindings, and prints the folder it is installed in:
 #   bash scripts/web_nlopt.sh
 # The build is kept per source version and emscripten version in VORELIN_WEB_CACHE (default
 # ~/.cache/vorelin-web), so every build folder and every later run on the machine reuses it.
