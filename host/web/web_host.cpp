@@ -14,6 +14,7 @@
 #include "host/pointer_arrow.h"
 #include "host/pointer_queue.h"
 #include "host/web/browser_keys.h"
+#include "host/web/clock_sampler.h"
 #include "host/web/uploads.h"
 
 // The page's side (host/web/page.js) of the calls below lives in the global VorelinPage. The
@@ -93,6 +94,11 @@ class WebHost final : public Host {
     void TakeUpload();
     void KeepWorkIfDue(bool now);
     void ShowIfChanged();
+    // The browser has just had its turn.
+    void Yielded() {
+        lastYieldMs_ = NowMs();
+        clockReads_.Restart(lastYieldMs_);
+    }
 
     GraphicsKernel& kernel_;
     const Display& display_;
@@ -106,6 +112,7 @@ class WebHost final : public Host {
     std::uint64_t shownRevision_ = 0;
     double lastShownMs_ = -kFrameIntervalMs;
     double lastYieldMs_ = 0;
+    ClockSampler clockReads_;
     double lastKeyMs_ = 0;
     bool workUnkept_ = false;
 };
@@ -133,16 +140,19 @@ int WebHost::ReadKey() {
         vorelin_page_waiting(1);
         vorelin_page_wait(kWaitSliceMs);
         vorelin_page_waiting(0);
-        lastYieldMs_ = NowMs();
+        Yielded();
     }
 }
 
 bool WebHost::KeyWaiting() {
+    if (!clockReads_.Due())
+        return !keys_.empty();
     const double now = NowMs();
+    clockReads_.Read(now);
     if (now - lastYieldMs_ >= kYieldIntervalMs) {
         ShowIfChanged();
         vorelin_page_yield();
-        lastYieldMs_ = NowMs();
+        Yielded();
         PullInput();
     }
     return !keys_.empty();
@@ -156,7 +166,7 @@ void WebHost::Pause(int milliseconds) {
         if (left <= 0)
             break;
         emscripten_sleep(static_cast<unsigned>(left + 0.5));
-        lastYieldMs_ = NowMs();
+        Yielded();
     }
     PullInput();
 }
