@@ -37,6 +37,11 @@ class CalculationReadOut final : public TransientObserver {
     bool StopRequested(double reached) override {
         if (poller_.EscPressed())
             return true;
+        // In a browser a read of the clock costs as much as a hundred steps, and the progress
+        // needs it far less often than Esc is tested.
+        if (--untilClockRead_ > 0)
+            return false;
+        untilClockRead_ = kTestsPerClockRead;
         const double now = ctx_.host.NowMs();
         if (now - shownMs_ >= kProgressMs) {
             TextAt(ctx_, 546, 260, FormatScientific(reached, kReadOutWidth));
@@ -49,10 +54,12 @@ class CalculationReadOut final : public TransientObserver {
 
   private:
     static constexpr double kProgressMs = 100;
+    static constexpr int kTestsPerClockRead = 16;
 
     ScreenContext& ctx_;
     KeyPoller poller_;
     double shownMs_;
+    int untilClockRead_ = kTestsPerClockRead;
 };
 
 }  // namespace

@@ -73,9 +73,10 @@ ReadOutChanges CalculateWithClock(double msPerRead) {
 TEST(TransientProgress, TheTimeReachedIsShownAtLeastEvery100Ms) {
     // A still clock: the read-out changes with the stored rows only.
     const ReadOutChanges still = CalculateWithClock(0);
-    // One millisecond each time the clock is read, once every 128 steps: about 7.8 s in all.
-    const ReadOutChanges moving = CalculateWithClock(1);
-    EXPECT_GE(moving.changes, still.changes + 70);
+    // Ten milliseconds each time the clock is read, once every 16 tests of 128 steps: about
+    // 4.9 s in all, so the time is shown about 48 times.
+    const ReadOutChanges moving = CalculateWithClock(10);
+    EXPECT_GE(moving.changes, still.changes + 45);
     EXPECT_LE(moving.longestGapMs, 101);
 }
 
