@@ -12,12 +12,14 @@ namespace vorelin {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.295779;
-constexpr double kLnToDecibel = 8.6858;
-constexpr double kPi = 3.141593;
-constexpr double kTwoPi = 6.283185;
-constexpr double kHalfPi = 1.570795;
-constexpr double kThreeHalvesPi = 4.712388;
+// The logarithmic and angular factors to full precision: degrees, decibels and lg are exact to
+// the last digit the tables print.
+constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+constexpr double kLnToDecibel = 20 / std::numbers::ln10;
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kHalfPi = std::numbers::pi / 2;
+constexpr double kThreeHalvesPi = 3 * std::numbers::pi / 2;
 // The parts of a numerator or denominator value inside 2^(+-this) are taken as evaluated by
 // powers of w; elsewhere the value is evaluated scaled.
 constexpr int kPlainExponentLimit = 500;
@@ -268,7 +270,7 @@ bool HasLogarithmicAxis(FrequencyKind kind) {
 }
 
 double FrequencyOfLogAxis(double x) {
-    return std::exp(x / kLnToLg);
+    return std::pow(10.0, x);
 }
 
 bool FrequencyRangeValid(const AnalysisSettings& settings) {
@@ -302,7 +304,7 @@ FrequencyGrid MakeFrequencyGrid(const AnalysisSettings& settings) {
         grid.omega[i] = omega;
         // The distance to the next grid point, on either kind of grid.
         grid.spacing[i] = steps.logarithmic ? omega * (steps.step - 1) : steps.step;
-        grid.x[i] = logAbscissa ? kLnToLg * std::log(omega) : omega;
+        grid.x[i] = logAbscissa ? std::log10(omega) : omega;
     }
     return grid;
 }

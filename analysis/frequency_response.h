@@ -6,10 +6,6 @@
 
 namespace vorelin {
 
-// The decimal logarithm of the logarithmic characteristics is this times the natural one: the
-// fixed decimal constant, not lg e to full precision, both ways.
-inline constexpr double kLnToLg = 0.43429;
-
 // Whether the kind's 101 frequencies are spaced logarithmically: the amplitude-phase kind and
 // the two logarithmic ones.
 bool UsesLogarithmicGrid(FrequencyKind kind);
@@ -31,7 +27,7 @@ struct WValue {
 // a point a millionth of a step further on). Always finite.
 WValue EvaluateW(const EquivalentTF& tf, double omega);
 
-// The angle of x + jy in (-2 pi, 0], from the fixed decimal constants.
+// The angle of x + jy in (-2 pi, 0].
 double PhaseAngle(double x, double y);
 
 // Whether the settings' range can be computed for their FreqKind: finite, the finish above the

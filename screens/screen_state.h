@@ -61,6 +61,15 @@ enum class MainMenuItem : std::int16_t {
     Exit = 6,
 };
 
+// The exact transient drawn beside Euler's on the transient screen: the settings the shown run
+// was computed with (before it rounded the time), and the exact rows at its times while shown.
+struct ExactTransientView {
+    AnalysisSettings run;
+    bool shown = false;
+    CurveTable curve;
+    std::int16_t pointCount = 0;
+};
+
 struct ScreenState {
     MainMenuItem MainChoice = MainMenuItem::ModelEditor;  // the item the main menu's bar is on
     bool MainMenuDrawn = false;                           // the title screen has been shown once
@@ -74,6 +83,7 @@ struct ScreenState {
     PlotScale plotScale;
     bool SaveFailed = false;  // a file of the person's work could not be written this run
     BoundaryOverlay boundaryOverlay;
+    ExactTransientView exactTransient;
 };
 
 }  // namespace vorelin

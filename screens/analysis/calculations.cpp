@@ -81,6 +81,8 @@ TransientOutcome CalculateTransient(ScreenContext& ctx) {
     State& state = ctx.state;
     GraphicsKernel& k = ctx.gfx;
     PlotLimits& limits = state.results.limits;
+    ctx.screen.exactTransient.run = state.settings;
+    ctx.screen.exactTransient.shown = false;
     SetWriteMode(k, WriteMode::Replace);
     if (state.ResultsReady)
         PlotField(ctx);
@@ -98,17 +100,23 @@ TransientOutcome CalculateTransient(ScreenContext& ctx) {
     const bool drawn = outcome.CurvePointCount > 0;
     if (drawn) {
         PlotCurve(ctx, kPlainGraph, outcome.CurvePointCount);
-        if (const auto band = SettlingBand(state.tf, state.settings.InputKind, limits)) {
-            SetWriteMode(k, WriteMode::Xor);
-            SetColor(k, Colour::Red);
-            Rectangle(k, 55, MapY(ctx.screen.plotScale, band->first), 520,
-                      MapY(ctx.screen.plotScale, band->second), true);
-        }
+        DrawSettlingBand(ctx);
     }
     SetTransparentBackground(k);
     SetWriteMode(k, WriteMode::Xor);
     SetColor(k, Colour::White);
     return outcome;
+}
+
+void DrawSettlingBand(ScreenContext& ctx) {
+    const State& state = ctx.state;
+    GraphicsKernel& k = ctx.gfx;
+    if (const auto band = SettlingBand(state.tf, state.settings.InputKind, state.results.limits)) {
+        SetWriteMode(k, WriteMode::Xor);
+        SetColor(k, Colour::Red);
+        Rectangle(k, 55, MapY(ctx.screen.plotScale, band->first), 520,
+                  MapY(ctx.screen.plotScale, band->second), true);
+    }
 }
 
 }  // namespace vorelin

@@ -1,11 +1,14 @@
 #include <array>
 
 #include "analysis/frequency_response.h"
+#include "graphics/drawing_state.h"
+#include "screens/analysis/frequency_view.h"
 #include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
 #include "screens/tuning/tuning_screens.h"
+#include "screens/widgets/keys.h"
 #include "screens/widgets/screen_text.h"
 
 namespace vorelin {
@@ -28,7 +31,8 @@ void Calculate(ScreenContext& ctx) {
 // kind has been chosen since.
 void Locator(ScreenContext& ctx) {
     if (ResultsAvailable(ctx))
-        RunLocator(ctx, GraphKindOf(ctx.screen.CurveKind), LocatorMode::FreeCursor);
+        RunLocator(ctx, GraphKindOf(ctx.screen.CurveKind), LocatorMode::FreeCursor,
+                   FrequencyLocatorExtras(ctx));
 }
 
 void Table(ScreenContext& ctx) {
@@ -62,10 +66,17 @@ constexpr std::array<MenuEntry, 9> kItems = {{
 }};
 static_assert(AllNineWide(kItems));
 
+// Over the drawn characteristic: F2 the margins with the crossings marked.
+void OtherKey(ScreenContext& ctx, const Key& key) {
+    const DrawingStateGuard menuState(ctx.gfx);
+    if (key.Is(ScanCode::F2))
+        ShowMargins(ctx);
+}
+
 }  // namespace
 
 const AnalysisScreenTable& FrequencyScreenTable() {
-    static constexpr AnalysisScreenTable kTable{{3, kItems}, nullptr};
+    static constexpr AnalysisScreenTable kTable{{3, kItems, OtherKey}, nullptr};
     return kTable;
 }
 

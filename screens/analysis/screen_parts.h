@@ -57,5 +57,8 @@ void RetransformScheme(ScreenContext& ctx);
 // stored (Esc may end it before the first row); the frequency response always gives a result.
 void CalculateFrequencyResponse(ScreenContext& ctx);
 TransientOutcome CalculateTransient(ScreenContext& ctx);
+// The +-5 % band of a step response over the graph just drawn, in exclusive-or; nothing for
+// other inputs.
+void DrawSettlingBand(ScreenContext& ctx);
 
 }  // namespace vorelin

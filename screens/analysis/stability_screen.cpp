@@ -71,8 +71,9 @@ void Locator(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
     if (ctx.screen.boundaryOverlay.shown) {
-        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor,
-                   [&ctx](int x, int y) { return ExactBoundaryNote(ctx, x, y); });
+        LocatorExtras extras;
+        extras.note = [&ctx](int x, int y) { return ExactBoundaryNote(ctx, x, y); };
+        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor, extras);
     } else {
         RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
     }

@@ -8,12 +8,15 @@
 #include "core/cp866.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "graphics/drawing_state.h"
 #include "screens/analysis/menu_texts.h"
 #include "screens/analysis/screen_parts.h"
+#include "screens/analysis/transient_view.h"
 #include "screens/graph/graph.h"
 #include "screens/graph/result_table.h"
 #include "screens/tuning/tuning_screens.h"
 #include "screens/widgets/choice_list.h"
+#include "screens/widgets/keys.h"
 #include "screens/widgets/menu_table.h"
 #include "screens/widgets/message_panel.h"
 #include "screens/widgets/screen_text.h"
@@ -26,6 +29,7 @@ namespace {
 inline constexpr int kTimeForm = 0;
 inline constexpr int kStepForm = 1;
 inline constexpr int kTransientTable = 8;
+inline constexpr int kTransientWithExactTable = 9;
 
 // The first check that refuses the settings or the model, or MessageId::None.
 MessageId CalculationRefusal(const State& state) {
@@ -107,6 +111,7 @@ bool EulerStepConfirmed(ScreenContext& ctx) {
         return true;
     const std::string detail = std::string(Text(ctx, TextName::StepBelow)) +
                                FormatScientific(*limit, 11) +
+                               std::string(Text(ctx, TextName::ExactOnF2)) +
                                std::string(Text(ctx, TextName::EscCancels));
     return !ShowMessageAndWait(ctx, MessageId::StepTooLargeForEuler, kNoticeShift, detail);
 }
@@ -133,16 +138,18 @@ void Optimise(ScreenContext& ctx) {
         return;
     ctx.state.OptTarget = TargetKind::Transient;
     OptimisationScreen(ctx, AnalysisMenu(AnalysisScreen::Transient).items);
+    RedrawExactTransient(ctx);
 }
 
 void Locator(ScreenContext& ctx) {
     if (ResultsAvailable(ctx))
-        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor);
+        RunLocator(ctx, kPlainGraph, LocatorMode::FreeCursor, TransientLocatorExtras(ctx));
 }
 
 void Table(ScreenContext& ctx) {
     if (ResultsAvailable(ctx))
-        ShowTable(ctx, kTransientTable);
+        ShowTable(ctx,
+                  ctx.screen.exactTransient.shown ? kTransientWithExactTable : kTransientTable);
 }
 
 constexpr std::array<MenuEntry, 10> kItems = {{
@@ -159,10 +166,18 @@ constexpr std::array<MenuEntry, 10> kItems = {{
 }};
 static_assert(AllNineWide(kItems));
 
+// Over the drawn response: F2 the exact curve beside Euler's, F3 the step-response figures.
+void OtherKey(ScreenContext& ctx, const Key& key) {
+    const DrawingStateGuard menuState(ctx.gfx);
+    if (key.Is(ScanCode::F2))
+        ToggleExactTransient(ctx);
+    else if (key.Is(ScanCode::F3))
+        ShowStepFigures(ctx);
+}
 }  // namespace
 
 const AnalysisScreenTable& TransientScreenTable() {
-    static constexpr AnalysisScreenTable kTable{{4, kItems}, nullptr};
+    static constexpr AnalysisScreenTable kTable{{4, kItems, OtherKey}, nullptr};
     return kTable;
 }
 

@@ -7,6 +7,11 @@ namespace vorelin {
 namespace {
 
 inline constexpr Colour kCurveColour = Colour::Yellow;
+// A curve that runs along the top or the bottom of the field for this many points would lie on
+// the row beside the frame and be lost in it: that limit is moved out by kEdgeMarginPixels.
+inline constexpr int kPointsAlongEdge = 5;
+inline constexpr double kEdgeMarginPixels = 4;
+inline constexpr double kFieldHeight = 300;
 
 // Rescans the rows over the preset limits, which can only widen them, and opens an empty range
 // by one each way so that the scale has a span to divide.
@@ -24,7 +29,22 @@ void WidenLimits(PlotLimits& limits, const CurveTable& curve, int n) {
     if (limits.Ymax == limits.Ymin) {
         limits.Ymax += 1;
         limits.Ymin -= 1;
+        return;
     }
+    // The points within half a pixel of either limit lie on its edge row.
+    const double span = limits.Ymax - limits.Ymin;
+    const double halfPixel = span / kFieldHeight / 2;
+    int onTop = 0;
+    int onBottom = 0;
+    for (int i = 1; i <= n; ++i) {
+        onTop += limits.Ymax - curve[i].Y < halfPixel ? 1 : 0;
+        onBottom += curve[i].Y - limits.Ymin < halfPixel ? 1 : 0;
+    }
+    const double margin = span * kEdgeMarginPixels / (kFieldHeight - 2 * kEdgeMarginPixels);
+    if (onTop >= kPointsAlongEdge)
+        limits.Ymax += margin;
+    if (onBottom >= kPointsAlongEdge)
+        limits.Ymin -= margin;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screens/screen_context.h"
 
@@ -42,7 +44,17 @@ enum class LocatorMode { FreeCursor = 0, PointStepping = 1 };
 // What the locator also reads at the cursor's pixel: a text (code page 866, up to 13
 // characters) for the panel's title row while the cursor stands there, empty elsewhere.
 using LocatorNote = std::function<std::string(int x, int y)>;
+
+// What a screen adds to the free cursor: points of the curve F4 moves the cursor to, one after
+// another in their order (values in the graph's own units, x as stored), a read-out of its
+// own, called with the cursor's x after the locator's own, and the note of the title row.
+struct LocatorExtras {
+    std::vector<std::pair<double, double>> jumps;
+    std::function<void(ScreenContext& ctx, double x)> readOut;
+    LocatorNote note;
+};
+
 // Returns on Esc.
-void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorNote& note = {});
+void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorExtras& extras = {});
 
 }  // namespace vorelin

@@ -1,5 +1,6 @@
 #include "screens/graph/locator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -21,11 +22,15 @@ inline constexpr Colour kMarkColour = Colour::Yellow;
 inline constexpr int kValueWidth = 10;
 inline constexpr int kTitleRowColour = 1;
 inline constexpr int kTitleColour = 11;
+inline constexpr int kPlotLeftColumn = 55;
+inline constexpr int kPlotRightColumn = 520;
+inline constexpr int kPlotTopRow = 15;
+inline constexpr int kPlotBottomRow = 315;
 
 class Locator {
   public:
-    Locator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorNote& note)
-        : ctx_(ctx), kind_(kind), mode_(mode), note_(note) {}
+    Locator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorExtras& extras)
+        : ctx_(ctx), kind_(kind), mode_(mode), extras_(extras) {}
 
     void Run() {
         DrawInfoPanel(ctx_, InfoPanel::Locator);
@@ -117,8 +122,11 @@ class Locator {
                 cursor_.px = MapX(Scale(), Point().X);
             return;
         }
-        if (!Stepping())
+        if (!Stepping()) {
+            if (key == ScanCode::F4)
+                JumpToNext();
             return;
+        }
         if (key == ScanCode::F2)
             MarkPoint();
         else if (key == ScanCode::F3)
@@ -156,6 +164,16 @@ class Locator {
         SetWriteMode(ctx_.gfx, WriteMode::Replace);
     }
 
+    // The next of the screen's points, its pixel kept inside the plot area.
+    void JumpToNext() {
+        if (extras_.jumps.empty())
+            return;
+        const auto& [x, y] = extras_.jumps[nextJump_];
+        nextJump_ = (nextJump_ + 1) % extras_.jumps.size();
+        cursor_.px = std::clamp(MapX(Scale(), x), kPlotLeftColumn, kPlotRightColumn);
+        cursor_.py = std::clamp(MapY(Scale(), y), kPlotTopRow, kPlotBottomRow);
+    }
+
     double ValueY() const { return (Scale().OriginY - cursor_.py) / Scale().ScaleY; }
 
     void ShowReadout() {
@@ -164,8 +182,10 @@ class Locator {
             x = FrequencyOfLogAxis(x);
         TextAt(ctx_, 546, 260, FormatScientific(x, kValueWidth));
         TextAt(ctx_, 546, 275, FormatScientific(ValueY(), kValueWidth));
-        if (note_)
-            ShowNote(note_(cursor_.px, cursor_.py));
+        if (extras_.readOut && !Stepping())
+            extras_.readOut(ctx_, (cursor_.px - Scale().OriginX) / Scale().ScaleX);
+        if (extras_.note)
+            ShowNote(extras_.note(cursor_.px, cursor_.py));
     }
 
     // The note in the title row while there is one, the title again when it has gone.
@@ -189,15 +209,16 @@ class Locator {
     ScreenContext& ctx_;
     int kind_;
     LocatorMode mode_;
-    const LocatorNote& note_;
+    const LocatorExtras& extras_;
     std::string shownNote_;
     LocatorCursor cursor_;
+    std::size_t nextJump_ = 0;
 };
 
 }  // namespace
 
-void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorNote& note) {
-    Locator(ctx, kind, mode, note).Run();
+void RunLocator(ScreenContext& ctx, int kind, LocatorMode mode, const LocatorExtras& extras) {
+    Locator(ctx, kind, mode, extras).Run();
 }
 
 }  // namespace vorelin

@@ -21,6 +21,8 @@ namespace {
 
 inline constexpr int kRootsKind = 7;
 inline constexpr int kTransientKind = 8;
+// The transient process with the exact response in a third column.
+inline constexpr int kTransientWithExactKind = 9;
 inline constexpr int kRowsPerPage = 25;
 inline constexpr int kFrequencyRows = 101;
 inline constexpr Colour kRowColour = Colour::Yellow;
@@ -58,6 +60,9 @@ void WriteHeader(ScreenContext& ctx, int kind) {
         case kRootsKind:
             TextAt(ctx, kWindowLeft, 1, TextName::TableHeadRoots);
             break;
+        case kTransientWithExactKind:
+            TextAt(ctx, kWindowLeft, 1, "    Время       Выход        Точно    "_cp866);
+            break;
         default:
             TextAt(ctx, kWindowLeft, 1, TextName::TableHeadTransient);
             break;
@@ -85,6 +90,10 @@ std::string CurveRowText(int kind, const CurveRow& row) {
 // The rows a table lists: the 101 points of a frequency characteristic, the rows a transient
 // process stored.
 int TableRows(const ScreenContext& ctx, int kind) {
+    if (kind == kTransientWithExactKind)
+        return std::clamp<int>(
+            std::max(ctx.state.results.CurvePointCount, ctx.screen.exactTransient.pointCount), 0,
+            kCurveRows);
     if (kind == kTransientKind)
         return std::clamp<int>(ctx.state.results.CurvePointCount, 0, kCurveRows);
     return kFrequencyRows;
@@ -100,6 +109,22 @@ void WritePage(ScreenContext& ctx, int kind, int page) {
     const int rows = TableRows(ctx, kind);
     const int first = (page - 1) * kRowsPerPage + 1;
     const int last = page == PageCount(rows) ? rows : first + kRowsPerPage - 1;
+    if (kind == kTransientWithExactKind) {
+        // The exact run can hold rows past the end of an Euler run that diverged or was stopped:
+        // their Euler column stays empty.
+        const ExactTransientView& exact = ctx.screen.exactTransient;
+        const int eulerRows = ctx.state.results.CurvePointCount;
+        for (int row = first; row <= last; ++row) {
+            const bool exactRow = row <= exact.pointCount;
+            const double t = exactRow ? exact.curve[row].X : ctx.state.results.curve[row].X;
+            std::string text = FormatScientific(t, 11) + "  ";
+            text += row <= eulerRows ? FormatScientific(ctx.state.results.curve[row].Y, 11)
+                                     : std::string(11, ' ');
+            text += "  " + (exactRow ? FormatScientific(exact.curve[row].Y, 11) : "");
+            TextAt(ctx, 140, RowY(row - first + 1), text);
+        }
+        return;
+    }
     const int x = kind == kTransientKind ? 160 : 144;
     for (int row = first; row <= last; ++row)
         TextAt(ctx, x, RowY(row - first + 1), CurveRowText(kind, ctx.state.results.curve[row]));

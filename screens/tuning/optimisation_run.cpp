@@ -139,6 +139,12 @@ void DrawResult(ScreenContext& ctx) {
     SetTransparentBackground(k);
 }
 
+class QuietRun final : public TransientObserver {
+  public:
+    void PointStored(int, double, double) override {}
+    bool StopRequested(double) override { return false; }
+};
+
 }  // namespace
 
 void RunOptimisation(ScreenContext& ctx) {
@@ -151,6 +157,11 @@ void RunOptimisation(ScreenContext& ctx) {
     CharacteristicObjective objective(state.model, state.bindings.OptParam, state.tf,
                                       state.settings, state.results.desired, state.OptTarget,
                                       [&esc] { return esc.JustNow(); });
+    // While the exact transient is shown beside Euler's, the tuning fits the exact one, free of
+    // Euler's error.
+    const bool exact = state.OptTarget == TargetKind::Transient && ctx.screen.exactTransient.shown;
+    objective.SetTransientMethod(exact ? TransientMethod::Exact : TransientMethod::Euler);
+    const AnalysisSettings before = state.settings;
     ProgressPanel panel(ctx, esc);
     // With requirements the search goes by them first and by the desired points after; the
     // characteristic objective still writes the trials and computes the curve.
@@ -170,6 +181,14 @@ void RunOptimisation(ScreenContext& ctx) {
         state.results.curve = objective.Curve();
         state.results.CurvePointCount = objective.CurvePointCount();
         state.results.Deviation = required ? required->Deviation() : result.deviation;
+        if (exact) {
+            // The graph keeps Euler's curve of the tuned coefficients; the exact one is drawn
+            // beside it again when the tuning returns.
+            AnalysisSettings run = before;
+            QuietRun quiet;
+            state.results.CurvePointCount =
+                ComputeTransient(state.tf, run, state.results.curve, quiet).CurvePointCount;
+        }
     } else {
         // Not even the best point could be computed: the scheme keeps its coefficients.
         Beep(ctx, BeepKind::Refusal);

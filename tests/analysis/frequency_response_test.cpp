@@ -53,7 +53,8 @@ double ReferencePhaseDegrees(std::complex<double> w) {
 const EquivalentTF kLag = Tf({1}, {1, 1});  // 1 / (s + 1)
 
 TEST(FrequencyResponse, TheGivenPointsOfTheCharacteristics) {
-    const double phase270 = -4.712388 * 57.295779;
+    // The factors are exact (a mend: the five- and seven-digit constants left -269.99994 here).
+    const double phase270 = -270;
     const struct {
         const char* name;
         EquivalentTF tf;
@@ -68,13 +69,13 @@ TEST(FrequencyResponse, TheGivenPointsOfTheCharacteristics) {
          1 / std::sqrt(101.0), 1e-12},
         {"phase at 0", kLag, FrequencyKind::PhaseFrequency, 0, 10, 1, 0, 0, 0},
         {"phase at 1", kLag, FrequencyKind::PhaseFrequency, 0, 10, 11, 1, -45.0, 1e-5},
-        {"phase of 1/s^3", Tf({1}, {1, 0, 0, 0}), FrequencyKind::LogPhaseFrequency, 0, 100, 1,
-         0.43429 * std::log(0.01), phase270, 1e-12},
+        {"phase of 1/s^3", Tf({1}, {1, 0, 0, 0}), FrequencyKind::LogPhaseFrequency, 0, 100, 1, -2,
+         phase270, 1e-12},
         // The true phase of 1/(s+1)^5 at 10 is -421.45 degrees; each point stands alone.
         {"phase past -360", Tf({1}, {1, 5, 10, 10, 5, 1}), FrequencyKind::PhaseFrequency, 0, 10,
          101, 10, -61.45, 0.005},
-        {"decibels of 10", Tf({10}, {1}), FrequencyKind::LogAmplitudeFrequency, 0, 100, 101,
-         0.43429 * std::log(100.0), 19.9998, 1e-4},
+        {"decibels of 10", Tf({10}, {1}), FrequencyKind::LogAmplitudeFrequency, 0, 100, 101, 2, 20,
+         1e-12},
         {"decibels at 1", kLag, FrequencyKind::LogAmplitudeFrequency, 0, 100, 51, 0, -3.0103, 1e-4},
     };
     for (const auto& c : cases) {
@@ -87,10 +88,71 @@ TEST(FrequencyResponse, TheGivenPointsOfTheCharacteristics) {
     const CurveTable triple =
         Compute(Tf({1}, {1, 0, 0, 0}), FrequencyKind::LogPhaseFrequency, 0.5, 7);
     for (int i = 1; i <= kFrequencyPoints; ++i)
-        EXPECT_EQ(triple[i].Y, phase270) << "row " << i;
+        EXPECT_NEAR(triple[i].Y, phase270, 1e-12) << "row " << i;
     const CurveTable gain = Compute(Tf({10}, {1}), FrequencyKind::LogAmplitudeFrequency, 1, 2);
     for (int i = 1; i <= kFrequencyPoints; ++i)
-        EXPECT_EQ(gain[i].Y, 8.6858 * std::log(10.0)) << "row " << i;
+        EXPECT_NEAR(gain[i].Y, 20, 1e-13) << "row " << i;
+}
+
+// The lg w column, the decibels and the degrees are exact to ten digits of the closed forms (a
+// mend: the five- and seven-digit factors were off by up to 1.03e-5 relative).
+TEST(FrequencyResponse, EveryKindIsExactToTenDigits) {
+    // (s + 3) / (s^3 + 2 s^2 + 3 s + 1), evaluated here in extended precision.
+    const EquivalentTF tf = Tf({1, 3}, {1, 2, 3, 1});
+    const auto w = [](long double omega) {
+        const std::complex<long double> s(0, omega);
+        return (s + 3.0L) / (((s + 2.0L) * s + 3.0L) * s + 1.0L);
+    };
+    constexpr long double kPi = 3.141592653589793238462643383279503L;
+    for (int kind = 1; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        const auto k = static_cast<FrequencyKind>(kind);
+        const CurveTable curve = Compute(tf, k, 0.01, 100);
+        const FrequencyGrid grid = MakeFrequencyGrid(Range(k, 0.01, 100));
+        for (int i = 1; i <= kFrequencyPoints; ++i) {
+            const long double omega = grid.omega[i];
+            const std::complex<long double> v = w(omega);
+            long double degrees = std::arg(v) * 180 / kPi;
+            if (degrees > 0)
+                degrees -= 360;
+            long double x = omega;
+            long double y = 0;
+            switch (kind) {
+                case 1:
+                    x = v.real();
+                    y = v.imag();
+                    break;
+                case 2:
+                    y = v.real();
+                    break;
+                case 3:
+                    y = degrees;
+                    break;
+                case 4:
+                    y = std::abs(v);
+                    break;
+                case 5:
+                    x = std::log10(omega);
+                    y = 20 * std::log10(std::abs(v));
+                    break;
+                default:
+                    x = std::log10(omega);
+                    y = degrees;
+                    break;
+            }
+            const auto relative = [](double a, long double b) {
+                return std::fabs(a - static_cast<double>(b)) /
+                       std::max(1e-6, static_cast<double>(std::fabs(b)));
+            };
+            EXPECT_LE(relative(curve[i].X, x), 1e-10) << "row " << i;
+            EXPECT_LE(relative(curve[i].Y, y), 1e-10) << "row " << i;
+        }
+    }
+    // lg 0.01 = -2 and lg 0.1 = -1 exactly as printed (they were -1.99997936 and -0.99999).
+    const CurveTable lg = Compute(kLag, FrequencyKind::LogAmplitudeFrequency, 0.01, 1);
+    EXPECT_NEAR(lg[1].X, -2, 1e-15);
+    EXPECT_NEAR(lg[51].X, -1, 1e-15);
+    EXPECT_NEAR(FrequencyOfLogAxis(3), 1000, 1e-12);
 }
 
 TEST(FrequencyResponse, GridsRunFromStartToFinish) {
@@ -105,8 +167,8 @@ TEST(FrequencyResponse, GridsRunFromStartToFinish) {
         EXPECT_NEAR(log[i].Freq / log[i - 1].Freq, std::pow(10.0, 0.04), 1e-12) << "row " << i;
 
     const CurveTable fromTwo = Compute(kLag, FrequencyKind::LogAmplitudeFrequency, 2, 2000);
-    EXPECT_NEAR(fromTwo[1].X, 0.43429 * std::log(2.0), 1e-12);
-    EXPECT_NEAR(fromTwo[101].X, 0.43429 * std::log(2000.0), 1e-12);
+    EXPECT_NEAR(fromTwo[1].X, std::log10(2.0), 1e-12);
+    EXPECT_NEAR(fromTwo[101].X, std::log10(2000.0), 1e-12);
 }
 
 TEST(FrequencyResponse, FreqIsWrittenOnlyForTheAmplitudePhaseKindAndOnly101Rows) {
@@ -182,19 +244,14 @@ TEST(FrequencyResponse, AllSixKindsAgreeWithTheClosedForm) {
     }
 }
 
-TEST(FrequencyResponse, PhaseAngleUsesTheDecimalConstantsInEachQuadrant) {
+TEST(FrequencyResponse, PhaseAngleInEachQuadrant) {
     const double t = std::atan(0.5);
+    constexpr double kPi = std::numbers::pi;
     const struct {
         double x, y, phase;
     } cases[] = {
-        {2, -1, -t},
-        {-2, -1, -3.141593 + t},
-        {-2, 1, -3.141593 - t},
-        {2, 1, -6.283185 + t},
-        {0, -1, -1.570795},
-        {0, 1, -4.712388},
-        {3, 0, 0},
-        {-3, 0, -3.141593},
+        {2, -1, -t},       {-2, -1, -kPi + t},   {-2, 1, -kPi - t}, {2, 1, -2 * kPi + t},
+        {0, -1, -kPi / 2}, {0, 1, -3 * kPi / 2}, {3, 0, 0},         {-3, 0, -kPi},
         {0, 0, 0},
     };
     for (const auto& c : cases)
@@ -241,11 +298,11 @@ TEST(FrequencyResponse, AmplitudesAtTheEndsOfTheRange) {
     for (int i = 2; i <= kFrequencyPoints; ++i)
         EXPECT_NEAR(amplitude[i].Y, 1e38 / amplitude[i].X, 1e-9 * amplitude[i].Y) << i;
     const CurveTable decibels = Compute(big, FrequencyKind::LogAmplitudeFrequency, 1, 1e20);
-    EXPECT_NEAR(decibels[101].Y, 8.6858 * std::log(1e18), 1e-6);
+    EXPECT_NEAR(decibels[101].Y, -360, 1e-9);
     // The integrator from 1e-300: the amplitude 1/w in dB and the amplitude-phase points -j/w.
     const EquivalentTF integrator = Tf({1}, {1, 0});
     const CurveTable low = Compute(integrator, FrequencyKind::LogAmplitudeFrequency, 1e-300, 1);
-    EXPECT_NEAR(low[1].Y, 8.6858 * std::log(1e300), 1e-6);
+    EXPECT_NEAR(low[1].Y, 6000, 1e-9);
     const CurveTable plane = Compute(integrator, FrequencyKind::AmplitudePhase, 1e-300, 1);
     for (int i = 1; i <= kFrequencyPoints; ++i) {
         EXPECT_EQ(plane[i].X, 0) << i;
@@ -265,14 +322,15 @@ TEST(FrequencyResponse, PhaseAndDecibelsStayRightWhereTheAmplitudeLeavesDouble) 
         const double degrees = -(std::atan(w) + std::atan(w / 5)) * 180 / std::numbers::pi;
         EXPECT_NEAR(phase[i].Y, degrees, 1e-3) << "w = " << w;
         const double lnW = std::log(2.0) - std::log(std::hypot(w, 1)) - std::log(std::hypot(w, 5));
-        EXPECT_NEAR(decibels[i].Y, 8.6858 * lnW, 1e-9 * std::fabs(8.6858 * lnW)) << "w = " << w;
+        const double dB = 20 * lnW / std::numbers::ln10;
+        EXPECT_NEAR(decibels[i].Y, dB, 1e-9 * std::fabs(dB)) << "w = " << w;
     }
     // 1 / s^3 at 1e200: W = j / w^3, +90 degrees taken as -270, and -600 decades in dB.
     const CurveTable cube = Compute(Tf({1}, {1, 0, 0, 0}), FrequencyKind::PhaseFrequency, 0, 1e200);
-    EXPECT_NEAR(cube[101].Y, -4.712388 * 57.295779, 1e-9);
+    EXPECT_NEAR(cube[101].Y, -270, 1e-9);
     const CurveTable cubeDecibels =
         Compute(Tf({1}, {1, 0, 0, 0}), FrequencyKind::LogAmplitudeFrequency, 1, 1e200);
-    EXPECT_NEAR(cubeDecibels[101].Y, 8.6858 * -600 * std::log(10.0), 1e-6);
+    EXPECT_NEAR(cubeDecibels[101].Y, -12000, 1e-8);
 }
 
 TEST(FrequencyResponse, RangesThatCannotBeComputedAreRefused) {
@@ -324,7 +382,7 @@ TEST(FrequencyResponse, PolesOnTheGridAndZeroAmplitudesStayFinite) {
     EXPECT_NEAR(resonance[2].Y, 1 / (std::pow(1 + 1e-6, 2) - 1), 1e-3);
     // A = 0 under the logarithm counts as 1e-30.
     const CurveTable silent = Compute(Tf({0}, {1, 1}), FrequencyKind::LogAmplitudeFrequency, 0, 10);
-    EXPECT_NEAR(silent[1].Y, 8.6858 * std::log(1e-30), 1e-9);
+    EXPECT_NEAR(silent[1].Y, -600, 1e-9);
 
     const struct {
         const char* name;

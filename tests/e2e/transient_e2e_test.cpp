@@ -105,9 +105,10 @@ TEST_F(TransientE2E, AStepTooLargeForEulerIsWarnedAndTheDivergenceSaid) {
 
     const DisplayFrame warned = ws.Shot("warned.png");
     EXPECT_TRUE(MessageShown(warned, MessageId::StepTooLargeForEuler, 136));
-    // The largest stable step is 2 / 6e8.
+    // The largest stable step is 2 / 6e8; the warning names F2, the exact curve, as the way
+    // round Euler's limit.
     EXPECT_TRUE(DetailShown(warned, "Нужен шаг меньше"_cp866.str() + FormatScientific(2 / 6e8, 11) +
-                                        ". Esc - отмена"_cp866.str()));
+                                        "; точно - F2. Esc - отмена"_cp866.str()));
     // Esc gives the screen back with nothing computed.
     const DisplayFrame cancelled = ws.Shot("cancelled.png");
     EXPECT_EQ(CountColour(cancelled, {56, 16, 519, 314}, 14), 0);

@@ -56,9 +56,10 @@ TEST(ScaleLayoutTest, XExponentAndLabels) {
         {0, -50, 50, 2, {"-0.500", "-0.250", " 0.000", " 0.250", " 0.500"}},
         // The minimum decides when its magnitude is larger.
         {0, -12345, 100, 5, {"-0.123", nullptr, nullptr, nullptr, " 0.001"}},
-        // The logarithmic kinds label frequencies; the divisor 0.43429 puts 1000.071 at lg 3.
-        {5, 0, 3, 1, {" 1.000", nullptr, nullptr, nullptr, "1000.071"}},
-        {6, -1, 3, 1, {" 0.100", nullptr, nullptr, nullptr, "1000.071"}},
+        // The logarithmic kinds label frequencies, 10^x: 1000.000 at lg 3 (1000.071 before the
+        // lg factor was made exact).
+        {5, 0, 3, 1, {" 1.000", nullptr, nullptr, nullptr, "1000.000"}},
+        {6, -1, 3, 1, {" 0.100", nullptr, nullptr, nullptr, "1000.000"}},
     };
     for (const XLabelCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -242,7 +243,7 @@ TEST(DrawScaleTest, LogarithmicKindsShowFrequenciesAndExponentZero) {
     DrawScale(g.ctx, 5, 0, 0, -1, 3, 1);
     EXPECT_EQ(TextPicture(250, 333, " 0", 11, 0).DifferencesOn(g.gfx, 0), 0);
     EXPECT_EQ(TextPicture(28, 320, " 1.000", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
-    EXPECT_EQ(TextPicture(492, 320, "1000.071", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
+    EXPECT_EQ(TextPicture(492, 320, "1000.000", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
 }
 
 TEST(DrawScaleTest, AFreshFieldTakesAwayTheWidestFrequencyLabels) {
@@ -305,6 +306,33 @@ TEST(PlotCurveTest, ConstantCurveLiesOnTheMiddleRow) {
     PlotCurve(g.ctx, kPlainGraph, 101);
     EXPECT_EQ(TextPicture(4, 8, " 0.600", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
     EXPECT_EQ(TextPicture(4, 309, " 0.400", 11, 0, 8).DifferencesOn(g.gfx, 0, 8), 0);
+}
+
+// A curve that settles at its largest (or least) value would run along the row beside the
+// frame and vanish in it: that limit moves out by four pixels (a mend), a peak of a few points
+// keeps its limit (the sine below).
+TEST(PlotCurveTest, ACurveAlongTheTopOrBottomStaysClearOfTheFrame) {
+    for (const double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        GraphSession g;
+        // sign (1 - e^-t) over 0..20: from t = 7 on within half a pixel of its final value.
+        g.FillCurve(
+            101, [](int i) { return 0.2 * (i - 1); },
+            [sign](double t) { return sign * (1 - std::exp(-t)); });
+        PlotCurve(g.ctx, kPlainGraph, 101);
+        const PlotLimits& l = g.state.results.limits;
+        const double top = sign > 0 ? 1 - std::exp(-20.0) : 0.0;
+        const double bottom = sign > 0 ? 0.0 : -(1 - std::exp(-20.0));
+        const double span = top - bottom;
+        const double margin = span * 4 / 292;
+        EXPECT_NEAR(sign > 0 ? l.Ymax : l.Ymin, sign > 0 ? top + margin : bottom - margin, 1e-12);
+        EXPECT_EQ(sign > 0 ? l.Ymin : l.Ymax, sign > 0 ? bottom : top);
+        // The settled part lies four rows inside the field, none of it on the edge rows.
+        const int edgeRow = sign > 0 ? 15 : 315;
+        const int settledRow = sign > 0 ? 19 : 311;
+        EXPECT_TRUE(g.PixelsOf(14, 55, edgeRow, 520, edgeRow).empty());
+        EXPECT_GT(g.PixelsOf(14, 300, settledRow, 520, settledRow).size(), 200u);
+    }
 }
 
 TEST(PlotCurveTest, SinglePointWidensBothRanges) {
@@ -498,7 +526,7 @@ TEST(LocatorTest, LogarithmicKindsReadFrequencies) {
     GraphSession g;
     ScaleForLocator(g, 5);
     RunKeys(g, Keys(10, ScanCode::Right), 5, LocatorMode::FreeCursor);
-    // lg 10 = 1, through the divisor 0.43429: 10.0003...
+    // lg 10 = 1: 10.
     ExpectCursor(g, 155, 15, " 1.000E+01", " 3.000E+00");
 }
 

@@ -152,7 +152,7 @@ TEST(ResultTableTest, LogarithmicKindsListTheFrequency) {
         // 0.1 .. 100 in equal steps of the logarithm, stored as the computation stores them.
         auto omega = [](int i) { return std::pow(10.0, -1 + 3.0 * (i - 1) / 100); };
         g.FillCurve(
-            101, [&](int i) { return 0.43429 * std::log(omega(i)); }, [](double) { return 2.0; });
+            101, [&](int i) { return std::log10(omega(i)); }, [](double) { return 2.0; });
         g.Press(ScanCode::PgDn, 2);
         g.Press(ScanCode::PgDn);
         g.Esc();

@@ -219,10 +219,10 @@ TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
     table = ResultTable::Frequency;
     state.settings.OutputForm = OutputForm::Table;
     state.settings.FreqKind = FrequencyKind::LogAmplitudeFrequency;
-    // 101 frequencies from 0.1 to 100, stored as 0.43429 ln w, with 20 lg|W| beside them.
+    // 101 frequencies from 0.1 to 100, stored as lg w, with 20 lg|W| beside them.
     for (int i = 1; i <= 101; ++i) {
         const double w = 0.1 * std::pow(1000.0, (i - 1) / 100.0);
-        state.results.curve[i] = CurveRow{0.43429 * std::log(w), (1 - i) * 0.2, 0};
+        state.results.curve[i] = CurveRow{std::log10(w), (1 - i) * 0.2, 0};
     }
     Byte(' ');
     ASSERT_TRUE(Run(ReportSource::AnalysisScreen));
@@ -232,8 +232,9 @@ TEST_F(PrintReportTest, TheLogarithmicFrequencyTableListsTheStoredLogarithm) {
     // 101 rows of two numbers of width 12 with three spaces between: from about -1 to about 2,
     // where the screen's table lists 0.1 to 100.
     EXPECT_EQ(prn.size(), head.size() + 101 * (12 + 3 + 12 + 2));
-    EXPECT_EQ(prn.substr(head.size(), 29), "-9.99990E-01    0.00000E+00\r\n");
-    EXPECT_EQ(prn.substr(prn.size() - 29, 29), " 1.99998E+00   -2.00000E+01\r\n");
+    // lg 0.1 is -1 to the last digit (-9.99990E-01 before the lg factor was made exact).
+    EXPECT_EQ(prn.substr(head.size(), 29), "-1.00000E+00    0.00000E+00\r\n");
+    EXPECT_EQ(prn.substr(prn.size() - 29, 29), " 2.00000E+00   -2.00000E+01\r\n");
 }
 
 TEST_F(PrintReportTest, TheTransientTableStopsAtEscAfterARow) {

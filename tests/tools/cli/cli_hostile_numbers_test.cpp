@@ -183,7 +183,7 @@ TEST_F(CliHostileNumbersTest, AmplitudesAtTheEndsOfTheFrequencyRange) {
     }
     ASSERT_EQ(Run({"freq", integrator, "--kind", "5", "--from", "1e-300", "--to", "1"}), kCliOk);
     for (const auto& row : Rows())
-        EXPECT_NEAR(row[1], -8.6858 / 0.43429 * row[0], 1e-3) << row[0];
+        EXPECT_NEAR(row[1], -20 * row[0], 1e-3) << row[0];
 }
 
 TEST_F(CliHostileNumbersTest, RouthJudgesAtEveryScale) {

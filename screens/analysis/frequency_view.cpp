@@ -1,0 +1,197 @@
+#include "screens/analysis/frequency_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/frequency_response.h"
+#include "analysis/margins.h"
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/analysis/screen_parts.h"
+#include "screens/widgets/pointer_input.h"
+#include "screens/widgets/store_areas.h"
+#include "screens/widgets/text.h"
+
+namespace vorelin {
+
+namespace {
+
+// Drawn in exclusive-or: white over the blue field.
+inline constexpr Colour kMarkColour = Colour::Yellow;
+inline constexpr int kValueWidth = 10;
+// The panel, in the upper right of the graph.
+inline constexpr int kPanelLeft = 290;
+inline constexpr int kPanelTop = 17;
+inline constexpr int kPanelRight = 518;
+inline constexpr int kPanelBottom = 148;
+inline constexpr int kLinePitch = 14;
+
+using Point = std::pair<double, double>;
+
+// The point of the characteristic `kind` at frequency w, in the curve's own units; nothing where
+// the axis has no place for it (w = 0 on a logarithmic axis).
+std::optional<Point> PointAt(const EquivalentTF& tf, FrequencyKind kind, double w) {
+    const WValue v = EvaluateW(tf, w);
+    const double amplitude = std::hypot(v.re, v.im);
+    const double degrees = PhaseAngle(v.re, v.im) * 180 / std::numbers::pi;
+    const bool logAxis = HasLogarithmicAxis(kind);
+    if (logAxis && !(w > 0))
+        return std::nullopt;
+    const double x = logAxis ? std::log10(w) : w;
+    switch (kind) {
+        case FrequencyKind::AmplitudePhase:
+            return Point{v.re, v.im};
+        case FrequencyKind::RealFrequency:
+            return Point{x, v.re};
+        case FrequencyKind::PhaseFrequency:
+        case FrequencyKind::LogPhaseFrequency:
+            return Point{x, degrees};
+        case FrequencyKind::AmplitudeFrequency:
+            return Point{x, amplitude};
+        case FrequencyKind::LogAmplitudeFrequency:
+            if (!(amplitude > 0))
+                return std::nullopt;
+            return Point{x, 20 * std::log10(amplitude)};
+    }
+    return std::nullopt;
+}
+
+// The phase and gain crossovers by frequency.
+std::vector<double> CrossingFrequencies(const FrequencyMargins& m) {
+    std::vector<double> w;
+    for (const PhaseCrossover& c : m.phaseCrossovers)
+        w.push_back(c.frequency);
+    for (const GainCrossover& c : m.gainCrossovers)
+        w.push_back(c.frequency);
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+std::vector<Point> CrossingPoints(const EquivalentTF& tf, FrequencyKind kind) {
+    std::vector<Point> points;
+    const std::optional<FrequencyMargins> m = ComputeMargins(tf);
+    if (!m)
+        return points;
+    for (const double w : CrossingFrequencies(*m)) {
+        if (const auto p = PointAt(tf, kind, w);
+            p && std::isfinite(p->first) && std::isfinite(p->second))
+            points.push_back(*p);
+    }
+    return points;
+}
+
+bool Inside(const PlotLimits& l, const Point& p) {
+    return p.first >= l.Xmin && p.first <= l.Xmax && p.second >= l.Ymin && p.second <= l.Ymax;
+}
+
+// A cross of 7 x 7 pixels in exclusive-or: twice removes it.
+void ToggleCross(ScreenContext& ctx, const Point& p) {
+    GraphicsKernel& k = ctx.gfx;
+    const int x = MapX(ctx.screen.plotScale, p.first);
+    const int y = MapY(ctx.screen.plotScale, p.second);
+    MoveTo(k, x - 3, y);
+    DrawLine(k, x + 3, y);
+    MoveTo(k, x, y - 3);
+    DrawLine(k, x, y - 1);
+    MoveTo(k, x, y + 1);
+    DrawLine(k, x, y + 3);
+}
+
+// The crossings on the amplitude, phase, decibel and amplitude-phase curves, and the point -1
+// on the last.
+std::vector<Point> Marks(const ScreenContext& ctx) {
+    const FrequencyKind kind = ctx.screen.CurveKind;
+    std::vector<Point> marks;
+    if (kind == FrequencyKind::RealFrequency)
+        return marks;
+    for (const Point& p : CrossingPoints(ctx.state.tf, kind)) {
+        if (Inside(ctx.state.results.limits, p))
+            marks.push_back(p);
+    }
+    if (kind == FrequencyKind::AmplitudePhase && Inside(ctx.state.results.limits, {-1, 0}))
+        marks.push_back({-1, 0});
+    return marks;
+}
+
+void ToggleMarks(ScreenContext& ctx, const std::vector<Point>& marks) {
+    SetWriteMode(ctx.gfx, WriteMode::Xor);
+    SetColor(ctx.gfx, kMarkColour);
+    for (const Point& p : marks)
+        ToggleCross(ctx, p);
+}
+
+std::string Value(const std::optional<double>& v) {
+    return v ? FormatScientific(*v, kValueWidth) : "       нет"_cp866.str();
+}
+
+std::vector<std::pair<std::string, std::string>> PanelLines(
+    const std::optional<FrequencyMargins>& m) {
+    if (!m)
+        return {};
+    const auto& gm = m->gainMargin;
+    const auto& pm = m->phaseMargin;
+    const auto& sm = m->stabilityMargin;
+    return {
+        {"Запас по ампл.  "_cp866.str(), Value(gm ? std::optional(gm->factor) : std::nullopt)},
+        {"  в дБ          "_cp866.str(), Value(gm ? std::optional(gm->decibels) : std::nullopt)},
+        {"  на частоте    "_cp866.str(), Value(gm ? std::optional(gm->frequency) : std::nullopt)},
+        {"Запас по фазе   "_cp866.str(), Value(pm ? std::optional(pm->degrees) : std::nullopt)},
+        {"  на частоте    "_cp866.str(), Value(pm ? std::optional(pm->frequency) : std::nullopt)},
+        {"Мин. |1+W|      "_cp866.str(), Value(sm ? std::optional(sm->distance) : std::nullopt)},
+        {"  на частоте    "_cp866.str(), Value(sm ? std::optional(sm->frequency) : std::nullopt)},
+    };
+}
+
+}  // namespace
+
+void ShowMargins(ScreenContext& ctx) {
+    if (!ResultsAvailable(ctx))
+        return;
+    GraphicsKernel& k = ctx.gfx;
+    const std::optional<FrequencyMargins> margins = ComputeMargins(ctx.state.tf);
+    const std::vector<Point> marks = Marks(ctx);
+    ToggleMarks(ctx, marks);
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, kPanelLeft, kPanelTop);
+    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
+               BlockDirection::Save);
+    SetColor(k, Colour::LightGrey);
+    FillRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    SetColor(k, Colour::White);
+    FrameRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::Blue);
+    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, "Запасы разомкнутой W"_cp866);
+    int y = kPanelTop + 3 + kLinePitch + 4;
+    for (const auto& [label, value] : PanelLines(margins)) {
+        SetColor(k, Colour::Black);
+        TextAt(ctx, kPanelLeft + 6, y, label);
+        SetColor(k, Colour::Blue);
+        TextAt(ctx, kPanelLeft + 6 + 8 * 17, y, value);
+        y += kLinePitch;
+    }
+    WaitForAnyKeyOrClick(ctx.host);
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, kPanelLeft, kPanelTop);
+    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
+               BlockDirection::Restore);
+    ToggleMarks(ctx, marks);
+    SetTransparentBackground(k);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, Colour::White);
+}
+
+LocatorExtras FrequencyLocatorExtras(const ScreenContext& ctx) {
+    LocatorExtras extras;
+    extras.jumps = CrossingPoints(ctx.state.tf, ctx.screen.CurveKind);
+    return extras;
+}
+
+}  // namespace vorelin

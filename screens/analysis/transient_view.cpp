@@ -1,0 +1,232 @@
+#include "screens/analysis/transient_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/exact_transient.h"
+#include "analysis/step_figures.h"
+#include "core/cp866.h"
+#include "core/number_format.h"
+#include "screens/analysis/screen_parts.h"
+#include "screens/widgets/pointer_input.h"
+#include "screens/widgets/store_areas.h"
+#include "screens/widgets/text.h"
+
+namespace vorelin {
+
+namespace {
+
+inline constexpr Colour kExactColour = Colour::White;
+inline constexpr Colour kFiguresBandColour = Colour::LightRed;
+inline constexpr double kFiguresBand = 0.02;
+inline constexpr int kSmallFont = 8;
+inline constexpr int kTextFont = 14;
+inline constexpr int kValueWidth = 10;
+
+// The figures' panel, in the lower right of the graph, where a step response rarely runs.
+inline constexpr int kPanelLeft = 290;
+inline constexpr int kPanelTop = 160;
+inline constexpr int kPanelRight = 518;
+inline constexpr int kPanelBottom = 313;
+inline constexpr int kLinePitch = 14;
+
+class Quiet final : public TransientObserver {
+  public:
+    void PointStored(int, double, double) override {}
+    bool StopRequested(double) override { return false; }
+};
+
+bool ComputeExactCurve(ScreenContext& ctx) {
+    ExactTransientView& view = ctx.screen.exactTransient;
+    AnalysisSettings run = view.run;
+    Quiet quiet;
+    view.pointCount = ComputeExactTransient(ctx.state.tf, run, view.curve, quiet).CurvePointCount;
+    return view.pointCount > 0;
+}
+
+void DrawExactCurve(ScreenContext& ctx) {
+    const ExactTransientView& view = ctx.screen.exactTransient;
+    const PlotScale& scale = ctx.screen.plotScale;
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    SetColor(k, kExactColour);
+    MoveTo(k, MapX(scale, view.curve[1].X), MapY(scale, view.curve[1].Y));
+    for (int i = 2; i <= view.pointCount; ++i)
+        LineTo(k, MapX(scale, view.curve[i].X), MapY(scale, view.curve[i].Y));
+}
+
+// The graph again: the empty field, Euler's curve over limits that cover the exact one too when
+// it is shown, the +-5 % band, the exact curve.
+void RedrawGraph(ScreenContext& ctx) {
+    State& state = ctx.state;
+    const ExactTransientView& view = ctx.screen.exactTransient;
+    GraphicsKernel& k = ctx.gfx;
+    SetWriteMode(k, WriteMode::Replace);
+    PlotField(ctx);
+    if (view.shown) {
+        PlotLimits& limits = state.results.limits;
+        for (int i = 1; i <= view.pointCount; ++i) {
+            limits.Xmin = std::min(limits.Xmin, view.curve[i].X);
+            limits.Xmax = std::max(limits.Xmax, view.curve[i].X);
+            limits.Ymin = std::min(limits.Ymin, view.curve[i].Y);
+            limits.Ymax = std::max(limits.Ymax, view.curve[i].Y);
+        }
+    }
+    PlotCurve(ctx, kPlainGraph, state.results.CurvePointCount);
+    DrawSettlingBand(ctx);
+    if (view.shown)
+        DrawExactCurve(ctx);
+    SetTransparentBackground(k);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, Colour::White);
+}
+
+// Euler's stored rows at time t, linearly between them; nothing outside them.
+std::optional<double> EulerAt(const ScreenContext& ctx, double t) {
+    const CurveTable& curve = ctx.state.results.curve;
+    const int n = ctx.state.results.CurvePointCount;
+    if (n < 1 || t < curve[1].X || t > curve[n].X)
+        return std::nullopt;
+    for (int i = 2; i <= n; ++i) {
+        if (t <= curve[i].X) {
+            const double span = curve[i].X - curve[i - 1].X;
+            const double share = span > 0 ? (t - curve[i - 1].X) / span : 1;
+            return curve[i - 1].Y + share * (curve[i].Y - curve[i - 1].Y);
+        }
+    }
+    return curve[n].Y;
+}
+
+std::string ValueText(const std::optional<double>& value) {
+    return value ? FormatScientific(*value, kValueWidth) : std::string(kValueWidth, ' ');
+}
+
+// The 2 % band of the final value across the graph, in exclusive-or: twice removes it.
+void ToggleFiguresBand(ScreenContext& ctx, double finalValue) {
+    GraphicsKernel& k = ctx.gfx;
+    const PlotLimits& limits = ctx.state.results.limits;
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, kFiguresBandColour);
+    for (const double share : {1 - kFiguresBand, 1 + kFiguresBand}) {
+        const double y = finalValue * share;
+        if (y < limits.Ymin || y > limits.Ymax)
+            continue;
+        const int row = MapY(ctx.screen.plotScale, y);
+        MoveTo(k, 55, row);
+        DrawLine(k, 520, row);
+    }
+}
+
+struct FigureLine {
+    std::string label;  // code page 866
+    std::string value;
+};
+
+std::vector<FigureLine> FigureLines(const std::optional<StepFigures>& f) {
+    const auto figure = [](const std::optional<double>& v) {
+        return v ? FormatScientific(*v, kValueWidth) : "       нет"_cp866.str();
+    };
+    if (!f || !f->stable)
+        return {{"Система неустойчива"_cp866.str(), ""}};
+    return {
+        {"Установившееся  "_cp866.str(), FormatScientific(f->finalValue, kValueWidth)},
+        {"Время нарастания"_cp866.str(), figure(f->riseTime)},
+        {"Время регулир.  "_cp866.str(), figure(f->settlingTime)},
+        {"Мин. после 90 % "_cp866.str(), figure(f->settlingMin)},
+        {"Макс. после 90 %"_cp866.str(), figure(f->settlingMax)},
+        {"Перерегулир., % "_cp866.str(), figure(f->overshoot)},
+        {"Недорегулир., % "_cp866.str(), figure(f->undershoot)},
+        {"Пик             "_cp866.str(), FormatScientific(f->peak, kValueWidth)},
+        {"Время пика      "_cp866.str(), figure(f->peakTime)},
+    };
+}
+
+}  // namespace
+
+void ToggleExactTransient(ScreenContext& ctx) {
+    if (!ResultsAvailable(ctx))
+        return;
+    ExactTransientView& view = ctx.screen.exactTransient;
+    view.shown = !view.shown;
+    if (view.shown && !ComputeExactCurve(ctx)) {
+        view.shown = false;
+        Beep(ctx, BeepKind::NoHelp);
+        return;
+    }
+    RedrawGraph(ctx);
+}
+
+void RedrawExactTransient(ScreenContext& ctx) {
+    ExactTransientView& view = ctx.screen.exactTransient;
+    if (!view.shown || !ctx.state.ResultsReady)
+        return;
+    if (ComputeExactCurve(ctx))
+        RedrawGraph(ctx);
+    else
+        view.shown = false;
+}
+
+LocatorExtras TransientLocatorExtras(const ScreenContext& ctx) {
+    LocatorExtras extras;
+    if (!ctx.screen.exactTransient.shown)
+        return extras;
+    const std::optional<ExactResponse> exact =
+        ExactResponse::Make(ctx.state.tf, ctx.screen.exactTransient.run.InputKind);
+    extras.readOut = [exact](ScreenContext& c, double t) {
+        std::optional<double> value;
+        if (exact && t >= 0)
+            value = exact->At(t);
+        SelectRomFont(c.gfx, kSmallFont, 1);
+        // Euler's curve above the cursor's read-out, the exact one below it.
+        TextAt(c, 530, 251, "Э:"_cp866.str() + ValueText(EulerAt(c, t)));
+        TextAt(c, 530, 291, "Т:"_cp866.str() + ValueText(value));
+        SelectRomFont(c.gfx, kTextFont, 1);
+    };
+    return extras;
+}
+
+void ShowStepFigures(ScreenContext& ctx) {
+    if (!ResultsAvailable(ctx))
+        return;
+    GraphicsKernel& k = ctx.gfx;
+    const std::optional<StepFigures> figures = ComputeStepFigures(ctx.state.tf);
+    const bool band = figures && figures->stable && figures->finalValue != 0;
+    if (band)
+        ToggleFiguresBand(ctx, figures->finalValue);
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, kPanelLeft, kPanelTop);
+    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
+               BlockDirection::Save);
+    SetColor(k, Colour::LightGrey);
+    FillRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    SetColor(k, Colour::White);
+    FrameRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    SetTransparentBackground(k);
+    SetColor(k, Colour::Blue);
+    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, "Показатели 1(t), точно"_cp866);
+    int y = kPanelTop + 3 + kLinePitch + 4;
+    for (const FigureLine& line : FigureLines(figures)) {
+        SetColor(k, Colour::Black);
+        TextAt(ctx, kPanelLeft + 6, y, line.label);
+        SetColor(k, Colour::Blue);
+        TextAt(ctx, kPanelLeft + 6 + 8 * 17, y, line.value);
+        y += kLinePitch;
+    }
+    WaitForAnyKeyOrClick(ctx.host);
+
+    SetWriteMode(k, WriteMode::Replace);
+    MoveTo(k, kPanelLeft, kPanelTop);
+    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
+               BlockDirection::Restore);
+    if (band)
+        ToggleFiguresBand(ctx, figures->finalValue);
+    SetTransparentBackground(k);
+    SetWriteMode(k, WriteMode::Xor);
+    SetColor(k, Colour::White);
+}
+
+}  // namespace vorelin
