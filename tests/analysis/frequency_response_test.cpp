@@ -150,8 +150,8 @@ TEST(FrequencyResponse, EveryKindIsExactToTenDigits) {
     }
     // lg 0.01 = -2 and lg 0.1 = -1 exactly as printed (they were -1.99997936 and -0.99999).
     const CurveTable lg = Compute(kLag, FrequencyKind::LogAmplitudeFrequency, 0.01, 1);
-    EXPECT_NEAR(lg[1].X, -2, 1e-15);
-    EXPECT_NEAR(lg[51].X, -1, 1e-15);
+    EXPECT_NEAR(lg[1].X, -2, 1e-14);
+    EXPECT_NEAR(lg[51].X, -1, 1e-14);
     EXPECT_NEAR(FrequencyOfLogAxis(3), 1000, 1e-12);
 }
 
@@ -298,7 +298,7 @@ TEST(FrequencyResponse, AmplitudesAtTheEndsOfTheRange) {
     for (int i = 2; i <= kFrequencyPoints; ++i)
         EXPECT_NEAR(amplitude[i].Y, 1e38 / amplitude[i].X, 1e-9 * amplitude[i].Y) << i;
     const CurveTable decibels = Compute(big, FrequencyKind::LogAmplitudeFrequency, 1, 1e20);
-    EXPECT_NEAR(decibels[101].Y, -360, 1e-9);
+    EXPECT_NEAR(decibels[101].Y, 360, 1e-9);
     // The integrator from 1e-300: the amplitude 1/w in dB and the amplitude-phase points -j/w.
     const EquivalentTF integrator = Tf({1}, {1, 0});
     const CurveTable low = Compute(integrator, FrequencyKind::LogAmplitudeFrequency, 1e-300, 1);

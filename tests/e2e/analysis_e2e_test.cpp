@@ -204,7 +204,9 @@ TEST_F(AnalysisE2E, StepResponseIsDrawnWithItsSettlingBandAndListed) {
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    const Mapping map(0, 6.25, 0, StepResponse(6.25));
+    // The response settles along the top of the field, so the top limit lies four pixels above
+    // its largest value, clear of the frame.
+    const Mapping map(0, 6.25, 0, StepResponse(6.25) * (1 + 4.0 / 292));
     const DisplayFrame curve = ws.Shot("curve.png");
     EXPECT_TRUE(TextShownAt(curve, 250, 0, " Переходной процесс "_cp866, 15));
     // The curve is yellow, and green where the red band lies over it in exclusive-or.

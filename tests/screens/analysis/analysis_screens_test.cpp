@@ -721,12 +721,20 @@ TEST_F(AnalysisScreenTest, TransientGraphIsScaledOverTheStoredRows) {
         if (lowY == highY) {
             lowY -= 1;
             highY += 1;
+        } else {
+            // The lag settles at its largest value: the rows that run along the top edge move
+            // that limit out by four pixels, so the curve stays clear of the frame.
+            int alongTop = 0;
+            for (int i = 1; i <= n; ++i)
+                alongTop += highY - state.results.curve[i].Y < (highY - lowY) / 600 ? 1 : 0;
+            if (alongTop >= 5)
+                highY += (highY - lowY) * 4 / 292;
         }
         const PlotLimits& limits = state.results.limits;
         EXPECT_EQ(limits.Xmin, lowX);
         EXPECT_EQ(limits.Xmax, highX);
         EXPECT_EQ(limits.Ymin, lowY);
-        EXPECT_EQ(limits.Ymax, highY);
+        EXPECT_DOUBLE_EQ(limits.Ymax, highY);
         // The scale maps the limits onto the plot area's bottom and top rows.
         EXPECT_NEAR(ctx.screen.plotScale.ScaleY, 300 / (highY - lowY), 1e-9);
     }
