@@ -223,6 +223,28 @@ enum class TextName : int {
     TimeLabel,
     StepLabel,
     StepCountLabel,
+    ExactOnF2,
+    TableHeadTransientExact,
+    FiguresTitle,
+    FiguresUnstable,
+    FigureFinalValue,
+    FigureRiseTime,
+    FigureSettlingTime,
+    FigureSettlingMin,
+    FigureSettlingMax,
+    FigureOvershoot,
+    FigureUndershoot,
+    FigurePeak,
+    FigurePeakTime,
+    FigureNone,
+    LocatorEuler,
+    LocatorExact,
+    MarginsTitle,
+    MarginGain,
+    MarginGainDb,
+    MarginAtFrequency,
+    MarginPhase,
+    MarginStability,
     Count,  // the number of names, not a text
 };
 
@@ -230,7 +252,7 @@ enum class TextName : int {
 // a notice's detail) and names that are longer than their Russian ones where the field is
 // wider. Every other text has the Russian text's width in every language, so that it fits the
 // same field.
-inline constexpr std::array<TextName, 31> kTextsOfTheirOwnWidth = {
+inline constexpr std::array<TextName, 32> kTextsOfTheirOwnWidth = {
     TextName::FileFaultNotFound,  TextName::FileFaultNoAccess,
     TextName::FileFaultNoSpace,   TextName::FileFaultReadOnly,
     TextName::FileFaultNotAFile,  TextName::FileFaultTooLarge,
@@ -246,7 +268,7 @@ inline constexpr std::array<TextName, 31> kTextsOfTheirOwnWidth = {
     TextName::ReportHeadReal,     TextName::ReportHeadPhase,
     TextName::ReportHeadModulus,  TextName::ReportHeadTransient,
     TextName::ReportHeadRoots,    TextName::ReportParameter,
-    TextName::ReportBlock,
+    TextName::ReportBlock,        TextName::ExactOnF2,
 };
 
 }  // namespace vorelin

@@ -10,10 +10,10 @@
 
 #include "analysis/frequency_response.h"
 #include "analysis/margins.h"
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/store_areas.h"
 #include "screens/widgets/text.h"
 
@@ -125,25 +125,24 @@ void ToggleMarks(ScreenContext& ctx, const std::vector<Point>& marks) {
         ToggleCross(ctx, p);
 }
 
-std::string Value(const std::optional<double>& v) {
-    return v ? FormatScientific(*v, kValueWidth) : "       нет"_cp866.str();
-}
-
-std::vector<std::pair<std::string, std::string>> PanelLines(
-    const std::optional<FrequencyMargins>& m) {
+std::vector<std::pair<TextName, std::string>> PanelLines(const ScreenContext& ctx,
+                                                         const std::optional<FrequencyMargins>& m) {
     if (!m)
         return {};
+    const auto Value = [&ctx](const std::optional<double>& v) {
+        return v ? FormatScientific(*v, kValueWidth) : std::string(Text(ctx, TextName::FigureNone));
+    };
     const auto& gm = m->gainMargin;
     const auto& pm = m->phaseMargin;
     const auto& sm = m->stabilityMargin;
     return {
-        {"Запас по ампл.  "_cp866.str(), Value(gm ? std::optional(gm->factor) : std::nullopt)},
-        {"  в дБ          "_cp866.str(), Value(gm ? std::optional(gm->decibels) : std::nullopt)},
-        {"  на частоте    "_cp866.str(), Value(gm ? std::optional(gm->frequency) : std::nullopt)},
-        {"Запас по фазе   "_cp866.str(), Value(pm ? std::optional(pm->degrees) : std::nullopt)},
-        {"  на частоте    "_cp866.str(), Value(pm ? std::optional(pm->frequency) : std::nullopt)},
-        {"Мин. |1+W|      "_cp866.str(), Value(sm ? std::optional(sm->distance) : std::nullopt)},
-        {"  на частоте    "_cp866.str(), Value(sm ? std::optional(sm->frequency) : std::nullopt)},
+        {TextName::MarginGain, Value(gm ? std::optional(gm->factor) : std::nullopt)},
+        {TextName::MarginGainDb, Value(gm ? std::optional(gm->decibels) : std::nullopt)},
+        {TextName::MarginAtFrequency, Value(gm ? std::optional(gm->frequency) : std::nullopt)},
+        {TextName::MarginPhase, Value(pm ? std::optional(pm->degrees) : std::nullopt)},
+        {TextName::MarginAtFrequency, Value(pm ? std::optional(pm->frequency) : std::nullopt)},
+        {TextName::MarginStability, Value(sm ? std::optional(sm->distance) : std::nullopt)},
+        {TextName::MarginAtFrequency, Value(sm ? std::optional(sm->frequency) : std::nullopt)},
     };
 }
 
@@ -167,9 +166,9 @@ void ShowMargins(ScreenContext& ctx) {
     FrameRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
     SetTransparentBackground(k);
     SetColor(k, Colour::Blue);
-    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, "Запасы разомкнутой W"_cp866);
+    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, TextName::MarginsTitle);
     int y = kPanelTop + 3 + kLinePitch + 4;
-    for (const auto& [label, value] : PanelLines(margins)) {
+    for (const auto& [label, value] : PanelLines(ctx, margins)) {
         SetColor(k, Colour::Black);
         TextAt(ctx, kPanelLeft + 6, y, label);
         SetColor(k, Colour::Blue);

@@ -109,10 +109,9 @@ bool EulerStepConfirmed(ScreenContext& ctx) {
         EulerStepLimitExceeded(ctx.state.tf, ctx.state.settings.SimStep);
     if (!limit)
         return true;
-    const std::string detail = std::string(Text(ctx, TextName::StepBelow)) +
-                               FormatScientific(*limit, 11) +
-                               std::string(Text(ctx, TextName::ExactOnF2)) +
-                               std::string(Text(ctx, TextName::EscCancels));
+    const std::string detail =
+        std::string(Text(ctx, TextName::StepBelow)) + FormatScientific(*limit, 11) +
+        std::string(Text(ctx, TextName::ExactOnF2)) + std::string(Text(ctx, TextName::EscCancels));
     return !ShowMessageAndWait(ctx, MessageId::StepTooLargeForEuler, kNoticeShift, detail);
 }
 

@@ -8,10 +8,10 @@
 
 #include "analysis/exact_transient.h"
 #include "analysis/step_figures.h"
-#include "core/cp866.h"
 #include "core/number_format.h"
 #include "screens/analysis/screen_parts.h"
 #include "screens/widgets/pointer_input.h"
+#include "screens/widgets/screen_text.h"
 #include "screens/widgets/store_areas.h"
 #include "screens/widgets/text.h"
 
@@ -121,26 +121,26 @@ void ToggleFiguresBand(ScreenContext& ctx, double finalValue) {
 }
 
 struct FigureLine {
-    std::string label;  // code page 866
-    std::string value;
+    TextName label;
+    std::string value;  // code page 866
 };
 
-std::vector<FigureLine> FigureLines(const std::optional<StepFigures>& f) {
-    const auto figure = [](const std::optional<double>& v) {
-        return v ? FormatScientific(*v, kValueWidth) : "       нет"_cp866.str();
+std::vector<FigureLine> FigureLines(const ScreenContext& ctx, const std::optional<StepFigures>& f) {
+    const auto figure = [&ctx](const std::optional<double>& v) {
+        return v ? FormatScientific(*v, kValueWidth) : std::string(Text(ctx, TextName::FigureNone));
     };
     if (!f || !f->stable)
-        return {{"Система неустойчива"_cp866.str(), ""}};
+        return {{TextName::FiguresUnstable, ""}};
     return {
-        {"Установившееся  "_cp866.str(), FormatScientific(f->finalValue, kValueWidth)},
-        {"Время нарастания"_cp866.str(), figure(f->riseTime)},
-        {"Время регулир.  "_cp866.str(), figure(f->settlingTime)},
-        {"Мин. после 90 % "_cp866.str(), figure(f->settlingMin)},
-        {"Макс. после 90 %"_cp866.str(), figure(f->settlingMax)},
-        {"Перерегулир., % "_cp866.str(), figure(f->overshoot)},
-        {"Недорегулир., % "_cp866.str(), figure(f->undershoot)},
-        {"Пик             "_cp866.str(), FormatScientific(f->peak, kValueWidth)},
-        {"Время пика      "_cp866.str(), figure(f->peakTime)},
+        {TextName::FigureFinalValue, FormatScientific(f->finalValue, kValueWidth)},
+        {TextName::FigureRiseTime, figure(f->riseTime)},
+        {TextName::FigureSettlingTime, figure(f->settlingTime)},
+        {TextName::FigureSettlingMin, figure(f->settlingMin)},
+        {TextName::FigureSettlingMax, figure(f->settlingMax)},
+        {TextName::FigureOvershoot, figure(f->overshoot)},
+        {TextName::FigureUndershoot, figure(f->undershoot)},
+        {TextName::FigurePeak, FormatScientific(f->peak, kValueWidth)},
+        {TextName::FigurePeakTime, figure(f->peakTime)},
     };
 }
 
@@ -181,8 +181,9 @@ LocatorExtras TransientLocatorExtras(const ScreenContext& ctx) {
             value = exact->At(t);
         SelectRomFont(c.gfx, kSmallFont, 1);
         // Euler's curve above the cursor's read-out, the exact one below it.
-        TextAt(c, 530, 251, "Э:"_cp866.str() + ValueText(EulerAt(c, t)));
-        TextAt(c, 530, 291, "Т:"_cp866.str() + ValueText(value));
+        TextAt(c, 530, 251,
+               std::string(Text(c, TextName::LocatorEuler)) + ValueText(EulerAt(c, t)));
+        TextAt(c, 530, 291, std::string(Text(c, TextName::LocatorExact)) + ValueText(value));
         SelectRomFont(c.gfx, kTextFont, 1);
     };
     return extras;
@@ -207,9 +208,9 @@ void ShowStepFigures(ScreenContext& ctx) {
     FrameRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
     SetTransparentBackground(k);
     SetColor(k, Colour::Blue);
-    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, "Показатели 1(t), точно"_cp866);
+    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, TextName::FiguresTitle);
     int y = kPanelTop + 3 + kLinePitch + 4;
-    for (const FigureLine& line : FigureLines(figures)) {
+    for (const FigureLine& line : FigureLines(ctx, figures)) {
         SetColor(k, Colour::Black);
         TextAt(ctx, kPanelLeft + 6, y, line.label);
         SetColor(k, Colour::Blue);

@@ -61,7 +61,7 @@ void WriteHeader(ScreenContext& ctx, int kind) {
             TextAt(ctx, kWindowLeft, 1, TextName::TableHeadRoots);
             break;
         case kTransientWithExactKind:
-            TextAt(ctx, kWindowLeft, 1, "    Время       Выход        Точно    "_cp866);
+            TextAt(ctx, kWindowLeft, 1, TextName::TableHeadTransientExact);
             break;
         default:
             TextAt(ctx, kWindowLeft, 1, TextName::TableHeadTransient);

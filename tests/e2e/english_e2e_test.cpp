@@ -418,6 +418,39 @@ TEST(EnglishHelp, EveryTopicStartsAtTheRecordOfTheRussianOneAndIsNoLonger) {
     EXPECT_GT(topics, 20);
 }
 
+// What F2, F3 and the locator add over a drawn result, in English: the exact transient, its
+// table column, the step figures, the warning that names F2, and the margins panel.
+TEST_F(EnglishE2E, TheExactCurveTheFiguresAndTheMarginsSpeakEnglish) {
+    const e2e::RunResult transient = RunInEnglish(
+        "Enter F3 Enter F6 Esc Down Down Enter\n"
+        "Down Enter \"5\" Enter Down Enter \"0.5\" Enter Down Enter shot warned.png Esc\n"
+        "Up Enter \"0.25\" Enter Down Enter F2 shot exact.png\n"
+        "Down Down Enter shot locator.png Esc\n"
+        "Down Enter shot table.png Esc\n"
+        "F3 shot figures.png Space\n");
+    ASSERT_EQ(transient.exitCode, 0) << transient.err;
+    const e2e::RunResult frequency = RunInEnglish(
+        "Enter F3 Enter F6 Esc Down Enter\n"
+        "Down Enter \"0\" Enter \"10\" Enter Down Enter F2 shot margins.png Space\n");
+    ASSERT_EQ(frequency.exitCode, 0) << frequency.err;
+    const ScreenCase cases[] = {
+        {"warned.png", "; exact: F2. Esc - cancel"},
+        {"exact.png", "Main menu"},
+        {"locator.png", "X:"},
+        {"table.png", "    Time        Output       Exact    "},
+        {"figures.png", "Step figures, exact"},
+        {"figures.png", "Settling time"},
+        {"margins.png", "Margins of open W"},
+        {"margins.png", "      none"},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.shot);
+        const DisplayFrame frame = ws.Shot(c.shot);
+        EXPECT_TRUE(ShownAnywhere(frame, Utf8ToCp866(c.text))) << c.text;
+        EXPECT_EQ(CyrillicShown(frame), "");
+    }
+}
+
 TEST_F(EnglishE2E, AnUnknownLanguageIsRefusedBeforeAnythingRuns) {
     const e2e::RunResult run = e2e::RunReplay({"--dir", ws.Dir().string(), "--lang", "xx",
                                                (ws.Dir().parent_path() / "none.keys").string()});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -106,6 +107,38 @@ TEST_F(ExactAndMarginsE2E, TheExactTransientBesideEulersAndTheStepFigures) {
         150);
     // A key takes the panel and the band away: the graph is as it was.
     EXPECT_EQ(CountDifferences(ws.Shot("closed.png"), ws.Shot("again.png")), 0);
+}
+
+// feedback.mod's response to 1(t) over 10 s in steps of 0.01 settles within half a pixel of
+// its largest value from about 6.6 s on: that part ran along the frame's top row and vanished
+// in it. The top limit moves out four pixels (a mend), so the curve is inside the field in
+// every column from 6 s on.
+TEST_F(ExactAndMarginsE2E, AResponseSettlingAtItsMaximumStaysInsideTheField) {
+    ws.InstallHelpFile();
+    std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
+                               ws.PathOf("feedback.mod"));
+    const std::string script =
+        "Enter F3 Enter F6 Esc Down Down Enter\n"
+        "Down Enter \"10\" Enter Down Enter \"0.01\" Enter Down Enter shot settled.png\n";
+    const e2e::RunResult run = ws.Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // Yellow, or green under the red band in exclusive-or; columns 55..520 for 0..10 s.
+    const DisplayFrame settled = ws.Shot("settled.png");
+    const int from = 55 + static_cast<int>(std::lround(6 * 46.5));
+    for (int x = from; x <= 519; ++x) {
+        const int curve =
+            CountColour(settled, {x, 16, x, 313}, 14) + CountColour(settled, {x, 16, x, 313}, 10);
+        EXPECT_GT(curve, 0) << "column " << x;
+    }
+    // The settled part lies four rows below the frame: 0.4 - e^-10 / 2 under a top of
+    // (0.4 - e^-10 / 2) (1 + 4 / 292), nothing of the curve on the frame's row.
+    EXPECT_EQ(CountColour(settled, {from, 15, 519, 15}, 14) +
+                  CountColour(settled, {from, 15, 519, 15}, 10),
+              0);
+    EXPECT_GT(
+        CountColour(settled, {500, 18, 519, 20}, 10) + CountColour(settled, {500, 18, 519, 20}, 14),
+        0);
 }
 
 // 2 / (p (p+1) (p+2)): the phase crosses -180 degrees at sqrt 2 with |W| = 1/3; |W| = 1 at the

@@ -182,6 +182,43 @@ TEST(RunOptimisationTest, TheSearchLeavesTheTunedGainInTheSchemeAndDrawsItsCurve
     EXPECT_GT(marked, 0);
 }
 
+// The desired points are the exact step response of 2 / (p + 3) over its first second. Euler's
+// curve of K / (p + 3) in steps of 0.1, K (1 - 0.7^n) / 3, rises faster than the exact one, so
+// a tuning of Euler's curve takes a K well below 2; while the exact curve is shown, the tuning
+// fits it and finds 2. The graph keeps Euler's curve of the tuned K either way.
+TEST(RunOptimisationTest, WhileTheExactTransientIsShownTheTuningFitsIt) {
+    for (const bool exactShown : {false, true}) {
+        SCOPED_TRACE(exactShown);
+        TuningSession s;
+        s.state.OptTarget = TargetKind::Transient;
+        s.state.settings.InputKind = InputKind::Step;
+        s.state.settings.SimTime = 10;
+        s.state.settings.SimStep = 0.1;
+        s.state.settings.OptMethod = SearchMethod::Gauss;
+        s.state.settings.OptSteps = 300;
+        s.state.results.desired = DesiredCurve{};
+        for (int i = 2; i <= 11; ++i) {
+            const double t = 0.1 * (i - 1);
+            s.state.results.desired.DesiredX[i] = t;
+            s.state.results.desired.DesiredY[i] = 2.0 / 3 * (1 - std::exp(-3 * t));
+        }
+        s.ctx.screen.exactTransient.run = s.state.settings;
+        s.ctx.screen.exactTransient.shown = exactShown;
+        s.Esc();  // closes the result panel
+        ASSERT_TRUE(s.Run([&] { RunOptimisation(s.ctx); }));
+        if (exactShown) {
+            EXPECT_NEAR(s.Gain(), 2, 1e-5);
+            EXPECT_LT(s.state.results.Deviation, 1e-5);
+        } else {
+            EXPECT_LT(s.Gain(), 1.95);
+        }
+        const double k = s.Gain();
+        ASSERT_GE(s.state.results.CurvePointCount, 11);
+        for (int i = 1; i <= 11; ++i)
+            EXPECT_NEAR(s.state.results.curve[i].Y, k / 3 * (1 - std::pow(0.7, i - 1)), 1e-9) << i;
+    }
+}
+
 TEST(RunOptimisationTest, EscInALongRunEndsItAtOnceWithTheBestPointSoFar) {
     TuningSession s;
     s.state.settings.OptMethod =
