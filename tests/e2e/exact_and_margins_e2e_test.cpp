@@ -16,6 +16,7 @@
 #include "core/structure_file.h"
 #include "core/text_model.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menu_keys.h"
 #include "tests/support/text_models.h"
 
 namespace vorelin {
@@ -56,15 +57,18 @@ TEST_F(ExactAndMarginsE2E, TheExactTransientBesideEulersAndTheStepFigures) {
     Install(testing::kFeedback);
     // Time 5, step 0.25: 21 rows; then F2 over the drawn curve, the locator, the table, F2
     // again, F3 and a key.
+    e2e::Menu transient = e2e::TransientMenu();
     const std::string script =
-        "Enter F3 Enter F6 Esc Down Down Enter\n"
-        "Down Enter \"5\" Enter Down Enter \"0.25\" Enter Down Enter shot euler.png\n"
-        "F2 shot exact.png\n"
-        "Down Down Enter shot locator.png Esc\n"
-        "Down Enter shot table.png Esc\n"
-        "F2 shot again.png\n"
-        "F3 shot figures.png Space shot closed.png\n"
-        "Down Down Down Enter\n";
+        e2e::Script() << e2e::kLoadAndTransform << e2e::MainMenu().Choose("Переходные процессы")
+                      << transient.Choose("Время____") << "\"5\" Enter "
+                      << transient.Choose("Шаг______") << "\"0.25\" Enter "
+                      << transient.Choose("Расчет___") << "shot euler.png\n"
+                      << "F2 shot exact.png\n"
+                      << transient.Choose("Локатор__") << "shot locator.png Esc\n"
+                      << transient.Choose("Таблица__") << "shot table.png Esc\n"
+                      << "F2 shot again.png\n"
+                      << "F3 shot figures.png Space shot closed.png\n"
+                      << transient.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -117,9 +121,12 @@ TEST_F(ExactAndMarginsE2E, AResponseSettlingAtItsMaximumStaysInsideTheField) {
     ws.InstallHelpFile();
     std::filesystem::copy_file(std::filesystem::path(VORELIN_EXAMPLES_DIR) / "feedback.mod",
                                ws.PathOf("feedback.mod"));
+    e2e::Menu transient = e2e::TransientMenu();
     const std::string script =
-        "Enter F3 Enter F6 Esc Down Down Enter\n"
-        "Down Enter \"10\" Enter Down Enter \"0.01\" Enter Down Enter shot settled.png\n";
+        e2e::Script() << e2e::kLoadAndTransform << e2e::MainMenu().Choose("Переходные процессы")
+                      << transient.Choose("Время____") << "\"10\" Enter "
+                      << transient.Choose("Шаг______") << "\"0.01\" Enter "
+                      << transient.Choose("Расчет___") << "shot settled.png\n";
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -148,13 +155,18 @@ constexpr char kTypeOne[] = "input A0\noutput B0\nblock A0 B0 linear num 2 den 0
 TEST_F(ExactAndMarginsE2E, TheMarginsPanelMarksTheCrossingsAndTheLocatorReachesThem) {
     Install(kTypeOne);
     // The amplitude characteristic (kind 4) from 0.5 to 3, F2, a key, then the locator's F4.
-    const std::string script =
-        "Enter F3 Enter F6 Esc Down Enter\n"
-        "Enter Down Down Down Enter\n"
-        "Down Enter \"0.5\" Enter \"3\" Enter Down Enter shot before.png\n"
-        "F2 shot margins.png Space shot closed.png\n"
-        "Down Down Enter F4 shot first.png F4 shot second.png Esc\n"
-        "Down Down Down Down Enter\n";
+    e2e::Menu frequency = e2e::FrequencyMenu();
+    const std::string script = e2e::Script()
+                               << e2e::kLoadAndTransform
+                               << e2e::MainMenu().Choose("Частотные характеристики")
+                               << frequency.Choose("Диаграммa")
+                               << e2e::FrequencyKindList().Choose("Амплитудно-Частотная")
+                               << frequency.Choose("Частота__") << "\"0.5\" Enter \"3\" Enter "
+                               << frequency.Choose("Расчет___") << "shot before.png\n"
+                               << "F2 shot margins.png Space shot closed.png\n"
+                               << frequency.Choose("Локатор__")
+                               << "F4 shot first.png F4 shot second.png Esc\n"
+                               << frequency.Choose("Глав.меню");
     const e2e::RunResult run = ws.Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
