@@ -24,11 +24,13 @@ namespace {
 // Drawn in exclusive-or: white over the blue field.
 inline constexpr Colour kMarkColour = Colour::Yellow;
 inline constexpr int kValueWidth = 10;
-// The panel, in the upper right of the graph.
+// The panel, in the upper right of the graph, or in the lower right where a crossing's mark
+// would lie under it above and none below.
 inline constexpr int kPanelLeft = 290;
-inline constexpr int kPanelTop = 17;
 inline constexpr int kPanelRight = 518;
-inline constexpr int kPanelBottom = 148;
+inline constexpr int kPanelHeight = 131;
+inline constexpr int kUpperPanelTop = 17;
+inline constexpr int kLowerPanelTop = 313 - kPanelHeight;
 inline constexpr int kLinePitch = 14;
 
 using Point = std::pair<double, double>;
@@ -146,6 +148,22 @@ std::vector<std::pair<TextName, std::string>> PanelLines(const ScreenContext& ct
     };
 }
 
+// Whether a mark's cross reaches into the panel's rows from `top`.
+bool UnderPanel(const ScreenContext& ctx, const Point& p, int top) {
+    const int x = MapX(ctx.screen.plotScale, p.first);
+    const int y = MapY(ctx.screen.plotScale, p.second);
+    return x + 3 >= kPanelLeft && x - 3 <= kPanelRight && y + 3 >= top &&
+           y - 3 <= top + kPanelHeight;
+}
+
+int PanelTop(const ScreenContext& ctx, const std::vector<Point>& marks) {
+    const auto under = [&](int top) {
+        return std::any_of(marks.begin(), marks.end(),
+                           [&](const Point& p) { return UnderPanel(ctx, p, top); });
+    };
+    return under(kUpperPanelTop) && !under(kLowerPanelTop) ? kLowerPanelTop : kUpperPanelTop;
+}
+
 }  // namespace
 
 void ShowMargins(ScreenContext& ctx) {
@@ -155,19 +173,21 @@ void ShowMargins(ScreenContext& ctx) {
     const std::optional<FrequencyMargins> margins = ComputeMargins(ctx.state.tf);
     const std::vector<Point> marks = Marks(ctx);
     ToggleMarks(ctx, marks);
+    const int panelTop = PanelTop(ctx, marks);
+    const int panelBottom = panelTop + kPanelHeight;
 
     SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, kPanelLeft, kPanelTop);
-    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
+    MoveTo(k, kPanelLeft, panelTop);
+    BlockStore(k, kPanelRight - kPanelLeft + 1, panelBottom - panelTop + 1, kStoreArea,
                BlockDirection::Save);
     SetColor(k, Colour::LightGrey);
-    FillRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    FillRect(k, kPanelLeft, panelTop, kPanelRight, panelBottom);
     SetColor(k, Colour::White);
-    FrameRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    FrameRect(k, kPanelLeft, panelTop, kPanelRight, panelBottom);
     SetTransparentBackground(k);
     SetColor(k, Colour::Blue);
-    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, TextName::MarginsTitle);
-    int y = kPanelTop + 3 + kLinePitch + 4;
+    TextAt(ctx, kPanelLeft + 8, panelTop + 3, TextName::MarginsTitle);
+    int y = panelTop + 3 + kLinePitch + 4;
     for (const auto& [label, value] : PanelLines(ctx, margins)) {
         SetColor(k, Colour::Black);
         TextAt(ctx, kPanelLeft + 6, y, label);
@@ -178,8 +198,8 @@ void ShowMargins(ScreenContext& ctx) {
     WaitForAnyKeyOrClick(ctx.host);
 
     SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, kPanelLeft, kPanelTop);
-    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
+    MoveTo(k, kPanelLeft, panelTop);
+    BlockStore(k, kPanelRight - kPanelLeft + 1, panelBottom - panelTop + 1, kStoreArea,
                BlockDirection::Restore);
     ToggleMarks(ctx, marks);
     SetTransparentBackground(k);

@@ -15,6 +15,7 @@
 
 #include "core/cp866.h"
 #include "core/messages.h"
+#include "screens/graph/graph.h"
 #include "screens/widgets/value_form.h"
 #include "tests/screens/model_editor/model_editor_fixture.h"
 #include "tests/screens/watching_host.h"
@@ -441,6 +442,67 @@ TEST_F(AnalysisScreenTest, OptimisingAnotherKindThanTheOneOnTheGraphIsRefused) {
     ASSERT_TRUE(Run(AnalysisScreen::Frequency));
     EXPECT_EQ(NoHelpBeeps() - beepsBefore, 1);
     EXPECT_EQ(state.OptTarget, TargetKind::None);
+}
+
+// F2 over the amplitude-phase characteristic of 2 / (p (p+1) (p+2)) from 0.5 to 3 marks the
+// phase crossover at -1/3 and the point -1 on the real axis while the margins panel shows, and
+// takes the marks away with it. The crossover lies near the top right, so the panel stands in
+// the lower right instead, clear of it.
+TEST_F(AnalysisScreenTest, TheMarginsPanelMarksTheMinusOnePointOnTheAmplitudePhaseCurve) {
+    InitialiseState(state);
+    // Descending powers: p^3 + 3 p^2 + 2 p.
+    state.tf = EquivalentTF{};
+    state.tf.Num[1] = 2;
+    state.tf.DenDeg = 3;
+    state.tf.Den[1] = 1;
+    state.tf.Den[2] = 3;
+    state.tf.Den[3] = 2;
+    state.Transformed = 1;
+    state.settings.FreqKind = FrequencyKind::AmplitudePhase;
+    state.settings.FreqStart = 0.5;
+    state.settings.FreqFinish = 3;
+    watchTop = 0;
+    watchBottom = 349;
+    // The scale of the graph at every wait, beside its picture.
+    std::vector<PlotScale> scales;
+    host.onWait = [this, &scales, watch = host.onWait] {
+        watch();
+        scales.push_back(ctx.screen.plotScale);
+    };
+    On(AnalysisScreen::Frequency);
+    Item(3);
+    Press(ScanCode::F2);
+    Byte(' ');
+    LeaveScreen();
+    ASSERT_TRUE(Run(AnalysisScreen::Frequency));
+
+    // The waits: the menu after "Расчет___", the panel, the menu again.
+    // The panel moves down to the lower right: the phase crossover's mark lies in the upper.
+    const auto panelShown = [](const Page& page) {
+        return std::all_of(page.begin() + 183 * 640 + 291, page.begin() + 183 * 640 + 518,
+                           [](std::uint8_t c) { return c == 7; });
+    };
+    const auto panel = std::find_if(waits.begin(), waits.end(), panelShown);
+    ASSERT_NE(panel, waits.end());
+    ASSERT_NE(panel, waits.begin());
+    ASSERT_NE(panel + 1, waits.end());
+    const Page& before = *(panel - 1);
+    const Page& after = *(panel + 1);
+    const PlotScale& scale = scales[static_cast<std::size_t>(panel - waits.begin())];
+    const auto at = [](const Page& page, int x, int y) {
+        return page[static_cast<std::size_t>(y * 640 + x)];
+    };
+    for (const double re : {-1.0, -1.0 / 3}) {
+        SCOPED_TRACE(re);
+        const int x = MapX(scale, re);
+        const int y = MapY(scale, 0);
+        ASSERT_TRUE(x > 55 && x < 520 && y > 18 && y < 312) << x << " " << y;
+        // The cross's vertical arm, above and below the axis row.
+        for (const int dy : {-3, -2, 2, 3}) {
+            EXPECT_NE(at(*panel, x, y + dy), at(before, x, y + dy)) << dy;
+            EXPECT_EQ(at(after, x, y + dy), at(before, x, y + dy)) << dy;
+        }
+    }
 }
 
 struct RangeCase {
