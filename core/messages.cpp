@@ -20,7 +20,7 @@ constexpr int Centred(TextName name) {
 
 // The transformation refuses equivalent functions above degree 20, so message 22 says 20; the
 // printer's messages tell that the file prn was refused or failed.
-constexpr std::array<MessageRow, 28> kMessages = {{
+constexpr std::array<MessageRow, 29> kMessages = {{
     {MessageId::InputOrOutputNotSet, TextName::MessageInputOrOutputNotSet, 96},
     {MessageId::WrongFrequencyRange, TextName::MessageWrongFrequencyRange, 96},
     {MessageId::WrongSchemeInput, TextName::MessageWrongSchemeInput, 96},
@@ -57,6 +57,8 @@ constexpr std::array<MessageRow, 28> kMessages = {{
      Centred(TextName::MessageBackupNotWritten)},
     {MessageId::StructureFileNotRead, TextName::MessageStructureFileNotRead,
      Centred(TextName::MessageStructureFileNotRead)},
+    {MessageId::StepCountOutOfRange, TextName::MessageStepCountOutOfRange,
+     Centred(TextName::MessageStepCountOutOfRange)},
 }};
 
 constexpr std::array<MessageEntry, kMessages.size()> EntriesIn(Language language) {

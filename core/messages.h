@@ -45,6 +45,8 @@ enum class MessageId : int {
     FileNotWritten = 30,
     BackupNotWritten = 31,
     StructureFileNotRead = 32,
+    // A count typed in a field beyond what it holds (the step count of the search).
+    StepCountOutOfRange = 33,
 };
 
 struct MessageEntry {

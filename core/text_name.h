@@ -52,6 +52,7 @@ enum class TextName : int {
     MessageFileNotWritten,
     MessageBackupNotWritten,
     MessageStructureFileNotRead,
+    MessageStepCountOutOfRange,
     FileFaultNotFound,
     FileFaultNoAccess,
     FileFaultNoSpace,

@@ -53,6 +53,7 @@ inline constexpr auto kEnglishEntries = std::to_array<TextEntry>({
     {TextName::MessageFileNotWritten, "Not written; the model is still in memory"},
     {TextName::MessageBackupNotWritten, " No backup for undo: the key was not done "},
     {TextName::MessageStructureFileNotRead, " vorelin.str not read and will not be overwritten  "},
+    {TextName::MessageStepCountOutOfRange, " Number of steps: a whole number 1 to 32767 "},
     {TextName::FileFaultNotFound, "no such file"},
     {TextName::FileFaultNoAccess, "no access"},
     {TextName::FileFaultNoSpace, "no space on the disk"},

@@ -53,6 +53,7 @@ inline constexpr auto kRussianEntries = std::to_array<TextEntry>({
     {TextName::MessageFileNotWritten, "Файл не записан, модель осталась в памяти"},
     {TextName::MessageBackupNotWritten, "Нет копии для отмены: клавиша не выполнена"},
     {TextName::MessageStructureFileNotRead, "Файл vorelin.str не прочитан и не будет перезаписан"},
+    {TextName::MessageStepCountOutOfRange, "Количество шагов - целое число от 1 до 32767"},
     {TextName::FileFaultNotFound, "нет такого файла"},
     {TextName::FileFaultNoAccess, "нет доступа"},
     {TextName::FileFaultNoSpace, "нет места на диске"},

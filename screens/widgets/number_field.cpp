@@ -2,7 +2,9 @@
 
 #include "core/number_format.h"
 #include "core/real6.h"
+#include "graphics/drawing_state.h"
 #include "screens/widgets/keys.h"
+#include "screens/widgets/message_panel.h"
 #include "screens/widgets/number_field.h"
 #include "screens/widgets/text.h"
 
@@ -69,7 +71,7 @@ void DrawCursor(GraphicsKernel& k, Colour colour, int cx, int y) {
 }  // namespace
 
 NumberEntry NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int y,
-                        NumberRange range) {
+                        NumberRange range, std::optional<RefusalMessage> refusal) {
     GraphicsKernel& k = ctx.gfx;
     NumberEntry entry;
     std::string& text = entry.text;
@@ -96,7 +98,13 @@ NumberEntry NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int 
             if (number)
                 break;
             // The text stays for correction.
-            Beep(ctx, BeepKind::Refusal);
+            if (refusal) {
+                // The message sets a drawing state of its own; the field's is given back after it.
+                const DrawingStateGuard fieldState(k);
+                ShowMessageAndWait(ctx, refusal->message, refusal->shift);
+            } else {
+                Beep(ctx, BeepKind::Refusal);
+            }
             entry.key = EntryKeyCode::None;
             continue;
         }

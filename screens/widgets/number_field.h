@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/messages.h"
 #include "graphics/colours.h"
 #include "screens/screen_context.h"
 
@@ -36,7 +37,14 @@ struct NumberEntry {
     std::string text;
     std::optional<double> value;
 };
+// What a refused text is told, instead of the beep: the message, at the screen's place for
+// messages (its shift), until a key; the text then stays for correction as after the beep.
+struct RefusalMessage {
+    MessageId message = MessageId::None;
+    int shift = 0;
+};
 NumberEntry NumberField(ScreenContext& ctx, Colour fg, Colour bg, int mode, int x, int y,
-                        NumberRange range = NumberRange::AnyReal);
+                        NumberRange range = NumberRange::AnyReal,
+                        std::optional<RefusalMessage> refusal = std::nullopt);
 
 }  // namespace vorelin

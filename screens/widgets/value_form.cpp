@@ -7,6 +7,7 @@
 #include "screens/widgets/pointer_input.h"
 #include "screens/widgets/pop_up.h"
 #include "screens/widgets/screen_text.h"
+#include "screens/widgets/store_areas.h"
 #include "screens/widgets/text.h"
 #include "screens/widgets/value_form.h"
 
@@ -19,6 +20,12 @@ inline constexpr int kValueWidth = 11;
 inline constexpr Colour kFieldFg = Colour::Blue;
 inline constexpr Colour kFieldBg = Colour::LightGrey;
 inline constexpr int kFieldMode = 1;
+// The picture under the form is kept apart from the store areas the message panel's sweep
+// passes through (kStoreArea, kStoreArea2), so a refused step count's message over the form
+// leaves it intact.
+inline constexpr int kFormStore = kStoreArea3;
+// The step count's form opens on the tuning screen, whose messages stand there.
+inline constexpr int kStepCountMessageShift = 48;
 
 int ValueFormShift(int form) {
     switch (form) {
@@ -42,7 +49,7 @@ void ValueForm(ScreenContext& ctx, int form) {
     SetWriteMode(k, WriteMode::Replace);
     SetTransparentBackground(k);
     const ScreenRect box{420, d + 66, 606, d + 90};
-    const PopUp popUp(k, {420, d + 66, 625, d + 103});
+    const PopUp popUp(k, {420, d + 66, 625, d + 103}, kFormStore);
     popUp.DrawPanel(box, {{435, d + 76, 622, d + 102}});
 
     static constexpr TextName kTimeLabel = TextName::TimeLabel;
@@ -79,8 +86,10 @@ void ValueForm(ScreenContext& ctx, int form) {
     NumberEntry entry;
     {
         const PointerScope pointerScope(ctx.host, pointer);
-        entry = NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72,
-                            real ? NumberRange::AnyReal : NumberRange::Count);
+        entry = real ? NumberField(ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72)
+                     : NumberField(
+                           ctx, kFieldFg, kFieldBg, kFieldMode, 496, d + 72, NumberRange::Count,
+                           RefusalMessage{MessageId::StepCountOutOfRange, kStepCountMessageShift});
     }
     // Esc here discards what was typed.
     if (entry.key != EntryKeyCode::Esc && entry.value) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/cp866.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "core/structure_file.h"
 #include "tests/e2e/e2e_support.h"
@@ -221,19 +222,39 @@ TEST_F(TuningE2E, EscEndsALongRunAtOnce) {
     EXPECT_NE(StoredGain(), 2);
 }
 
+// From the main menu to the optimisation menu over the example's step response.
+std::string ToTheTuningMenu() {
+    e2e::Menu transient = e2e::TransientMenu();
+    return e2e::Script() << e2e::kLoadAndTransform << e2e::MainMenu().Choose("Переходные процессы")
+                         << "\n"
+                         << transient.Choose("Время____") << "\"10\" Enter "
+                         << transient.Choose("Шаг______") << "\"0.1\" Enter "
+                         << transient.Choose("Расчет___") << "\n"
+                         << transient.Choose("Оптима___") << "\n";
+}
+
+// The message that names the step counts taken, where the tuning screen shows its messages.
+bool StepCountMessageShown(const DisplayFrame& frame) {
+    const MessageEntry* message = FindMessage(MessageId::StepCountOutOfRange);
+    return message != nullptr && TextShownAt(frame, 48 + message->column, 145, message->text, 15);
+}
+
+// The step count's form just opened, its field's cursor (rows 129..130 of the first cell) taken
+// away.
+DisplayFrame WithoutFieldCursor(DisplayFrame frame) {
+    for (int y = 129; y <= 130; ++y) {
+        for (int x = 496; x <= 504; ++x)
+            frame.pixels[static_cast<std::size_t>(y * frame.width + x)] = 7;
+    }
+    return frame;
+}
+
 TEST_F(TuningE2E, TheStepCountFieldTakesWholeCountsOnly) {
-    // "Кол.шагов" from the optimisation menu's first item; its form shows the count at
-    // (496, 117). A text that is no whole 16-bit count beeps and stays in the field, and Esc
+    // Its form shows the count at (496, 117). A text that is no whole 16-bit count is told the
+    // counts taken in a message, which a key takes away; the text stays in the field, and Esc
     // then keeps the count as it was (0); a whole count is stored and shown when the form opens
     // again.
-    e2e::Menu transient = e2e::TransientMenu();
-    const std::string toTheMenu = e2e::Script()
-                                  << e2e::kLoadAndTransform
-                                  << e2e::MainMenu().Choose("Переходные процессы") << "\n"
-                                  << transient.Choose("Время____") << "\"10\" Enter "
-                                  << transient.Choose("Шаг______") << "\"0.1\" Enter "
-                                  << transient.Choose("Расчет___") << "\n"
-                                  << transient.Choose("Оптима___") << "\n";
+    const std::string toTheMenu = ToTheTuningMenu();
     const struct {
         const char* typed;
         const char* kept;
@@ -242,20 +263,57 @@ TEST_F(TuningE2E, TheStepCountFieldTakesWholeCountsOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const bool refused = std::string(c.typed) != c.kept;
         const std::string script =
             e2e::Script() << toTheMenu << e2e::TuningMenu().Choose("Кол.шагов") << "\"" << c.typed
-                          << "\" Enter shot typed.png Esc Enter shot again.png Esc\n";
+                          << "\" Enter " << (refused ? "shot message.png Space " : "")
+                          << "shot typed.png Esc Enter shot again.png Esc\n";
         ASSERT_EQ(ws.Run(script).exitCode, 0);
-        const bool refused = std::string(c.typed) != c.kept;
-        EXPECT_EQ(TextShownAt(ws.Shot("typed.png"), 496, 117, c.typed, 1), refused);
-        // The form open again, its field's cursor (rows 129..130 of the first cell) taken away.
-        DisplayFrame again = ws.Shot("again.png");
-        for (int y = 129; y <= 130; ++y) {
-            for (int x = 496; x <= 504; ++x)
-                again.pixels[static_cast<std::size_t>(y * again.width + x)] = 7;
+        if (refused) {
+            EXPECT_TRUE(StepCountMessageShown(ws.Shot("message.png")));
         }
-        EXPECT_TRUE(TextShownAt(again, 496, 117, c.kept, 1));
+        EXPECT_FALSE(StepCountMessageShown(ws.Shot("typed.png")));
+        EXPECT_EQ(TextShownAt(ws.Shot("typed.png"), 496, 117, c.typed, 1), refused);
+        EXPECT_TRUE(TextShownAt(WithoutFieldCursor(ws.Shot("again.png")), 496, 117, c.kept, 1));
     }
+}
+
+TEST_F(TuningE2E, AStepCountBeyond32767IsToldOverTheFormAndTheFormComesBackWhole) {
+    // 250 stored first; then 40000 typed and Enter: the message names 1..32767 over the form, a
+    // key takes it away and leaves the screen pixel for pixel as before it, with 40000 still in
+    // the field; Esc closes the form, the menu as it was, and keeps 250. Opened again, 40000 is
+    // told again, corrected to 300 and taken.
+    e2e::Menu tuning = e2e::TuningMenu();
+    const std::string script =
+        e2e::Script() << ToTheTuningMenu() << tuning.Choose("Кол.шагов")
+                      << "\"250\" Enter shot menu.png " << tuning.Choose("Кол.шагов")
+                      << "\"40000\" shot typed.png Enter shot message.png Space shot back.png "
+                         "Esc shot closed.png "
+                      << tuning.Choose("Кол.шагов")
+                      << "shot kept.png \"40000\" Enter Space "
+                         "Backspace Backspace Backspace Backspace Backspace \"300\" "
+                         "shot corrected.png Enter "
+                      << tuning.Choose("Кол.шагов") << "shot taken.png Esc\n";
+    ASSERT_EQ(ws.Run(script).exitCode, 0);
+    const DisplayFrame typed = ws.Shot("typed.png");
+    const DisplayFrame message = ws.Shot("message.png");
+    EXPECT_TRUE(TextShownAt(typed, 496, 117, "40000", 1));
+    EXPECT_TRUE(StepCountMessageShown(message));
+    EXPECT_TRUE(
+        TextShownAt(message, 112, 145, "Количество шагов - целое число от 1 до 32767"_cp866, 15));
+    // The form's box (rows 111..135) beside the panel's right part is still there.
+    EXPECT_EQ(ColourAt(message, 600, 120), 7);
+    EXPECT_TRUE(ws.Shot("back.png").pixels == typed.pixels) << "the screen as before the message";
+    EXPECT_TRUE(ws.Shot("closed.png").pixels == ws.Shot("menu.png").pixels)
+        << "the picture under the form given back whole";
+    EXPECT_TRUE(TextShownAt(WithoutFieldCursor(ws.Shot("kept.png")), 496, 117, "250", 1));
+    // The field after the message edits as before it: 300 in blue on the grey box, its cursor
+    // (rows 129..130) after the third digit, nothing left of the other two.
+    const DisplayFrame corrected = ws.Shot("corrected.png");
+    EXPECT_TRUE(TextShownAt(corrected, 496, 117, "300", 1));
+    EXPECT_EQ(CountColour(corrected, {520, 129, 528, 130}, 1), 18);
+    EXPECT_EQ(CountColour(corrected, {529, 117, 536, 128}, 7), 8 * 12);
+    EXPECT_TRUE(TextShownAt(WithoutFieldCursor(ws.Shot("taken.png")), 496, 117, "300", 1));
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ constexpr MessageId kRefusalMessages[] = {
     MessageId::WrongFrequencyRange,    MessageId::WrongIntegrationTime,
     MessageId::WrongIntegrationStep,   MessageId::NoVariedParameter,
     MessageId::WrongVariationInterval, MessageId::WrongTraversalStep,
+    MessageId::StepCountOutOfRange,
 };
 // A panel whose text is none of the refusals.
 constexpr auto kUnknownMessage = static_cast<MessageId>(-1);
@@ -623,9 +624,10 @@ TEST_F(RangeFormTest, ValueFormDiscardsWhatWasTypedOnEsc) {
         {"stability step", 2, [](RangeFormTest& t) { t.Type("-0.5"), t.Enter(); }, 1, 0.5, -0.5,
          10},
         {"step count", 3, [](RangeFormTest& t) { t.Type("25"), t.Enter(); }, 1, 0.5, 0.5, 25},
-        // Refused in the field, which stays for correction; Esc then keeps the old count.
+        // Refused in the field with a message, which a key takes away; the field stays for
+        // correction, and Esc then keeps the old count.
         {"step count that is not an integer", 3,
-         [](RangeFormTest& t) { t.Type("2.5"), t.Enter(), t.Esc(); }, 1, 0.5, 0.5, 10},
+         [](RangeFormTest& t) { t.Type("2.5"), t.Enter(), t.Esc(), t.Esc(); }, 1, 0.5, 0.5, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -639,6 +641,43 @@ TEST_F(RangeFormTest, ValueFormDiscardsWhatWasTypedOnEsc) {
         EXPECT_EQ(state.settings.SimStep, c.simStep);
         EXPECT_EQ(state.settings.StabStep, c.stabStep);
         EXPECT_EQ(state.settings.OptSteps, c.optSteps);
+    }
+}
+
+TEST_F(RangeFormTest, AStepCountBeyondSixteenBitsIsToldItsRangeOverAnIntactForm) {
+    const struct {
+        const char* what;
+        std::function<void(RangeFormTest&)> after;  // the keys after the message
+        int optSteps;
+    } cases[] = {
+        {"Esc keeps the old count", [](RangeFormTest& t) { t.Esc(); }, 10},
+        {"a count typed over it is taken",
+         [](RangeFormTest& t) {
+             for (int i = 0; i < 5; ++i)
+                 t.Backspace();
+             t.Type("32767"), t.Enter();
+         },
+         32767},
+    };
+    // The form's rows (111..148) with the message panel's (125..175).
+    watchTop = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.settings.OptSteps = 10;
+        waits.clear();
+        messagesShown.clear();
+        Type("40000"), Enter();
+        Byte(' ');  // takes the message away
+        c.after(*this);
+        RunForm([this] { ValueForm(ctx, 3); });
+        EXPECT_EQ(state.settings.OptSteps, c.optSteps);
+        ASSERT_EQ(Refusals(messagesShown), std::vector<MessageId>{MessageId::StepCountOutOfRange});
+        // The waits: the five digits typed (for Enter), the message, the field again.
+        const auto shownAt = static_cast<std::size_t>(
+            std::find(messagesShown.begin(), messagesShown.end(), MessageId::StepCountOutOfRange) -
+            messagesShown.begin());
+        ASSERT_EQ(shownAt, 6U);
+        EXPECT_EQ(waits[shownAt + 1], waits[shownAt - 1]) << "the form as before the message";
     }
 }
 

@@ -285,7 +285,7 @@ TEST_F(ElementsTest, MessageTable) {
               "Порядок преобразованной модели больше 20"_cp866.view());
     EXPECT_EQ(MessageText(MessageId::WrongIntegrationTime),
               "Неправильно задано время интегрирования"_cp866.view());
-    for (int unused : {0, 8, 11, 15, 19, 33})
+    for (int unused : {0, 8, 11, 15, 19, 34})
         EXPECT_TRUE(MessageText(static_cast<MessageId>(unused)).empty()) << unused;
 }
 
