@@ -59,6 +59,26 @@ std::vector<double> JsonList(const Json& list) {
     return numbers;
 }
 
+// The lines of numbers Octave prints for `probe` after the last model it shows; the test fails
+// when Octave cannot run it.
+std::vector<std::vector<double>> OctaveNumberLines(const std::string& probe) {
+    const CommandRun octave =
+        RunCommand("octave --no-gui --quiet --no-init-file --eval \"" + probe + "\" 2>/dev/null");
+    EXPECT_EQ(octave.status, 0) << "octave (scripts/setup.sh installs it) failed:\n" << octave.out;
+    const std::size_t shown = octave.out.rfind("Continuous-time model.");
+    if (shown == std::string::npos)
+        return {};
+    std::istringstream lines(octave.out.substr(shown));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::vector<double>> printed;
+    while (std::getline(lines, line)) {
+        if (!Numbers(line).empty())
+            printed.push_back(Numbers(line));
+    }
+    return printed;
+}
+
 class CliExportTest : public testing::CliFixture {
   protected:
     // tf's numerator and denominator (descending), from its JSON document.
@@ -79,18 +99,8 @@ TEST_F(CliExportTest, TheOctaveScriptBuildsTfsFunctionInOctave) {
                               "'); [n, d] = tfdata(W, 'v'); printf('%.17g ', n); printf('\\n'); "
                               "printf('%.17g ', d); printf('\\n'); p = sort(real(pole(W))); "
                               "printf('%.17g ', p); printf('\\n');";
-    const CommandRun octave =
-        RunCommand("octave --no-gui --quiet --no-init-file --eval \"" + probe + "\" 2>/dev/null");
-    ASSERT_EQ(octave.status, 0) << "octave (scripts/setup.sh installs it) failed:\n" << octave.out;
-    std::istringstream lines(octave.out.substr(octave.out.find("Continuous-time model.")));
-    std::string line;
-    std::getline(lines, line);
-    std::vector<std::vector<double>> printed;
-    while (std::getline(lines, line)) {
-        if (!Numbers(line).empty())
-            printed.push_back(Numbers(line));
-    }
-    ASSERT_EQ(printed.size(), 3u) << octave.out;
+    const std::vector<std::vector<double>> printed = OctaveNumberLines(probe);
+    ASSERT_EQ(printed.size(), 3u);
     EXPECT_EQ(printed[0], num);
     EXPECT_EQ(printed[1], den);
     ASSERT_EQ(printed[2].size(), 2u);
@@ -162,19 +172,8 @@ TEST_F(CliExportTest, TheOpenedLoopsMarginsInOctaveAreMargins) {
         "printf('%.17g ', d); printf('\\n'); [n, d] = tfdata(L, 'v'); printf('%.17g ', n); "
         "printf('\\n'); printf('%.17g ', d); printf('\\n'); [g, p, wg, wp] = margin(L); "
         "printf('%.17g %.17g %.17g %.17g\\n', g, p, wg, wp);";
-    const CommandRun octave =
-        RunCommand("octave --no-gui --quiet --no-init-file --eval \"" + probe + "\" 2>/dev/null");
-    ASSERT_EQ(octave.status, 0) << "octave (scripts/setup.sh installs it) failed:\n" << octave.out;
-    // The lines of numbers after the two models Octave shows.
-    std::istringstream lines(octave.out.substr(octave.out.rfind("Continuous-time model.")));
-    std::string line;
-    std::getline(lines, line);
-    std::vector<std::vector<double>> printed;
-    while (std::getline(lines, line)) {
-        if (!Numbers(line).empty())
-            printed.push_back(Numbers(line));
-    }
-    ASSERT_EQ(printed.size(), 5u) << octave.out;
+    const std::vector<std::vector<double>> printed = OctaveNumberLines(probe);
+    ASSERT_EQ(printed.size(), 5u);
     EXPECT_EQ(printed[0], num);
     EXPECT_EQ(printed[1], den);
     EXPECT_EQ(printed[2], JsonList(loop.at("num")));
