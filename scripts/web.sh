@@ -32,10 +32,10 @@ if [ -z "$native" ]; then
   cmake --build "$native" -j "$jobs" --target vorelin_rom_fonts vorelin_help example_models
 fi
 native=$(cd "$native" && pwd)
-# What the page brings along: the help file and the example models, nothing else.
+# What the page brings along: the help files and the example models, nothing else.
 rm -rf "$out/data"
 mkdir -p "$out/data/examples"
-cp "$native/data/vorelin.hlp" "$out/data/"
+cp "$native/data/vorelin.hlp" "$native/data/vorelin-en.hlp" "$out/data/"
 cp "$native"/data/examples/*.mod "$out/data/examples/"
 
 # Debian's emscripten finds acorn among the system's node modules; its system libraries come

@@ -12,6 +12,28 @@ var VorelinPage = (function () {
 
   const params = new URLSearchParams(window.location.search);
   const fixedScale = parseInt(params.get('scale') || '', 10);
+  // vorelin.html?lang=en: the program's texts (its --lang) and the page's own in that language.
+  const language = params.get('lang');
+  if (language) Module.arguments = ['--lang', language];
+  const kPageTexts = {
+    ru: {
+      files: 'Файлы (хранятся в браузере)',
+      library: 'В библиотеку',
+      upload: 'Модель (.mod, .txt) или макроблок (.mac):',
+      download: 'Скачать ',
+      notKept: 'Браузер не хранит файлы: они пропадут с закрытием страницы.',
+      ended: 'Программа завершена; любая клавиша запускает её снова.',
+    },
+    en: {
+      files: 'Files (kept in the browser)',
+      library: 'Into the library',
+      upload: 'Model (.mod, .txt) or macro block (.mac):',
+      download: 'Download ',
+      notKept: 'The browser does not keep files: they are lost when the page is closed.',
+      ended: 'The program has ended; any key starts it again.',
+    },
+  };
+  const texts = kPageTexts[language] || kPageTexts.ru;
   const inputs = [];
   const uploads = [];
   let wake = null;
@@ -29,6 +51,12 @@ var VorelinPage = (function () {
 
   const canvas = document.getElementById('screen');
   const side = document.getElementById('side');
+  if (texts !== kPageTexts.ru) {
+    document.documentElement.lang = language;
+    document.getElementById('files-head').textContent = texts.files;
+    document.getElementById('library-head').textContent = texts.library;
+    document.getElementById('upload-label').textContent = texts.upload;
+  }
   const context = canvas.getContext('2d', {alpha: false});
 
   function wakeHost() {
@@ -152,7 +180,7 @@ var VorelinPage = (function () {
       const button = document.createElement('button');
       button.textContent = name;
       button.dataset.name = name;
-      button.title = 'Скачать ' + name;
+      button.title = texts.download + name;
       button.addEventListener('click', function () { download(name); });
       list.appendChild(button);
     });
@@ -192,7 +220,7 @@ var VorelinPage = (function () {
           if (error && filesKept) {
             filesKept = false;
             page.filesKept = false;
-            status('Браузер не хранит файлы: они пропадут с закрытием страницы.');
+            status(texts.notKept);
           }
           resolve();
         });
@@ -236,7 +264,7 @@ var VorelinPage = (function () {
     showTextMode: function () {
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
-      status('Программа завершена; любая клавиша запускает её снова.');
+      status(texts.ended);
     },
     takeInput: function (numbers, text, capacity) {
       const input = inputs.shift();

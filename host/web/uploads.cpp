@@ -17,6 +17,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The page's lines about an upload. They are UTF-8 for the page, not the screen's code page.
+struct UploadTexts {
+    const char* notMacro;
+    const char* notModel;
+    const char* line;
+    const char* notWritten;
+    const char* stored;
+};
+
+const UploadTexts& UploadTextsIn(Language language) {
+    static constexpr UploadTexts kRussian{": не файл макроблока (42 числа)", ": не файл модели",
+                                          ", строка ", ": не записан", "В библиотеке: "};
+    static constexpr UploadTexts kEnglish{": not a macro file (42 numbers)", ": not a model file",
+                                          ", line ", ": not written", "In the library: "};
+    return language == Language::English ? kEnglish : kRussian;
+}
+
 constexpr std::size_t kStemLength = 8;
 
 std::string LowerExtension(std::string_view name) {
@@ -107,7 +124,8 @@ std::string LibraryNameForUpload(std::string_view uploadName) {
 }
 
 std::string StoreUpload(const fs::path& dir, std::string_view uploadName,
-                        std::span<const std::uint8_t> bytes) {
+                        std::span<const std::uint8_t> bytes, Language language) {
+    const UploadTexts& texts = UploadTextsIn(language);
     const std::string name = LibraryNameForUpload(uploadName);
     const std::string extension = LowerExtension(uploadName);
     const fs::path target = dir / name;
@@ -116,25 +134,25 @@ std::string StoreUpload(const fs::path& dir, std::string_view uploadName,
     std::optional<SchemeModel> model;
     if (extension == ".mac") {
         if (!IsMacroFile(dir, bytes))
-            return shownName + ": не файл макроблока (42 числа)";
+            return shownName + texts.notMacro;
     } else if (extension == ".mod" || extension == ".str") {
         model = ReadModelBytes(dir, bytes);
         if (!model)
-            return shownName + ": не файл модели";
+            return shownName + texts.notModel;
     } else {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         TextModelResult parsed = ParseTextModel(text);
         if (!parsed.model) {
-            return shownName + ", строка " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+            return shownName + texts.line + std::to_string(parsed.errorLine) + ": " + parsed.error;
         }
         model = std::move(parsed.model);
     }
     if (!KeepOverwrittenFile(target))
-        return name + ": не записан";
+        return name + texts.notWritten;
     const bool stored = model ? SaveStructure(*model, target) : WriteBytes(target, bytes);
     if (!stored)
-        return name + ": не записан";
-    return "В библиотеке: " + name;
+        return name + texts.notWritten;
+    return texts.stored + name;
 }
 
 }  // namespace vorelin

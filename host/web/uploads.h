@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/texts.h"
+
 namespace vorelin {
 
 // The library name an uploaded file gets: its name's stem cut to letters, digits, "_" and "-",
@@ -18,8 +20,9 @@ namespace vorelin {
 std::string LibraryNameForUpload(std::string_view uploadName);
 
 // Checks the file and writes it into dir under LibraryNameForUpload; a file of that name is
-// kept as NAME~ first. Returns the line the page shows: what was stored, or why not.
+// kept as NAME~ first. Returns the line the page shows, in the program's language: what was
+// stored, or why not.
 std::string StoreUpload(const std::filesystem::path& dir, std::string_view uploadName,
-                        std::span<const std::uint8_t> bytes);
+                        std::span<const std::uint8_t> bytes, Language language = Language::Russian);
 
 }  // namespace vorelin

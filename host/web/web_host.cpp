@@ -70,8 +70,8 @@ constexpr int kKeyTextCapacity = 128;
 
 class WebHost final : public Host {
   public:
-    WebHost(GraphicsKernel& kernel, std::filesystem::path workDir)
-        : kernel_(kernel), display_(kernel), workDir_(std::move(workDir)) {
+    WebHost(GraphicsKernel& kernel, std::filesystem::path workDir, Language language)
+        : kernel_(kernel), display_(kernel), workDir_(std::move(workDir)), language_(language) {
         SetPointerShape(kernel_, kArrowOutline, kArrowInner, 0, 0);
         SetPointerColours(kernel_, kPointerInnerColour, kPointerOutlineColour);
     }
@@ -103,6 +103,7 @@ class WebHost final : public Host {
     GraphicsKernel& kernel_;
     const Display& display_;
     std::filesystem::path workDir_;
+    Language language_;
     std::deque<std::uint8_t> keys_;
     PointerQueue pointerEvents_;
     bool pointerShown_ = false;
@@ -235,7 +236,7 @@ void WebHost::TakeUpload() {
     std::array<char, kKeyTextCapacity> name{};
     vorelin_page_take_upload(name.data(), static_cast<int>(name.size()), bytes.data(),
                              static_cast<int>(bytes.size()));
-    const std::string message = StoreUpload(workDir_, name.data(), bytes);
+    const std::string message = StoreUpload(workDir_, name.data(), bytes, language_);
     vorelin_page_keep_files();
     vorelin_page_upload_done(message.c_str());
 }
@@ -275,8 +276,9 @@ void WebHost::ShowIfChanged() {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateWebHost(GraphicsKernel& kernel, std::filesystem::path workDir) {
-    return std::make_unique<WebHost>(kernel, std::move(workDir));
+std::unique_ptr<Host> CreateWebHost(GraphicsKernel& kernel, std::filesystem::path workDir,
+                                    Language language) {
+    return std::make_unique<WebHost>(kernel, std::move(workDir), language);
 }
 
 void KeepWebFiles() {

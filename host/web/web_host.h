@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/texts.h"
 #include "graphics/kernel.h"
 #include "host/host.h"
 
 namespace vorelin {
 
-// workDir: where the page keeps the person's files; uploaded models are written there.
-std::unique_ptr<Host> CreateWebHost(GraphicsKernel& kernel, std::filesystem::path workDir);
+// workDir: where the page keeps the person's files; uploaded models are written there, and
+// the page is told about them in the program's language.
+std::unique_ptr<Host> CreateWebHost(GraphicsKernel& kernel, std::filesystem::path workDir,
+                                    Language language = Language::Russian);
 
 // Writes the working directory to the browser's storage now.
 void KeepWebFiles();

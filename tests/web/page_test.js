@@ -57,10 +57,17 @@ const kTuning = `
   Down Down Enter shot tuned.png Esc shot tuned-curve.png
 `;
 
-function replayInto(dir, script) {
+// The page at ?lang=en: the title screen and its help in English, as vorelin-replay --lang en.
+const kEnglishVisit = `
+  shot title-en.png
+  F10 shot help-en.png
+  Esc
+`;
+
+function replayInto(dir, script, options = []) {
   const file = path.join(dir, 'script.keys');
   fs.writeFileSync(file, script);
-  execFileSync(replay, ['--dir', dir, file], {stdio: 'inherit'});
+  execFileSync(replay, [...options, '--dir', dir, file], {stdio: 'inherit'});
   fs.rmSync(file);
 }
 
@@ -157,6 +164,22 @@ async function main() {
     await compareShots(session, dir, kSecondVisit + kTuning);
     assert.deepStrictEqual(await session.readPageFile('webmod.mod'),
                            fs.readFileSync(path.join(dir, 'webmod.mod')));
+
+    const englishDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorelin-web-test-en-'));
+    try {
+      fs.copyFileSync(path.join(dataDir, 'vorelin-en.hlp'), path.join(englishDir, 'vorelin-en.hlp'));
+      replayInto(englishDir, kEnglishVisit, ['--lang', 'en']);
+      await session.load('?scale=1&lang=en');
+      await compareShots(session, englishDir, kEnglishVisit);
+    } finally {
+      fs.rmSync(englishDir, {recursive: true, force: true});
+    }
+    const side = await session.page.evaluate(function () {
+      return {lang: document.documentElement.lang,
+              text: document.getElementById('side').textContent};
+    });
+    assert.strictEqual(side.lang, 'en');
+    assert.ok(!/[\u0400-\u04ff]/.test(side.text), 'Russian beside the English page: ' + side.text);
     assert.deepStrictEqual(session.errors, []);
   } finally {
     await session.close();

@@ -94,6 +94,19 @@ TEST_F(UploadsTest, WhatDoesNotReadAsItsKindIsRefusedAndLeavesNothing) {
     EXPECT_TRUE(Names().empty());
 }
 
+TEST_F(UploadsTest, AnEnglishPageIsToldInEnglish) {
+    const Bytes garbage = BytesOf("not a model at all");
+    EXPECT_EQ(StoreUpload(dir_, "bad.mod", garbage, Language::English),
+              "bad.mod: not a model file");
+    EXPECT_EQ(StoreUpload(dir_, "bad.mac", garbage, Language::English),
+              "bad.mac: not a macro file (42 numbers)");
+    const std::string refusal =
+        StoreUpload(dir_, "bad.txt", BytesOf("input A0\nblock A0 Z9\n"), Language::English);
+    EXPECT_TRUE(refusal.starts_with("bad.txt, line 2: ")) << refusal;
+    EXPECT_EQ(StoreUpload(dir_, "loop.txt", BytesOf(testing::kFeedback), Language::English),
+              "In the library: loop.mod");
+}
+
 TEST_F(UploadsTest, AModelOfTheSameNameIsKeptBesideTheNewOne) {
     ASSERT_EQ(StoreUpload(dir_, "m.txt", BytesOf(testing::kFeedback)), "В библиотеке: m.mod");
     const Bytes first = ReadBytes(dir_ / "m.mod");
