@@ -60,10 +60,7 @@ CharacteristicObjective::CharacteristicObjective(
     const SchemeModel& model, const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
     const EquivalentTF& current, const AnalysisSettings& settings, const DesiredCurve& desired,
     TargetKind target, std::function<bool()> stopRequested)
-    : model_(model),
-      params_(params),
-      current_(current),
-      tf_(current),
+    : scheme_(model, params, current),
       settings_(settings),
       desired_(desired),
       target_(target),
@@ -84,29 +81,42 @@ double CharacteristicObjective::Fail(TrialFailure failure) {
     return kFailedDeviation;
 }
 
-TrialFailure ReduceTrial(const SchemeModel& model, TransformWorkspace& workspace,
-                         EquivalentTF& tf) {
-    const TransformResult result = TransformScheme(model, workspace);
+TrialScheme::TrialScheme(const SchemeModel& model,
+                         const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
+                         const EquivalentTF& current)
+    : model_(model), params_(params), current_(current), tf_(current) {}
+
+TrialFailure TrialScheme::Take(const OptPoint& trial, int count, Reduction reduction) {
+    for (int i = 1; i <= count; ++i)
+        model_.Coef[params_[i].row][params_[i].index] = trial[i];
+    if (FirstLinearBlockWithZeroRow(model_) != 0)
+        return TrialFailure::ZeroRow;
+    if (reduction == Reduction::UseCurrent) {
+        tf_ = current_;
+        return TrialFailure::None;
+    }
+    const TransformResult result = TransformScheme(model_, workspace_);
     const MessageId refusal = TransformRefusal(result);
     if (refusal == MessageId::TransformedOrderAbove20)
         return TrialFailure::OrderOverflow;
     if (refusal != MessageId::None)
         return TrialFailure::NotReducible;
-    tf = result.tf;
-    CancelCommonFactorsP(tf);
+    tf_ = result.tf;
+    CancelCommonFactorsP(tf_);
     return TrialFailure::None;
 }
 
 TrialFailure CharacteristicObjective::Compute() {
+    const EquivalentTF& tf = scheme_.Function();
     if (target_ == TargetKind::Frequency) {
         // W = N / 0 has no value anywhere on the axis.
-        if (std::all_of(tf_.Den.begin(), tf_.Den.begin() + tf_.DenDeg + 1,
+        if (std::all_of(tf.Den.begin(), tf.Den.begin() + tf.DenDeg + 1,
                         [](double c) { return c == 0.0; })) {
             return TrialFailure::ZeroFunction;
         }
         if (!rangeValid_)
             return TrialFailure::RangeRefused;
-        ComputeFrequencyResponse(tf_, grid_, curve_);
+        ComputeFrequencyResponse(tf, grid_, curve_);
         pointCount_ = kFrequencyPoints;
         return TrialFailure::None;
     }
@@ -118,12 +128,12 @@ TrialFailure CharacteristicObjective::Compute() {
         default:
             return TrialFailure::StepRefused;
     }
-    if (TransientRefusal(tf_) != MessageId::None)
+    if (TransientRefusal(tf) != MessageId::None)
         return TrialFailure::NotSimulable;
     StopOnly observer(stopRequested_);
     const TransientOutcome outcome = method_ == TransientMethod::Exact
-                                         ? ComputeExactTransient(tf_, settings_, curve_, observer)
-                                         : ComputeTransient(tf_, settings_, curve_, observer);
+                                         ? ComputeExactTransient(tf, settings_, curve_, observer)
+                                         : ComputeTransient(tf, settings_, curve_, observer);
     pointCount_ = outcome.CurvePointCount;
     if (outcome.end == TransientEnd::Stopped)
         return TrialFailure::Stopped;
@@ -134,16 +144,9 @@ TrialFailure CharacteristicObjective::Compute() {
 
 double CharacteristicObjective::Evaluate(const OptPoint& trial, int count, Reduction reduction) {
     failure_ = TrialFailure::None;
-    for (int i = 1; i <= count; ++i)
-        model_.Coef[params_[i].row][params_[i].index] = trial[i];
-    if (FirstLinearBlockWithZeroRow(model_) != 0)
-        return Fail(TrialFailure::ZeroRow);
-    if (reduction == Reduction::UseCurrent) {
-        tf_ = current_;
-    } else if (const TrialFailure failure = ReduceTrial(model_, workspace_, tf_);
-               failure != TrialFailure::None) {
+    if (const TrialFailure failure = scheme_.Take(trial, count, reduction);
+        failure != TrialFailure::None)
         return Fail(failure);
-    }
     if (const TrialFailure failure = Compute(); failure != TrialFailure::None)
         return Fail(failure);
     const double deviation = CurveDeviation(curve_, desired_);

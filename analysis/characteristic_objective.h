@@ -36,9 +36,29 @@ enum class TrialFailure {
 // The message of a failure where the screens have one, else MessageId::None.
 MessageId TrialFailureMessage(TrialFailure failure);
 
-// The scheme with a trial written in reduced into tf, its common factors cancelled; tf is left
-// as it was when the reduction fails.
-TrialFailure ReduceTrial(const SchemeModel& model, TransformWorkspace& workspace, EquivalentTF& tf);
+// The scheme a search tries its points on: the bound coefficients written in, and the equivalent
+// function of the trial, reduced anew (its common factors cancelled) or, when the search keeps
+// the reduction, the one of the present coefficients.
+class TrialScheme {
+  public:
+    TrialScheme(const SchemeModel& model, const IndexedArray<CoefRef, 1, kMaxOptParams>& params,
+                const EquivalentTF& current);
+
+    // Writes trial[1..count] into the model and sets the function: TrialFailure::None, or a
+    // zero row, an order above 20 or a scheme that does not reduce (the function then stays
+    // the previous one).
+    TrialFailure Take(const OptPoint& trial, int count, Reduction reduction);
+
+    const SchemeModel& Model() const { return model_; }
+    const EquivalentTF& Function() const { return tf_; }
+
+  private:
+    SchemeModel model_;
+    TransformWorkspace workspace_;
+    IndexedArray<CoefRef, 1, kMaxOptParams> params_;
+    EquivalentTF current_;
+    EquivalentTF tf_;
+};
 
 class CharacteristicObjective final : public OptimisationObjective {
   public:
@@ -60,8 +80,8 @@ class CharacteristicObjective final : public OptimisationObjective {
     // Of the last evaluation: the model with the trial written in, its function (when the
     // reduction succeeded), the characteristic (when it could be computed), the settings (the
     // transient may round SimTime) and why it failed.
-    const SchemeModel& Model() const { return model_; }
-    const EquivalentTF& Function() const { return tf_; }
+    const SchemeModel& Model() const { return scheme_.Model(); }
+    const EquivalentTF& Function() const { return scheme_.Function(); }
     const CurveTable& Curve() const { return curve_; }
     std::int16_t CurvePointCount() const { return pointCount_; }
     const AnalysisSettings& Settings() const { return settings_; }
@@ -71,11 +91,7 @@ class CharacteristicObjective final : public OptimisationObjective {
     double Fail(TrialFailure failure);
     TrialFailure Compute();
 
-    SchemeModel model_;
-    TransformWorkspace workspace_;
-    IndexedArray<CoefRef, 1, kMaxOptParams> params_;
-    EquivalentTF current_;
-    EquivalentTF tf_;
+    TrialScheme scheme_;
     AnalysisSettings settings_;
     DesiredCurve desired_;
     TargetKind target_;

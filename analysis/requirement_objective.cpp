@@ -50,10 +50,7 @@ RequirementObjective::RequirementObjective(const SchemeModel& model,
                                            const EquivalentTF& current,
                                            const Requirements& requirements,
                                            CharacteristicObjective* characteristic)
-    : model_(model),
-      params_(params),
-      current_(current),
-      tf_(current),
+    : scheme_(model, params, current),
       requirements_(requirements),
       characteristic_(characteristic) {
     for (int i = 0; i < kFigureCount; ++i) {
@@ -65,11 +62,11 @@ RequirementObjective::RequirementObjective(const SchemeModel& model,
 }
 
 const SchemeModel& RequirementObjective::Model() const {
-    return characteristic_ ? characteristic_->Model() : model_;
+    return characteristic_ ? characteristic_->Model() : scheme_.Model();
 }
 
 const EquivalentTF& RequirementObjective::Function() const {
-    return characteristic_ ? characteristic_->Function() : tf_;
+    return characteristic_ ? characteristic_->Function() : scheme_.Function();
 }
 
 double RequirementObjective::Fail(TrialFailure failure) {
@@ -84,17 +81,9 @@ double RequirementObjective::Evaluate(const OptPoint& trial, int count, Reductio
         deviation_ = characteristic_->Evaluate(trial, count, reduction);
         if (characteristic_->Failure() != TrialFailure::None)
             return Fail(characteristic_->Failure());
-    } else {
-        for (int i = 1; i <= count; ++i)
-            model_.Coef[params_[i].row][params_[i].index] = trial[i];
-        if (FirstLinearBlockWithZeroRow(model_) != 0)
-            return Fail(TrialFailure::ZeroRow);
-        if (reduction == Reduction::UseCurrent) {
-            tf_ = current_;
-        } else if (const TrialFailure failure = ReduceTrial(model_, workspace_, tf_);
-                   failure != TrialFailure::None) {
-            return Fail(failure);
-        }
+    } else if (const TrialFailure failure = scheme_.Take(trial, count, reduction);
+               failure != TrialFailure::None) {
+        return Fail(failure);
     }
     figures_ = ComputeFigureValues(Function(), wanted_);
     violation_ = RequirementViolation(requirements_, figures_);

@@ -49,11 +49,7 @@ class RequirementObjective final : public OptimisationObjective {
   private:
     double Fail(TrialFailure failure);
 
-    SchemeModel model_;
-    TransformWorkspace workspace_;
-    IndexedArray<CoefRef, 1, kMaxOptParams> params_;
-    EquivalentTF current_;
-    EquivalentTF tf_;
+    TrialScheme scheme_;
     Requirements requirements_;
     CharacteristicObjective* characteristic_;
     FigureSet wanted_{};
