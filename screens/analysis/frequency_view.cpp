@@ -11,10 +11,9 @@
 #include "analysis/frequency_response.h"
 #include "analysis/margins.h"
 #include "core/number_format.h"
+#include "screens/analysis/figure_panel.h"
 #include "screens/analysis/screen_parts.h"
-#include "screens/widgets/pointer_input.h"
 #include "screens/widgets/screen_text.h"
-#include "screens/widgets/store_areas.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -26,12 +25,9 @@ inline constexpr Colour kMarkColour = Colour::Yellow;
 inline constexpr int kValueWidth = 10;
 // The panel, in the upper right of the graph, or in the lower right where a crossing's mark
 // would lie under it above and none below.
-inline constexpr int kPanelLeft = 290;
-inline constexpr int kPanelRight = 518;
 inline constexpr int kPanelHeight = 131;
 inline constexpr int kUpperPanelTop = 17;
 inline constexpr int kLowerPanelTop = 313 - kPanelHeight;
-inline constexpr int kLinePitch = 14;
 
 using Point = std::pair<double, double>;
 
@@ -127,8 +123,8 @@ void ToggleMarks(ScreenContext& ctx, const std::vector<Point>& marks) {
         ToggleCross(ctx, p);
 }
 
-std::vector<std::pair<TextName, std::string>> PanelLines(const ScreenContext& ctx,
-                                                         const std::optional<FrequencyMargins>& m) {
+std::vector<FigurePanelLine> PanelLines(const ScreenContext& ctx,
+                                        const std::optional<FrequencyMargins>& m) {
     if (!m)
         return {};
     const auto Value = [&ctx](const std::optional<double>& v) {
@@ -152,7 +148,7 @@ std::vector<std::pair<TextName, std::string>> PanelLines(const ScreenContext& ct
 bool UnderPanel(const ScreenContext& ctx, const Point& p, int top) {
     const int x = MapX(ctx.screen.plotScale, p.first);
     const int y = MapY(ctx.screen.plotScale, p.second);
-    return x + 3 >= kPanelLeft && x - 3 <= kPanelRight && y + 3 >= top &&
+    return x + 3 >= kFigurePanelLeft && x - 3 <= kFigurePanelRight && y + 3 >= top &&
            y - 3 <= top + kPanelHeight;
 }
 
@@ -169,42 +165,13 @@ int PanelTop(const ScreenContext& ctx, const std::vector<Point>& marks) {
 void ShowMargins(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
-    GraphicsKernel& k = ctx.gfx;
     const std::optional<FrequencyMargins> margins = ComputeMargins(ctx.state.tf);
     const std::vector<Point> marks = Marks(ctx);
     ToggleMarks(ctx, marks);
     const int panelTop = PanelTop(ctx, marks);
-    const int panelBottom = panelTop + kPanelHeight;
-
-    SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, kPanelLeft, panelTop);
-    BlockStore(k, kPanelRight - kPanelLeft + 1, panelBottom - panelTop + 1, kStoreArea,
-               BlockDirection::Save);
-    SetColor(k, Colour::LightGrey);
-    FillRect(k, kPanelLeft, panelTop, kPanelRight, panelBottom);
-    SetColor(k, Colour::White);
-    FrameRect(k, kPanelLeft, panelTop, kPanelRight, panelBottom);
-    SetTransparentBackground(k);
-    SetColor(k, Colour::Blue);
-    TextAt(ctx, kPanelLeft + 8, panelTop + 3, TextName::MarginsTitle);
-    int y = panelTop + 3 + kLinePitch + 4;
-    for (const auto& [label, value] : PanelLines(ctx, margins)) {
-        SetColor(k, Colour::Black);
-        TextAt(ctx, kPanelLeft + 6, y, label);
-        SetColor(k, Colour::Blue);
-        TextAt(ctx, kPanelLeft + 6 + 8 * 17, y, value);
-        y += kLinePitch;
-    }
-    WaitForAnyKeyOrClick(ctx.host);
-
-    SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, kPanelLeft, panelTop);
-    BlockStore(k, kPanelRight - kPanelLeft + 1, panelBottom - panelTop + 1, kStoreArea,
-               BlockDirection::Restore);
+    ShowFigurePanel(ctx, panelTop, panelTop + kPanelHeight, TextName::MarginsTitle,
+                    PanelLines(ctx, margins));
     ToggleMarks(ctx, marks);
-    SetTransparentBackground(k);
-    SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, Colour::White);
 }
 
 LocatorExtras FrequencyLocatorExtras(const ScreenContext& ctx) {

@@ -9,10 +9,9 @@
 #include "analysis/exact_transient.h"
 #include "analysis/step_figures.h"
 #include "core/number_format.h"
+#include "screens/analysis/figure_panel.h"
 #include "screens/analysis/screen_parts.h"
-#include "screens/widgets/pointer_input.h"
 #include "screens/widgets/screen_text.h"
-#include "screens/widgets/store_areas.h"
 #include "screens/widgets/text.h"
 
 namespace vorelin {
@@ -27,11 +26,8 @@ inline constexpr int kTextFont = 14;
 inline constexpr int kValueWidth = 10;
 
 // The figures' panel, in the lower right of the graph, where a step response rarely runs.
-inline constexpr int kPanelLeft = 290;
 inline constexpr int kPanelTop = 160;
-inline constexpr int kPanelRight = 518;
 inline constexpr int kPanelBottom = 313;
-inline constexpr int kLinePitch = 14;
 
 class Quiet final : public TransientObserver {
   public:
@@ -120,12 +116,8 @@ void ToggleFiguresBand(ScreenContext& ctx, double finalValue) {
     }
 }
 
-struct FigureLine {
-    TextName label;
-    std::string value;  // code page 866
-};
-
-std::vector<FigureLine> FigureLines(const ScreenContext& ctx, const std::optional<StepFigures>& f) {
+std::vector<FigurePanelLine> FigureLines(const ScreenContext& ctx,
+                                         const std::optional<StepFigures>& f) {
     const auto figure = [&ctx](const std::optional<double>& v) {
         return v ? FormatScientific(*v, kValueWidth) : std::string(Text(ctx, TextName::FigureNone));
     };
@@ -192,42 +184,14 @@ LocatorExtras TransientLocatorExtras(const ScreenContext& ctx) {
 void ShowStepFigures(ScreenContext& ctx) {
     if (!ResultsAvailable(ctx))
         return;
-    GraphicsKernel& k = ctx.gfx;
     const std::optional<StepFigures> figures = ComputeStepFigures(ctx.state.tf);
     const bool band = figures && figures->stable && figures->finalValue != 0;
     if (band)
         ToggleFiguresBand(ctx, figures->finalValue);
-
-    SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, kPanelLeft, kPanelTop);
-    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
-               BlockDirection::Save);
-    SetColor(k, Colour::LightGrey);
-    FillRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
-    SetColor(k, Colour::White);
-    FrameRect(k, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
-    SetTransparentBackground(k);
-    SetColor(k, Colour::Blue);
-    TextAt(ctx, kPanelLeft + 8, kPanelTop + 3, TextName::FiguresTitle);
-    int y = kPanelTop + 3 + kLinePitch + 4;
-    for (const FigureLine& line : FigureLines(ctx, figures)) {
-        SetColor(k, Colour::Black);
-        TextAt(ctx, kPanelLeft + 6, y, line.label);
-        SetColor(k, Colour::Blue);
-        TextAt(ctx, kPanelLeft + 6 + 8 * 17, y, line.value);
-        y += kLinePitch;
-    }
-    WaitForAnyKeyOrClick(ctx.host);
-
-    SetWriteMode(k, WriteMode::Replace);
-    MoveTo(k, kPanelLeft, kPanelTop);
-    BlockStore(k, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1, kStoreArea,
-               BlockDirection::Restore);
+    ShowFigurePanel(ctx, kPanelTop, kPanelBottom, TextName::FiguresTitle,
+                    FigureLines(ctx, figures));
     if (band)
         ToggleFiguresBand(ctx, figures->finalValue);
-    SetTransparentBackground(k);
-    SetWriteMode(k, WriteMode::Xor);
-    SetColor(k, Colour::White);
 }
 
 }  // namespace vorelin
