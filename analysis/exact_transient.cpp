@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <unsupported/Eigen/MatrixFunctions>
 
 namespace vorelin {
 
@@ -168,13 +167,11 @@ std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, InputKi
     ExactResponse response;
     response.order_ = order;
     response.system_.assign(f.data(), f.data() + f.size());
-    response.start_.resize(static_cast<std::size_t>(order));
-    response.output_.resize(static_cast<std::size_t>(order));
+    response.exponential_ = SparseExponential(response.system_, order);
     for (int i = 0; i < order; ++i) {
         response.start_[static_cast<std::size_t>(i)] = start(i) / scale(i);
         response.output_[static_cast<std::size_t>(i)] = output(i) * scale(i);
     }
-    response.outputSlope_.assign(static_cast<std::size_t>(order), 0.0);
     for (int i = 0; i < order; ++i) {
         double row = 0;
         for (int j = 0; j < order; ++j) {
@@ -187,102 +184,44 @@ std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, InputKi
     return response;
 }
 
-namespace {
-
-Eigen::Map<const Matrix> SystemOf(const std::vector<double>& system, int order) {
-    return Eigen::Map<const Matrix>(system.data(), order, order);
-}
-
-Eigen::Map<const Vector> VectorOf(const std::vector<double>& v) {
-    return Eigen::Map<const Vector>(v.data(), static_cast<Eigen::Index>(v.size()));
-}
-
-}  // namespace
 
 double ExactResponse::At(double t) const {
     if (order_ == 0)
         return 0;
-    const Matrix propagator = (SystemOf(system_, order_) * t).exp();
-    return VectorOf(output_).dot(propagator * VectorOf(start_));
+    PaddedVector z = start_;
+    PropagatorOver(t).Advance(z.data());
+    return PaddedDot(output_, z);
 }
 
 double ExactResponse::SlopeAt(double t) const {
     if (order_ == 0)
         return 0;
-    const auto f = SystemOf(system_, order_);
-    const Matrix propagator = (f * t).exp();
-    return VectorOf(output_).dot(f * (propagator * VectorOf(start_)));
+    PaddedVector z = start_;
+    PropagatorOver(t).Advance(z.data());
+    return PaddedDot(outputSlope_, z);
+}
+
+StatePropagator ExactResponse::PropagatorOver(double t) const {
+    std::array<double, static_cast<std::size_t>(kMaxOrder * kMaxOrder)> phi{};
+    const auto size = static_cast<std::size_t>(order_ * order_);
+    exponential_.At(t, std::span<double>(phi.data(), size));
+    return StatePropagator(std::span<const double>(phi.data(), size), order_);
 }
 
 void ExactResponse::Sample(double step, std::span<double> out) const {
     if (out.empty())
         return;
-    const auto order = static_cast<std::size_t>(order_);
-    if (order == 0) {
+    if (order_ == 0) {
         std::fill(out.begin(), out.end(), 0.0);
         return;
     }
-    const Matrix propagator = (SystemOf(system_, order_) * step).exp();
-    const double* phi = propagator.data();
-    const double* c = output_.data();
-    std::vector<double> state(start_);
-    std::vector<double> next(order);
+    const StatePropagator propagator = PropagatorOver(step);
+    PaddedVector state = start_;
     for (double& value : out) {
-        double y = 0;
-        for (std::size_t i = 0; i < order; ++i)
-            y += c[i] * state[i];
-        value = y;
-        for (std::size_t i = 0; i < order; ++i) {
-            const double* row = phi + i * order;
-            double sum = 0;
-            for (std::size_t j = 0; j < order; ++j)
-                sum += row[j] * state[j];
-            next[i] = sum;
-        }
-        state.swap(next);
+        value = PaddedDot(output_, state);
+        propagator.Advance(state.data());
     }
 }
-
-namespace {
-
-// After each of `count` steps z <- phi z from z: y = c z, dy/dt = cf z and, where states is
-// not null, z itself. kOrder is the order where it is small enough to unroll, else 0.
-template <std::size_t kOrder>
-void Steps(const double* phi, const double* c, const double* cf, std::size_t order, double* z,
-           std::size_t count, double* y, double* slope, double* states) {
-    const std::size_t n = kOrder > 0 ? kOrder : order;
-    std::array<double, kMaxOrder> other{};
-    double* current = z;
-    double* next = other.data();
-    for (std::size_t k = 0; k < count; ++k) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const double* row = phi + i * n;
-            double sum = 0;
-            for (std::size_t j = 0; j < n; ++j)
-                sum += row[j] * current[j];
-            next[i] = sum;
-        }
-        std::swap(current, next);
-        double value = 0;
-        double rate = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            value += c[i] * current[i];
-            rate += cf[i] * current[i];
-        }
-        y[k] = value;
-        slope[k] = rate;
-        if (states != nullptr) {
-            for (std::size_t i = 0; i < n; ++i)
-                states[k * n + i] = current[i];
-        }
-    }
-    if (current != z) {
-        for (std::size_t i = 0; i < n; ++i)
-            z[i] = current[i];
-    }
-}
-
-}  // namespace
 
 void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<double> y,
                                     std::span<double> slope, std::span<double> states) const {
@@ -298,55 +237,25 @@ void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<d
         std::fill_n(slope.begin(), total, 0.0);
         return;
     }
-    const auto f = SystemOf(system_, order_);
-    const double* c = output_.data();
-    const double* cf = outputSlope_.data();
-    std::array<double, kMaxOrder> state{};
-    std::copy(start_.begin(), start_.end(), state.begin());
-    double value = 0;
-    double rate = 0;
-    for (std::size_t i = 0; i < order; ++i) {
-        value += c[i] * state[i];
-        rate += cf[i] * state[i];
-    }
-    y[0] = value;
-    slope[0] = rate;
-    if (!states.empty())
-        std::copy_n(state.begin(), order, states.begin());
-    std::size_t at = 1;
+    PaddedVector state = start_;
+    std::size_t at = 0;
+    const auto store = [&] {
+        y[at] = PaddedDot(output_, state);
+        slope[at] = PaddedDot(outputSlope_, state);
+        if (!states.empty())
+            std::copy_n(state.begin(), order,
+                        states.begin() + static_cast<std::ptrdiff_t>(at * order));
+        ++at;
+    };
+    store();
     for (const SampleRun& run : runs) {
         if (run.count == 0)
             continue;
-        const Matrix propagator = (f * run.step).exp();
-        double* statesAt = states.empty() ? nullptr : states.data() + at * order;
-        const auto steps = [&](auto kernel) {
-            kernel(propagator.data(), c, cf, order, state.data(), run.count, y.data() + at,
-                   slope.data() + at, statesAt);
-        };
-        switch (order) {
-            case 1:
-                steps(Steps<1>);
-                break;
-            case 2:
-                steps(Steps<2>);
-                break;
-            case 3:
-                steps(Steps<3>);
-                break;
-            case 4:
-                steps(Steps<4>);
-                break;
-            case 5:
-                steps(Steps<5>);
-                break;
-            case 6:
-                steps(Steps<6>);
-                break;
-            default:
-                steps(Steps<0>);
-                break;
+        const StatePropagator propagator = PropagatorOver(run.step);
+        for (std::size_t k = 0; k < run.count; ++k) {
+            propagator.Advance(state.data());
+            store();
         }
-        at += run.count;
     }
 }
 
@@ -358,7 +267,7 @@ std::pair<double, double> ExactResponse::AtFrom(std::span<const double> z, doubl
     // is larger than the sum: no cancellation.
     constexpr double kSeriesReach = 0.5;
     constexpr int kMaxTerms = 40;
-    std::array<double, kMaxOrder> sum{};
+    PaddedVector sum{};
     if (norm_ * s <= kSeriesReach) {
         std::array<double, kMaxOrder> term{};
         std::array<double, kMaxOrder> next{};
@@ -384,9 +293,8 @@ std::pair<double, double> ExactResponse::AtFrom(std::span<const double> z, doubl
                 break;
         }
     } else {
-        const Matrix propagator = (SystemOf(system_, order_) * s).exp();
-        const Eigen::Map<const Vector> state(z.data(), static_cast<Eigen::Index>(order));
-        Eigen::Map<Vector>(sum.data(), static_cast<Eigen::Index>(order)) = propagator * state;
+        std::copy_n(z.begin(), order, sum.begin());
+        PropagatorOver(s).Advance(sum.data());
     }
     double y = 0;
     double slope = 0;
@@ -472,29 +380,26 @@ TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings&
     const Decimation decimation = PlanDecimation(settings);
     const long long last = TransientLastStep(settings.SimTime, settings.SimStep);
     const int order = exact->order_;
-    const auto f = SystemOf(exact->system_, order);
-    const auto c = VectorOf(exact->output_);
-    Vector state = VectorOf(exact->start_);
-    Vector scratch(order);
+    PaddedVector state = exact->start_;
     // The propagators over the two distances between stored steps, each from its own
     // exponential rather than a power of the other.
     long long cachedGap[2] = {0, 0};
-    Matrix cached[2];
-    const auto propagator = [&](long long gap) -> const Matrix& {
+    std::optional<StatePropagator> cached[2];
+    const auto propagator = [&](long long gap) -> const StatePropagator& {
         for (int i = 0; i < 2; ++i) {
             if (cachedGap[i] == gap)
-                return cached[i];
+                return *cached[i];
         }
         const int slot = cachedGap[0] == 0 ? 0 : 1;
         cachedGap[slot] = gap;
-        cached[slot] = (f * (static_cast<double>(gap) * h)).exp();
-        return cached[slot];
+        cached[slot] = exact->PropagatorOver(static_cast<double>(gap) * h);
+        return *cached[slot];
     };
 
     int count = 0;
     long long k = 0;
     while (k <= last && count < kCurveRows) {
-        const double y = order == 0 ? 0 : c.dot(state);
+        const double y = PaddedDot(exact->output_, state);
         if (!std::isfinite(y)) {
             outcome.end = TransientEnd::Diverged;
             break;
@@ -511,11 +416,8 @@ TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings&
         const long long next = decimation.NextStored(k);
         if (next > last)
             break;
-        if (order > 0) {
-            const Matrix& phi = propagator(next - k);
-            scratch.noalias() = phi * state;
-            state.swap(scratch);
-        }
+        if (order > 0)
+            propagator(next - k).Advance(state.data());
         k = next;
     }
     outcome.CurvePointCount = static_cast<std::int16_t>(count);

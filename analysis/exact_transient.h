@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sparse_exponential.h"
+#include "analysis/state_propagator.h"
 #include "analysis/transient_response.h"
 #include "core/state.h"
 
@@ -74,17 +76,21 @@ class ExactResponse {
     // The joint system's order: W's denominator degree plus the generator's states.
     int Order() const { return order_; }
 
+    // The step z <- exp(F t) z over states padded to the propagator's width.
+    StatePropagator PropagatorOver(double t) const;
+
   private:
     friend TransientOutcome ComputeExactTransient(const EquivalentTF&, AnalysisSettings&,
                                                   CurveTable&, TransientObserver&);
     int order_ = 0;
     // z' = F z, y = c z, in coordinates balanced by powers of two, F row-major.
     std::vector<double> system_;
-    std::vector<double> start_;
-    std::vector<double> output_;
+    PaddedVector start_{};
+    PaddedVector output_{};
     // c F, which gives dy/dt, and the largest row sum of |F|.
-    std::vector<double> outputSlope_;
+    PaddedVector outputSlope_{};
     double norm_ = 0;
+    SparseExponential exponential_{{}, 0};
 };
 
 }  // namespace vorelin

@@ -1,0 +1,84 @@
+#pragma once
+
+// Small dense products of the exact transient run over a width fixed at compile time: the
+// order rounded up to an even number, so that loops over it unroll onto whole vector registers
+// and their sums stay in registers. Entries past the order are kept zero.
+
+#include <array>
+#include <cstddef>
+#include <type_traits>
+
+namespace vorelin {
+
+inline constexpr std::size_t kMaxPaddedWidth = 24;
+
+// The order rounded up to an even width, 2 to kMaxPaddedWidth.
+constexpr std::size_t PaddedWidth(int order) {
+    const auto width = static_cast<std::size_t>(order < 2 ? 2 : order + order % 2);
+    return width < kMaxPaddedWidth ? width : kMaxPaddedWidth;
+}
+
+// out[c] = sum over j < kWidth of weights[j] vectors[j kWidth + c], for c < kWidth: the sum is
+// held in registers over the fixed count of vectors. out may be weights.
+template <std::size_t kWidth>
+inline void WeightedSum(const double* vectors, const double* weights, double* out) {
+    std::array<double, kWidth> sum{};
+    for (std::size_t j = 0; j < kWidth; ++j) {
+        const double weight = weights[j];
+        const double* vector = vectors + j * kWidth;
+        for (std::size_t c = 0; c < kWidth; ++c)
+            sum[c] += weight * vector[c];
+    }
+    for (std::size_t c = 0; c < kWidth; ++c)
+        out[c] = sum[c];
+}
+
+// A state, or a row that multiplies one, at the widest padded width, zeros past the order.
+using PaddedVector = std::array<double, kMaxPaddedWidth>;
+
+// a . b by pairwise sums, whose rounding and latency grow with the logarithm of the width
+// rather than with the width.
+inline double PaddedDot(const PaddedVector& a, const PaddedVector& b) {
+    static_assert(kMaxPaddedWidth == 24);
+    PaddedVector product;
+    for (std::size_t i = 0; i < kMaxPaddedWidth; ++i)
+        product[i] = a[i] * b[i];
+    for (const std::size_t half : {12, 6, 3}) {
+        for (std::size_t i = 0; i < half; ++i)
+            product[i] += product[i + half];
+    }
+    return product[0] + product[1] + product[2];
+}
+
+// body(std::integral_constant<std::size_t, PaddedWidth(order)>{}).
+template <class Body>
+decltype(auto) WithPaddedWidth(int order, Body&& body) {
+    switch (PaddedWidth(order)) {
+        case 2:
+            return body(std::integral_constant<std::size_t, 2>{});
+        case 4:
+            return body(std::integral_constant<std::size_t, 4>{});
+        case 6:
+            return body(std::integral_constant<std::size_t, 6>{});
+        case 8:
+            return body(std::integral_constant<std::size_t, 8>{});
+        case 10:
+            return body(std::integral_constant<std::size_t, 10>{});
+        case 12:
+            return body(std::integral_constant<std::size_t, 12>{});
+        case 14:
+            return body(std::integral_constant<std::size_t, 14>{});
+        case 16:
+            return body(std::integral_constant<std::size_t, 16>{});
+        case 18:
+            return body(std::integral_constant<std::size_t, 18>{});
+        case 20:
+            return body(std::integral_constant<std::size_t, 20>{});
+        case 22:
+            return body(std::integral_constant<std::size_t, 22>{});
+        default:
+            return body(std::integral_constant<std::size_t, kMaxPaddedWidth>{});
+    }
+}
+
+}  // namespace vorelin
