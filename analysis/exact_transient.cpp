@@ -184,21 +184,34 @@ std::optional<ExactResponse> ExactResponse::Make(const EquivalentTF& tf, InputKi
     return response;
 }
 
+namespace {
+
+// row . z over the first `order` values.
+double Dot(const PaddedVector& row, const PaddedVector& z, int order) {
+    double sum = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(order); ++i)
+        sum += row[i] * z[i];
+    return sum;
+}
+
+}  // namespace
 
 double ExactResponse::At(double t) const {
     if (order_ == 0)
         return 0;
+    const StatePropagator propagator = PropagatorOver(t);
     PaddedVector z = start_;
-    PropagatorOver(t).Advance(z.data());
-    return PaddedDot(output_, z);
+    propagator.Advance(z);
+    return propagator.Dot(output_, z);
 }
 
 double ExactResponse::SlopeAt(double t) const {
     if (order_ == 0)
         return 0;
+    const StatePropagator propagator = PropagatorOver(t);
     PaddedVector z = start_;
-    PropagatorOver(t).Advance(z.data());
-    return PaddedDot(outputSlope_, z);
+    propagator.Advance(z);
+    return propagator.Dot(outputSlope_, z);
 }
 
 StatePropagator ExactResponse::PropagatorOver(double t) const {
@@ -217,10 +230,8 @@ void ExactResponse::Sample(double step, std::span<double> out) const {
     }
     const StatePropagator propagator = PropagatorOver(step);
     PaddedVector state = start_;
-    for (double& value : out) {
-        value = PaddedDot(output_, state);
-        propagator.Advance(state.data());
-    }
+    out[0] = Dot(output_, state, order_);
+    propagator.Sample(state, output_, out.subspan(1));
 }
 
 void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<double> y,
@@ -239,22 +250,22 @@ void ExactResponse::SampleWithSlope(std::span<const SampleRun> runs, std::span<d
     }
     PaddedVector state = start_;
     std::size_t at = 0;
-    const auto store = [&] {
-        y[at] = PaddedDot(output_, state);
-        slope[at] = PaddedDot(outputSlope_, state);
+    const auto store = [&](double value, double rate) {
+        y[at] = value;
+        slope[at] = rate;
         if (!states.empty())
             std::copy_n(state.begin(), order,
                         states.begin() + static_cast<std::ptrdiff_t>(at * order));
         ++at;
     };
-    store();
+    store(Dot(output_, state, order_), Dot(outputSlope_, state, order_));
     for (const SampleRun& run : runs) {
         if (run.count == 0)
             continue;
         const StatePropagator propagator = PropagatorOver(run.step);
         for (std::size_t k = 0; k < run.count; ++k) {
-            propagator.Advance(state.data());
-            store();
+            propagator.Advance(state);
+            store(propagator.Dot(output_, state), propagator.Dot(outputSlope_, state));
         }
     }
 }
@@ -294,7 +305,7 @@ std::pair<double, double> ExactResponse::AtFrom(std::span<const double> z, doubl
         }
     } else {
         std::copy_n(z.begin(), order, sum.begin());
-        PropagatorOver(s).Advance(sum.data());
+        PropagatorOver(s).Advance(sum);
     }
     double y = 0;
     double slope = 0;
@@ -379,33 +390,45 @@ TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings&
 
     const Decimation decimation = PlanDecimation(settings);
     const long long last = TransientLastStep(settings.SimTime, settings.SimStep);
-    const int order = exact->order_;
+    std::array<long long, kCurveRows> steps{};
+    int rows = 0;
+    for (long long k = 0; k <= last && rows < kCurveRows; k = decimation.NextStored(k))
+        steps[static_cast<std::size_t>(rows++)] = k;
+
+    // The values at the stored steps, run by run of equal gaps between them, each run's
+    // propagator from its own exponential rather than a power of another's.
+    std::array<double, kCurveRows> values{};
     PaddedVector state = exact->start_;
-    // The propagators over the two distances between stored steps, each from its own
-    // exponential rather than a power of the other.
-    long long cachedGap[2] = {0, 0};
-    std::optional<StatePropagator> cached[2];
-    const auto propagator = [&](long long gap) -> const StatePropagator& {
-        for (int i = 0; i < 2; ++i) {
-            if (cachedGap[i] == gap)
-                return *cached[i];
+    values[0] = Dot(exact->output_, state, exact->order_);
+    long long cachedGap = 0;
+    std::optional<StatePropagator> cached;
+    for (int at = 1; at < rows;) {
+        const auto gapBefore = [&](int row) {
+            return steps[static_cast<std::size_t>(row)] - steps[static_cast<std::size_t>(row - 1)];
+        };
+        const long long gap = gapBefore(at);
+        int end = at + 1;
+        while (end < rows && gapBefore(end) == gap)
+            ++end;
+        if (cachedGap != gap) {
+            cached = exact->PropagatorOver(static_cast<double>(gap) * h);
+            cachedGap = gap;
         }
-        const int slot = cachedGap[0] == 0 ? 0 : 1;
-        cachedGap[slot] = gap;
-        cached[slot] = exact->PropagatorOver(static_cast<double>(gap) * h);
-        return *cached[slot];
-    };
+        cached->Sample(state, exact->output_,
+                       std::span<double>(values).subspan(static_cast<std::size_t>(at),
+                                                         static_cast<std::size_t>(end - at)));
+        at = end;
+    }
 
     int count = 0;
-    long long k = 0;
-    while (k <= last && count < kCurveRows) {
-        const double y = PaddedDot(exact->output_, state);
+    for (int row = 0; row < rows; ++row) {
+        const double y = values[static_cast<std::size_t>(row)];
         if (!std::isfinite(y)) {
             outcome.end = TransientEnd::Diverged;
             break;
         }
         ++count;
-        const double t = static_cast<double>(k) * h;
+        const double t = static_cast<double>(steps[static_cast<std::size_t>(row)]) * h;
         curve[count].X = t;
         curve[count].Y = y;
         observer.PointStored(count, t, y);
@@ -413,12 +436,6 @@ TransientOutcome ComputeExactTransient(const EquivalentTF& tf, AnalysisSettings&
             outcome.end = TransientEnd::Stopped;
             break;
         }
-        const long long next = decimation.NextStored(k);
-        if (next > last)
-            break;
-        if (order > 0)
-            propagator(next - k).Advance(state.data());
-        k = next;
     }
     outcome.CurvePointCount = static_cast<std::int16_t>(count);
     return outcome;

@@ -36,20 +36,6 @@ inline void WeightedSum(const double* vectors, const double* weights, double* ou
 // A state, or a row that multiplies one, at the widest padded width, zeros past the order.
 using PaddedVector = std::array<double, kMaxPaddedWidth>;
 
-// a . b by pairwise sums, whose rounding and latency grow with the logarithm of the width
-// rather than with the width.
-inline double PaddedDot(const PaddedVector& a, const PaddedVector& b) {
-    static_assert(kMaxPaddedWidth == 24);
-    PaddedVector product;
-    for (std::size_t i = 0; i < kMaxPaddedWidth; ++i)
-        product[i] = a[i] * b[i];
-    for (const std::size_t half : {12, 6, 3}) {
-        for (std::size_t i = 0; i < half; ++i)
-            product[i] += product[i + half];
-    }
-    return product[0] + product[1] + product[2];
-}
-
 // body(std::integral_constant<std::size_t, PaddedWidth(order)>{}).
 template <class Body>
 decltype(auto) WithPaddedWidth(int order, Body&& body) {

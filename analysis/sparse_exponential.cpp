@@ -34,63 +34,118 @@ int TermsFor(double x) {
     }
 }
 
+// out = sum over j < kWidth of weights[j] vectors[j], over vectors held apart, by Eigen's
+// packets (the compiler does not vectorise this through the pointers).
+template <std::size_t kWidth>
+void WeightedSumOf(const double* const* vectors, const double* weights, double* out) {
+    using Packed = Eigen::Matrix<double, static_cast<int>(kWidth), 1>;
+    Packed sum = Packed::Zero();
+    for (std::size_t j = 0; j < kWidth; ++j)
+        sum.noalias() += weights[j] * Eigen::Map<const Packed>(vectors[j]);
+    Eigen::Map<Packed> result(out);
+    result = sum;
+}
+
 // Rows with more nonzero entries than this are taken whole.
 constexpr int kMostSparseEntries = 2;
 
-// out = I + factor F in, in and out row-major at kWidth.
-template <std::size_t kWidth>
-void SparseProduct(std::span<const SparseExponential::Row> rows,
-                   std::span<const SparseExponential::Entry> entries, const double* padded,
-                   double factor, const double* in, double* out) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const SparseExponential::Row& plan = rows[r];
-        double* row = out + r * kWidth;
-        if (plan.whole) {
-            WeightedSum<kWidth>(in, padded + r * kWidth, row);
-            for (std::size_t c = 0; c < kWidth; ++c)
-                row[c] *= factor;
-        } else if (plan.entryCount == 0) {
-            std::fill_n(row, kWidth, 0.0);
-        } else {
-            // The first entry writes the row and the others add to it: clearing the row and
-            // adding every entry takes about twice as long.
-            const SparseExponential::Entry* entry =
-                &entries[static_cast<std::size_t>(plan.firstEntry)];
-            const double* source = in + static_cast<std::size_t>(entry->column) * kWidth;
-            const double weight = entry->value * factor;
-            for (std::size_t c = 0; c < kWidth; ++c)
-                row[c] = weight * source[c];
-            for (int e = 1; e < plan.entryCount; ++e) {
-                ++entry;
-                const double* more = in + static_cast<std::size_t>(entry->column) * kWidth;
-                const double moreWeight = entry->value * factor;
-                for (std::size_t c = 0; c < kWidth; ++c)
-                    row[c] += moreWeight * more[c];
-            }
-        }
-        row[r] += 1;
-    }
-}
+// The range a row's scale is kept in before the scale is multiplied into the row.
+constexpr double kSmallestRowScale = 0x1p-300;
+constexpr double kLargestRowScale = 0x1p300;
 
 // exp(X) for X = F scale, whose 1-norm is `norm`, by the Taylor series summed by Horner's
 // rule, S <- I + (X / k) S from the last term down, into out row-major, order x order.
+//
+// Most of a companion matrix's rows have one entry, just right of the diagonal: such a row of
+// the next S is the row below it in this S, scaled, plus the identity's one. So each row of S
+// is kept as a scale times a stored row, and such a row takes over the stored row below it,
+// multiplies its scale and adds the one divided by the scale: no pass over the row. Only the
+// other rows, the full one among them, are summed anew each term.
 template <std::size_t kWidth>
 void TaylorSum(std::span<const SparseExponential::Row> rows,
                std::span<const SparseExponential::Entry> entries, const double* padded,
                double scale, double norm, double* out) {
+    constexpr std::size_t kMostRows = SparseExponential::kMaxOrder;
     const std::size_t n = rows.size();
-    alignas(16) std::array<double, kWidth * kWidth> first{};
-    alignas(16) std::array<double, kWidth * kWidth> second{};
-    double* sum = first.data();
-    double* next = second.data();
-    for (std::size_t i = 0; i < n; ++i)
-        sum[i * kWidth + i] = 1;
-    for (int k = TermsFor(norm); k >= 1; --k) {
-        SparseProduct<kWidth>(rows, entries, padded, scale / k, sum, next);
-        std::swap(sum, next);
+    // Two stored rows a row of S, and a row of zeros for the padding past the order.
+    // A spare row is written whole before it is read, so only the first rows and the zeros are
+    // cleared.
+    alignas(16) std::array<double, kWidth*(2 * kMostRows + 1)> pool;
+    std::array<double*, kWidth> stored{};  // S's row r is sigma[r] stored[r]
+    std::array<double, kWidth> sigma{};
+    std::array<double*, 2 * kMostRows> spare{};
+    std::size_t spareCount = 0;
+    double* zeros = pool.data() + 2 * kMostRows * kWidth;
+    std::fill_n(zeros, kWidth, 0.0);
+    std::fill_n(pool.data(), n * kWidth, 0.0);
+    for (std::size_t r = 0; r < kWidth; ++r)
+        stored[r] = zeros;
+    for (std::size_t r = 0; r < n; ++r) {
+        stored[r] = pool.data() + r * kWidth;
+        stored[r][r] = 1;
+        sigma[r] = 1;
+        spare[spareCount++] = pool.data() + (n + r) * kWidth;
     }
-    for (std::size_t r = 0; r < n; ++r)
-        std::copy_n(sum + r * kWidth, n, out + r * n);
+
+    std::array<double*, kWidth> nextStored = stored;
+    std::array<double, kWidth> nextSigma{};
+    std::array<double, kWidth> weights{};
+    for (int k = TermsFor(norm); k >= 1; --k) {
+        const double factor = scale / k;
+        // The rows summed anew, from this S.
+        for (std::size_t r = 0; r < n; ++r) {
+            const SparseExponential::Row& plan = rows[r];
+            if (plan.shift)
+                continue;
+            double* row = spare[--spareCount];
+            if (plan.whole) {
+                const double* f = padded + r * kWidth;
+                for (std::size_t j = 0; j < kWidth; ++j)
+                    weights[j] = f[j] * factor * sigma[j];
+                WeightedSumOf<kWidth>(stored.data(), weights.data(), row);
+            } else {
+                std::fill_n(row, kWidth, 0.0);
+                for (int e = 0; e < plan.entryCount; ++e) {
+                    const SparseExponential::Entry& entry =
+                        entries[static_cast<std::size_t>(plan.firstEntry + e)];
+                    const auto column = static_cast<std::size_t>(entry.column);
+                    const double weight = entry.value * factor * sigma[column];
+                    const double* source = stored[column];
+                    for (std::size_t c = 0; c < kWidth; ++c)
+                        row[c] += weight * source[c];
+                }
+            }
+            row[r] += 1;
+            nextStored[r] = row;
+            nextSigma[r] = 1;
+        }
+        // The rows that take over the row below them. Each stored row is taken by at most the
+        // row above it; one that nobody takes is free for the next term.
+        for (std::size_t r = 0; r < n; ++r) {
+            const SparseExponential::Row& plan = rows[r];
+            if (r == 0 || !rows[r - 1].shift)
+                spare[spareCount++] = stored[r];
+            if (!plan.shift)
+                continue;
+            double* row = stored[r + 1];
+            double rowScale = plan.shiftWeight * factor * sigma[r + 1];
+            if (!(std::fabs(rowScale) >= kSmallestRowScale &&
+                  std::fabs(rowScale) <= kLargestRowScale)) {
+                for (std::size_t c = 0; c < kWidth; ++c)
+                    row[c] *= rowScale;
+                rowScale = 1;
+            }
+            row[r] += 1 / rowScale;
+            nextStored[r] = row;
+            nextSigma[r] = rowScale;
+        }
+        stored = nextStored;
+        sigma = nextSigma;
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t c = 0; c < n; ++c)
+            out[r * n + c] = sigma[r] * stored[r][c];
+    }
 }
 
 }  // namespace
@@ -106,7 +161,7 @@ SparseExponential::SparseExponential(std::span<const double> f, int order)
     padded_.assign(n * width, 0.0);
     std::array<double, kMaxOrder> columnSum{};
     for (std::size_t r = 0; r < n; ++r) {
-        Row row{static_cast<int>(entries_.size()), 0, false};
+        Row row{static_cast<int>(entries_.size()), 0, false, false, 0};
         for (std::size_t c = 0; c < n; ++c) {
             const double value = f[r * n + c];
             padded_[r * width + c] = value;
@@ -117,6 +172,10 @@ SparseExponential::SparseExponential(std::span<const double> f, int order)
             }
         }
         row.whole = row.entryCount > kMostSparseEntries;
+        if (row.entryCount == 1 && entries_.back().column == static_cast<int>(r) + 1) {
+            row.shift = true;
+            row.shiftWeight = entries_.back().value;
+        }
         rows_.push_back(row);
     }
     for (const double sum : columnSum)

@@ -32,7 +32,9 @@ class SparseExponential {
     struct Row {
         int firstEntry;
         int entryCount;
-        bool whole;  // then taken from the padded copy of F
+        bool whole;          // then taken from the padded copy of F
+        bool shift;          // its one entry is just right of the diagonal
+        double shiftWeight;  // and is this
     };
 
   private:

@@ -11,6 +11,53 @@ void AdvanceAtWidth(const double* columns, double* z) {
     WeightedSum<kWidth>(columns, z, z);
 }
 
+// Pairwise sums, whose rounding and latency grow with the logarithm of the width rather than
+// with the width.
+template <std::size_t kWidth>
+double DotAtWidth(const double* row, const double* z) {
+    std::array<double, kWidth> product;
+    for (std::size_t i = 0; i < kWidth; ++i)
+        product[i] = row[i] * z[i];
+    for (std::size_t size = kWidth; size > 1;) {
+        const std::size_t half = size / 2;
+        for (std::size_t i = 0; i < half; ++i)
+            product[i] += product[i + half];
+        if (size % 2 == 1)
+            product[0] += product[size - 1];
+        size = half;
+    }
+    return product[0];
+}
+
+// A long run goes two steps at a time: z <- Phi^2 z, with the value between read off as
+// (row Phi) z, which halves the products once Phi^2 is paid for.
+template <std::size_t kWidth>
+void SampleAtWidth(const double* columns, const double* row, double* z, double* y,
+                   std::size_t count) {
+    alignas(16) std::array<double, kWidth> state;
+    std::copy_n(z, kWidth, state.begin());
+    std::size_t k = 0;
+    if (count >= 2 * kWidth) {
+        alignas(16) std::array<double, kWidth * kWidth> squared;
+        alignas(16) std::array<double, kWidth> rowTimesPhi;
+        for (std::size_t j = 0; j < kWidth; ++j) {
+            const double* column = columns + j * kWidth;
+            WeightedSum<kWidth>(columns, column, squared.data() + j * kWidth);
+            rowTimesPhi[j] = DotAtWidth<kWidth>(row, column);
+        }
+        for (; k + 2 <= count; k += 2) {
+            y[k] = DotAtWidth<kWidth>(rowTimesPhi.data(), state.data());
+            WeightedSum<kWidth>(squared.data(), state.data(), state.data());
+            y[k + 1] = DotAtWidth<kWidth>(row, state.data());
+        }
+    }
+    for (; k < count; ++k) {
+        WeightedSum<kWidth>(columns, state.data(), state.data());
+        y[k] = DotAtWidth<kWidth>(row, state.data());
+    }
+    std::copy(state.begin(), state.end(), z);
+}
+
 }  // namespace
 
 StatePropagator::StatePropagator() : StatePropagator({}, 0) {}
@@ -24,8 +71,10 @@ StatePropagator::StatePropagator(std::span<const double> phi, int order)
                 columns_[j * width_ + i] = phi[i * n + j];
         }
     }
-    advance_ =
-        WithPaddedWidth(order, [](auto width) { return &AdvanceAtWidth<decltype(width)::value>; });
+    kernels_ = WithPaddedWidth(order, [](auto width) {
+        constexpr std::size_t kWidth = decltype(width)::value;
+        return Kernels{&AdvanceAtWidth<kWidth>, &DotAtWidth<kWidth>, &SampleAtWidth<kWidth>};
+    });
 }
 
 }  // namespace vorelin

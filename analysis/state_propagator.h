@@ -2,7 +2,8 @@
 
 // z <- Phi z for one square Phi of order at most kMaxPaddedWidth: the step the exact transient
 // repeats once per row. Phi is kept column by column at the padded width, so the product is a
-// sum of scaled columns held in vector registers.
+// sum of scaled columns held in vector registers, and the rows read off the state are dot
+// products at that width.
 
 #include <array>
 #include <cstddef>
@@ -18,15 +19,31 @@ class StatePropagator {
     // phi row-major, order x order.
     StatePropagator(std::span<const double> phi, int order);
 
-    // z <- Phi z. z holds Width() values, those past the order zero (they stay zero).
-    void Advance(double* z) const { advance_(columns_.data(), z); }
+    // States and rows hold Width() values, those past the order zero (they stay zero).
+    // z <- Phi z.
+    void Advance(PaddedVector& z) const { kernels_.advance(columns_.data(), z.data()); }
+    // row . z, by pairwise sums.
+    double Dot(const PaddedVector& row, const PaddedVector& z) const {
+        return kernels_.dot(row.data(), z.data());
+    }
+    // z <- Phi z and then y[k] = row . z, for each k in turn.
+    void Sample(PaddedVector& z, const PaddedVector& row, std::span<double> y) const {
+        kernels_.sample(columns_.data(), row.data(), z.data(), y.data(), y.size());
+    }
 
     std::size_t Width() const { return width_; }
+
+    struct Kernels {
+        void (*advance)(const double* columns, double* z);
+        double (*dot)(const double* row, const double* z);
+        void (*sample)(const double* columns, const double* row, double* z, double* y,
+                       std::size_t count);
+    };
 
   private:
     alignas(16) std::array<double, kMaxPaddedWidth * kMaxPaddedWidth> columns_{};
     std::size_t width_ = 2;
-    void (*advance_)(const double* columns, double* z) = nullptr;
+    Kernels kernels_{};
 };
 
 }  // namespace vorelin

@@ -53,6 +53,8 @@ struct Decimation {
     bool Stores(long long k) const { return k % period < kept; }
     // The first stored step after k.
     long long NextStored(long long k) const {
+        if (period == 1)
+            return k + 1;  // every step, without a division
         const long long phase = k % period;
         return phase + 1 < kept ? k + 1 : k - phase + period;
     }
