@@ -20,18 +20,23 @@ using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowM
 // its sum, and going further would cost more terms than a squaring.
 constexpr double kSeriesReach = 5.4;
 
+// More terms than a 1-norm of kSeriesReach needs.
+constexpr int kMostTerms = 64;
+
 // The number of terms after which the series' remainder, x^(m+1)/(m+1)! (1 + x/(m+2) + ...),
-// is below an eighth of a unit in the last place of 1.
+// is below an eighth of a unit in the last place of 1, or of x where x is below 1: so that a
+// short step keeps its first order, which many such steps add up.
 int TermsFor(double x) {
-    const double tolerance = std::numeric_limits<double>::epsilon() / 8;
+    const double tolerance = std::numeric_limits<double>::epsilon() / 8 * std::min(x, 1.0);
     double term = 1;
     int m = 0;
-    while (true) {
+    while (m < kMostTerms) {
         term *= x / (m + 1);
         if (term / (1 - std::min(x / (m + 2), 0.5)) <= tolerance)
             return m;
         ++m;
     }
+    return m;
 }
 
 // out = sum over j < kWidth of weights[j] vectors[j], over vectors held apart, by Eigen's
@@ -188,6 +193,10 @@ void SparseExponential::At(double t, std::span<double> out) const {
     if (n == 0 || out.size() < size * size)
         return;
     const double norm = norm1_ * std::fabs(t);
+    if (!std::isfinite(norm)) {
+        std::fill_n(out.begin(), size * size, std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
     int squarings = 0;
     if (norm > kSeriesReach)
         std::frexp(norm / kSeriesReach, &squarings);

@@ -19,7 +19,8 @@ class SparseExponential {
     // F row-major, order x order, with order at most kMaxOrder.
     SparseExponential(std::span<const double> f, int order);
 
-    // exp(F t) row-major into out, which holds order x order values.
+    // exp(F t) row-major into out, which holds order x order values; not a number throughout
+    // where F t's norm is beyond the range of double.
     void At(double t, std::span<double> out) const;
 
     int Order() const { return order_; }
