@@ -78,6 +78,7 @@ void TaylorSum(std::span<const SparseExponential::Row> rows,
     alignas(16) std::array<double, kWidth*(2 * kMostRows + 1)> pool;
     std::array<double*, kWidth> stored{};  // S's row r is sigma[r] stored[r]
     std::array<double, kWidth> sigma{};
+    std::array<double, kWidth> inverseSigma{};  // 1 / sigma, kept by products, not divisions
     std::array<double*, 2 * kMostRows> spare{};
     std::size_t spareCount = 0;
     double* zeros = pool.data() + 2 * kMostRows * kWidth;
@@ -89,14 +90,17 @@ void TaylorSum(std::span<const SparseExponential::Row> rows,
         stored[r] = pool.data() + r * kWidth;
         stored[r][r] = 1;
         sigma[r] = 1;
+        inverseSigma[r] = 1;
         spare[spareCount++] = pool.data() + (n + r) * kWidth;
     }
 
     std::array<double*, kWidth> nextStored = stored;
     std::array<double, kWidth> nextSigma{};
+    std::array<double, kWidth> nextInverseSigma{};
     std::array<double, kWidth> weights{};
     for (int k = TermsFor(norm); k >= 1; --k) {
         const double factor = scale / k;
+        const double inverseFactor = k / scale;
         // The rows summed anew, from this S.
         for (std::size_t r = 0; r < n; ++r) {
             const SparseExponential::Row& plan = rows[r];
@@ -123,6 +127,7 @@ void TaylorSum(std::span<const SparseExponential::Row> rows,
             row[r] += 1;
             nextStored[r] = row;
             nextSigma[r] = 1;
+            nextInverseSigma[r] = 1;
         }
         // The rows that take over the row below them. Each stored row is taken by at most the
         // row above it; one that nobody takes is free for the next term.
@@ -134,18 +139,22 @@ void TaylorSum(std::span<const SparseExponential::Row> rows,
                 continue;
             double* row = stored[r + 1];
             double rowScale = plan.shiftWeight * factor * sigma[r + 1];
+            double inverseRowScale = plan.inverseShiftWeight * inverseFactor * inverseSigma[r + 1];
             if (!(std::fabs(rowScale) >= kSmallestRowScale &&
                   std::fabs(rowScale) <= kLargestRowScale)) {
                 for (std::size_t c = 0; c < kWidth; ++c)
                     row[c] *= rowScale;
                 rowScale = 1;
+                inverseRowScale = 1;
             }
-            row[r] += 1 / rowScale;
+            row[r] += inverseRowScale;
             nextStored[r] = row;
             nextSigma[r] = rowScale;
+            nextInverseSigma[r] = inverseRowScale;
         }
         stored = nextStored;
         sigma = nextSigma;
+        inverseSigma = nextInverseSigma;
     }
     for (std::size_t r = 0; r < n; ++r) {
         for (std::size_t c = 0; c < n; ++c)
@@ -166,7 +175,7 @@ SparseExponential::SparseExponential(std::span<const double> f, int order)
     padded_.assign(n * width, 0.0);
     std::array<double, kMaxOrder> columnSum{};
     for (std::size_t r = 0; r < n; ++r) {
-        Row row{static_cast<int>(entries_.size()), 0, false, false, 0};
+        Row row{static_cast<int>(entries_.size()), 0, false, false, 0, 0};
         for (std::size_t c = 0; c < n; ++c) {
             const double value = f[r * n + c];
             padded_[r * width + c] = value;
@@ -180,6 +189,7 @@ SparseExponential::SparseExponential(std::span<const double> f, int order)
         if (row.entryCount == 1 && entries_.back().column == static_cast<int>(r) + 1) {
             row.shift = true;
             row.shiftWeight = entries_.back().value;
+            row.inverseShiftWeight = 1 / row.shiftWeight;
         }
         rows_.push_back(row);
     }

@@ -36,6 +36,7 @@ class SparseExponential {
         bool whole;          // then taken from the padded copy of F
         bool shift;          // its one entry is just right of the diagonal
         double shiftWeight;  // and is this
+        double inverseShiftWeight;
     };
 
   private:
