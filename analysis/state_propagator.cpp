@@ -11,22 +11,16 @@ void AdvanceAtWidth(const double* columns, double* z) {
     WeightedSum<kWidth>(columns, z, z);
 }
 
-// Pairwise sums, whose rounding and latency grow with the logarithm of the width rather than
-// with the width.
+// The even and the odd products summed apart, which the compiler keeps in one vector register.
 template <std::size_t kWidth>
 double DotAtWidth(const double* row, const double* z) {
-    std::array<double, kWidth> product;
-    for (std::size_t i = 0; i < kWidth; ++i)
-        product[i] = row[i] * z[i];
-    for (std::size_t size = kWidth; size > 1;) {
-        const std::size_t half = size / 2;
-        for (std::size_t i = 0; i < half; ++i)
-            product[i] += product[i + half];
-        if (size % 2 == 1)
-            product[0] += product[size - 1];
-        size = half;
+    double even = 0;
+    double odd = 0;
+    for (std::size_t i = 0; i < kWidth; i += 2) {
+        even += row[i] * z[i];
+        odd += row[i + 1] * z[i + 1];
     }
-    return product[0];
+    return even + odd;
 }
 
 // A long run goes two steps at a time: z <- Phi^2 z, with the value between read off as

@@ -22,7 +22,7 @@ class StatePropagator {
     // States and rows hold Width() values, those past the order zero (they stay zero).
     // z <- Phi z.
     void Advance(PaddedVector& z) const { kernels_.advance(columns_.data(), z.data()); }
-    // row . z, by pairwise sums.
+    // row . z.
     double Dot(const PaddedVector& row, const PaddedVector& z) const {
         return kernels_.dot(row.data(), z.data());
     }
