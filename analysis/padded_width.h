@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace vorelin {
 
@@ -36,35 +37,29 @@ inline void WeightedSum(const double* vectors, const double* weights, double* ou
 // A state, or a row that multiplies one, at the widest padded width, zeros past the order.
 using PaddedVector = std::array<double, kMaxPaddedWidth>;
 
+// body(std::integral_constant<std::size_t, width>{}) for the one even width among 2, 4, ...,
+// kMaxPaddedWidth that equals `width`.
+template <class Body, std::size_t... kHalf>
+decltype(auto) WithWidthAmong(std::size_t width, Body&& body, std::index_sequence<kHalf...>) {
+    using Result = decltype(body(std::integral_constant<std::size_t, kMaxPaddedWidth>{}));
+    if constexpr (std::is_void_v<Result>) {
+        ((width == 2 * (kHalf + 1) &&
+          (body(std::integral_constant<std::size_t, 2 * (kHalf + 1)>{}), true)) ||
+         ...);
+    } else {
+        Result result{};
+        ((width == 2 * (kHalf + 1) &&
+          (result = body(std::integral_constant<std::size_t, 2 * (kHalf + 1)>{}), true)) ||
+         ...);
+        return result;
+    }
+}
+
 // body(std::integral_constant<std::size_t, PaddedWidth(order)>{}).
 template <class Body>
 decltype(auto) WithPaddedWidth(int order, Body&& body) {
-    switch (PaddedWidth(order)) {
-        case 2:
-            return body(std::integral_constant<std::size_t, 2>{});
-        case 4:
-            return body(std::integral_constant<std::size_t, 4>{});
-        case 6:
-            return body(std::integral_constant<std::size_t, 6>{});
-        case 8:
-            return body(std::integral_constant<std::size_t, 8>{});
-        case 10:
-            return body(std::integral_constant<std::size_t, 10>{});
-        case 12:
-            return body(std::integral_constant<std::size_t, 12>{});
-        case 14:
-            return body(std::integral_constant<std::size_t, 14>{});
-        case 16:
-            return body(std::integral_constant<std::size_t, 16>{});
-        case 18:
-            return body(std::integral_constant<std::size_t, 18>{});
-        case 20:
-            return body(std::integral_constant<std::size_t, 20>{});
-        case 22:
-            return body(std::integral_constant<std::size_t, 22>{});
-        default:
-            return body(std::integral_constant<std::size_t, kMaxPaddedWidth>{});
-    }
+    return WithWidthAmong(PaddedWidth(order), std::forward<Body>(body),
+                          std::make_index_sequence<kMaxPaddedWidth / 2>{});
 }
 
 }  // namespace vorelin
