@@ -43,14 +43,15 @@ template <class Body, std::size_t... kHalf>
 decltype(auto) WithWidthAmong(std::size_t width, Body&& body, std::index_sequence<kHalf...>) {
     using Result = decltype(body(std::integral_constant<std::size_t, kMaxPaddedWidth>{}));
     if constexpr (std::is_void_v<Result>) {
-        ((width == 2 * (kHalf + 1) &&
-          (body(std::integral_constant<std::size_t, 2 * (kHalf + 1)>{}), true)) ||
-         ...);
+        static_cast<void>(((width == 2 * (kHalf + 1) &&
+                            (body(std::integral_constant<std::size_t, 2 * (kHalf + 1)>{}), true)) ||
+                           ...));
     } else {
         Result result{};
-        ((width == 2 * (kHalf + 1) &&
-          (result = body(std::integral_constant<std::size_t, 2 * (kHalf + 1)>{}), true)) ||
-         ...);
+        static_cast<void>(
+            ((width == 2 * (kHalf + 1) &&
+              (result = body(std::integral_constant<std::size_t, 2 * (kHalf + 1)>{}), true)) ||
+             ...));
         return result;
     }
 }
