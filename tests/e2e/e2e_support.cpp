@@ -12,6 +12,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/structure_file.h"
+#include "core/text_model.h"
 #include "graphics/kernel.h"
 #include "host/png_reader.h"
 #include "tests/support/file_contents.h"
@@ -104,6 +106,12 @@ Workspace::~Workspace() {
 
 void Workspace::InstallHelpFile() const {
     fs::copy_file(VORELIN_HELP_FILE, dir_ / "vorelin.hlp", fs::copy_options::overwrite_existing);
+}
+
+void Workspace::InstallTextModel(std::string_view textModel) const {
+    const TextModelResult parsed = ParseTextModel(textModel);
+    ASSERT_TRUE(parsed.model) << parsed.error;
+    ASSERT_TRUE(SaveStructure(*parsed.model, dir_ / "model.mod"));
 }
 
 void Workspace::InstallExampleModels() const {

@@ -54,6 +54,9 @@ class Workspace {
     // Copies the built help file, or the built example models (*.mod), into the directory.
     void InstallHelpFile() const;
     void InstallExampleModels() const;
+    // Saves a scheme written as text (core/text_model.h) as model.mod; fails the current test
+    // when the text is no scheme.
+    void InstallTextModel(std::string_view textModel) const;
 
     void WriteFile(std::string_view name, std::string_view bytes) const;
     std::optional<std::string> ReadFile(std::string_view name) const;

@@ -13,8 +13,6 @@
 
 #include "core/cp866.h"
 #include "core/number_format.h"
-#include "core/structure_file.h"
-#include "core/text_model.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/menu_keys.h"
 #include "tests/support/text_models.h"
@@ -46,9 +44,7 @@ class ExactAndMarginsE2E : public ::testing::Test {
   protected:
     void Install(const char* textModel) {
         ws.InstallHelpFile();
-        const TextModelResult parsed = ParseTextModel(textModel);
-        ASSERT_TRUE(parsed.model) << parsed.error;
-        ASSERT_TRUE(SaveStructure(*parsed.model, ws.PathOf("model.mod")));
+        ws.InstallTextModel(textModel);
     }
     e2e::Workspace ws;
 };
