@@ -54,8 +54,9 @@ class ExactResponse {
     double At(double t) const;
     double SlopeAt(double t) const;
 
-    // y(k * step) for k = 0..out.size() - 1: one exponential, then one product with it per
-    // value. A value beyond the range of double comes out infinite or not a number.
+    // y(k * step) for k = 0..out.size() - 1: one exponential, then products with it (a long
+    // run two steps at a time, StatePropagator::Sample). A value beyond the range of double
+    // comes out infinite or not a number.
     void Sample(double step, std::span<double> out) const;
 
     // y and dy/dt at t = 0 and after every step of the runs in turn, 1 + the sum of the counts
